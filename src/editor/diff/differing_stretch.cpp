@@ -13,8 +13,8 @@ std::optional<DifferingStretch> differing_stretch(std::string_view old_text,
   while (start < shorter && old_text[start] == new_text[start])
     ++start;
   if (start == old_text.size() && start == new_text.size()) return std::nullopt;
-  // Equal bytes up to a differing byte inside a char leave that whole char
-  // out of the common beginning.
+  // Both common parts end on char boundaries of both texts: a char that
+  // differs in any of its bytes, or that only one text completes, stays out.
   while (start > 0 && !(is_char_boundary(old_text, start) && is_char_boundary(new_text, start))) {
     --start;
   }
@@ -27,8 +27,10 @@ std::optional<DifferingStretch> differing_stretch(std::string_view old_text,
          old_text[old_text.size() - 1 - common_end] == new_text[new_text.size() - 1 - common_end]) {
     ++common_end;
   }
-  while (common_end > 0 && !is_char_start(old_text[old_text.size() - common_end]))
+  while (common_end > 0 && !(is_char_boundary(old_text, old_text.size() - common_end) &&
+                             is_char_boundary(new_text, new_text.size() - common_end))) {
     --common_end;
+  }
 
   return DifferingStretch{start, old_text.size() - common_end, new_text.size() - common_end};
 }

@@ -18,8 +18,8 @@ struct Position {
 std::vector<Position> document_line_starts(std::string_view text) {
   std::vector<Position> starts{{0, 0}};
   std::size_t chars = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (is_char_start(text[i])) ++chars;
+  for (std::size_t i = 0; i < text.size(); i += char_size_at(text, i)) {
+    ++chars;
     if (text[i] == '\n') starts.push_back({i + 1, chars});
   }
   starts.push_back({text.size(), chars});
