@@ -1,6 +1,7 @@
 #include "editor/diff/tokens.h"
 
-#include <unordered_map>
+#include <functional>
+#include <limits>
 
 #include "editor/diff/utf8.h"
 
@@ -40,10 +41,30 @@ std::vector<std::string_view> word_tokens(std::string_view text) {
 
 TokenIds intern_tokens(std::span<const std::string_view> old_tokens,
                        std::span<const std::string_view> new_tokens) {
-  std::unordered_map<std::string_view, TokenId> ids;
-  ids.reserve(old_tokens.size() + new_tokens.size());
-  const auto id_of = [&ids](std::string_view token) {
-    return ids.try_emplace(token, static_cast<TokenId>(ids.size())).first->second;
+  // Open addressing with linear probing, kept at most half full: a diff
+  // interns every line of two files, and a node-based map spends most of
+  // that time allocating.
+  constexpr TokenId kEmpty = std::numeric_limits<TokenId>::max();
+  std::size_t capacity = 16;
+  while (capacity < 2 * (old_tokens.size() + new_tokens.size()))
+    capacity *= 2;
+  std::vector<TokenId> slots(capacity, kEmpty);
+  std::vector<std::string_view> distinct;
+  std::vector<std::size_t> hashes;
+  distinct.reserve(old_tokens.size() + new_tokens.size());
+  hashes.reserve(old_tokens.size() + new_tokens.size());
+  const auto id_of = [&](std::string_view token) {
+    const std::size_t hash = std::hash<std::string_view>{}(token);
+    for (std::size_t slot = hash & (capacity - 1);; slot = (slot + 1) & (capacity - 1)) {
+      const TokenId id = slots[slot];
+      if (id == kEmpty) {
+        slots[slot] = static_cast<TokenId>(distinct.size());
+        distinct.push_back(token);
+        hashes.push_back(hash);
+        return slots[slot];
+      }
+      if (hashes[id] == hash && distinct[id] == token) return id;
+    }
   };
   TokenIds result;
   result.old_ids.reserve(old_tokens.size());
