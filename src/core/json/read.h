@@ -100,7 +100,7 @@ class Record {
   void keep(Status status);
   void missing(std::string_view key);
 
-  const Node& node_;
+  Node node_;
   const Object* object_ = nullptr;
   std::optional<CoreError> error_;
   std::vector<std::string_view> known_;
