@@ -6,8 +6,10 @@
 // indicator flag pair.
 //
 // Positions are byte offsets. An offset inside a scalar counts as that
-// scalar's start; ill-formed bytes read as in utf8.h, each U+FFFD a cluster of
-// its own.
+// scalar's start; ill-formed bytes read as in utf8.h, each U+FFFD starting a
+// cluster that marks after it join.
+//
+// Any thread may segment: each keeps its own ICU break iterators.
 
 #include <cstddef>
 #include <string_view>
