@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "core/encoding/single_byte.h"
 #include "core/encoding/utf8.h"
 
 namespace vem::core::encoding {
@@ -35,8 +36,7 @@ std::expected<DecodedText, DecodeError> decode_file(std::string_view bytes,
   if (marked) return decode_as(bytes.substr(marked->bom().size()), *marked, true);
   if (is_valid_utf8(bytes))
     return DecodedText{std::string(bytes), false, false, TextEncoding::Utf8};
-  auto text = TextEncoding(TextEncoding::Windows1252).decode(bytes);
-  return DecodedText{std::move(*text), false, true, TextEncoding::Windows1252};
+  return DecodedText{decode_windows_1252(bytes), false, true, TextEncoding::Windows1252};
 }
 
 std::expected<std::string, EncodeError> encode_file(std::string_view text, TextEncoding encoding,

@@ -7,7 +7,7 @@ namespace vem::core::encoding {
 namespace {
 
 // Writes 16-bit units in the encoding's byte order.
-std::string units(TextEncoding encoding, std::initializer_list<std::uint16_t> values) {
+std::string units(TextEncoding encoding, const std::vector<std::uint16_t>& values) {
   std::string out;
   for (const std::uint16_t unit : values) {
     const char high = static_cast<char>(unit >> 8);
@@ -52,7 +52,7 @@ TEST_P(Utf16, OddLengthFailsAtTheLastByte) {
 TEST_P(Utf16, UnpairedSurrogatesFailAtTheirUnit) {
   const TextEncoding encoding = this->encoding();
   struct Case {
-    std::initializer_list<std::uint16_t> units;
+    std::vector<std::uint16_t> units;
     std::size_t offset;
   };
   const std::vector<Case> cases = {

@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -219,7 +220,7 @@ TEST(LineIndex, CancelledBeforeStart) {
 
 TEST(LineIndex, CancelledFromAnotherThreadWhileReading) {
   // A named pipe gives the build blocks only as this thread writes them, so
-  // the flag is set while the build is under way and before the end comes.
+  // the flag is set after the build has read a block and before the end comes.
   test::ScratchDir dir;
   const auto fifo = dir.path() / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
@@ -229,13 +230,24 @@ TEST(LineIndex, CancelledFromAnotherThreadWhileReading) {
 
   std::atomic<bool> cancel{false};
   std::optional<Result<LineIndex>> outcome;
-  std::thread build([&] { outcome = LineIndex::build(fifo, cancel); });
-  ASSERT_EQ(::write(writer, "first\nblock\n", 12), 12);
+  std::atomic<bool> finished{false};
+  std::thread build([&] {
+    outcome = LineIndex::build(fifo, cancel);
+    finished = true;
+  });
+  // No assertion may leave before the join: the thread still runs.
+  const bool wrote_first = ::write(writer, "first\nblock\n", 12) == 12;
+  // Once the build has taken the first block it waits for the next one.
+  for (int pending = 1; wrote_first && pending > 0 && !finished;) {
+    if (::ioctl(writer, FIONREAD, &pending) != 0) break;
+    std::this_thread::yield();
+  }
   cancel = true;
-  ASSERT_EQ(::write(writer, "x\n", 2), 2);
+  const bool wrote_more = ::write(writer, "x\n", 2) == 2;
   build.join();
   ::close(writer);
 
+  EXPECT_TRUE(wrote_first && wrote_more);
   ASSERT_TRUE(outcome);
   ASSERT_FALSE(*outcome);
   EXPECT_EQ(outcome->error(), interrupted_error());
