@@ -125,11 +125,13 @@ bool Filter::enabled(Level level, std::string_view target) const {
 }
 
 std::optional<Level> Filter::max_level() const {
-  std::optional<Level> most;
+  // A plain integer instead of an optional: g++ warns spuriously on the optional here.
+  int most = 0;
   for (const Directive& d : directives_) {
-    if (d.level && (!most || *d.level > *most)) most = d.level;
+    if (d.level) most = std::max(most, static_cast<int>(*d.level));
   }
-  return most;
+  if (most == 0) return std::nullopt;
+  return static_cast<Level>(most);
 }
 
 }  // namespace vem::core::log
