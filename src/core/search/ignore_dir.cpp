@@ -59,8 +59,8 @@ std::filesystem::path exclude_file(const std::filesystem::path& folder) {
     named.remove_prefix(1);
   const std::filesystem::path git_dir = folder / std::filesystem::path(named);
   const std::string common = first_line(git_dir / "commondir");
-  if (common.empty()) return git_dir / "info" / "exclude";
-  return git_dir / std::filesystem::path(common) / "info" / "exclude";
+  if (common.empty()) return (git_dir / "info" / "exclude").lexically_normal();
+  return (git_dir / std::filesystem::path(common) / "info" / "exclude").lexically_normal();
 }
 
 IgnoreMatch decided(const IgnoreRule* rule) {
