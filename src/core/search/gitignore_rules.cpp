@@ -118,7 +118,7 @@ const IgnoreRule* GitignoreRules::last_match(std::string_view path, bool is_dir)
   const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
   for (auto rule = rules_.rbegin(); rule != rules_.rend(); ++rule) {
     if (rule->dir_only && !is_dir) continue;
-    if (rule->glob.matches(rule->anchored ? path : name)) return &*rule;
+    if (rule->anchored ? rule->glob.matches(path) : rule->glob.matches_name(name)) return &*rule;
   }
   return nullptr;
 }

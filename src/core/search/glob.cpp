@@ -295,16 +295,27 @@ bool Glob::matches(std::string_view path) const {
   return match_components(path);
 }
 
+bool Glob::matches_name(std::string_view name) const {
+  if (segments_.size() == 1) return match_segment(segments_[0], name);
+  return match_components(name);
+}
+
+// The shortcuts test the byte most likely to differ before comparing the
+// rest: most names fail a line on its first or last byte.
 bool Glob::match_segment(const Segment& segment, std::string_view name) const {
+  const std::string& literal = segment.literal;
   switch (segment.kind) {
     case Segment::Kind::AnyOne:
       return true;
     case Segment::Kind::Literal:
-      return name == segment.literal;
+      return name.size() == literal.size() && (literal.empty() || name[0] == literal[0]) &&
+             name == literal;
     case Segment::Kind::Prefix:
-      return name.starts_with(segment.literal);
+      return name.size() >= literal.size() && (literal.empty() || name[0] == literal[0]) &&
+             name.starts_with(literal);
     case Segment::Kind::Suffix:
-      return name.ends_with(segment.literal);
+      return name.size() >= literal.size() && (literal.empty() || name.back() == literal.back()) &&
+             name.ends_with(literal);
     case Segment::Kind::General:
       return match_tokens(segment, name);
     case Segment::Kind::Globstar:
@@ -373,13 +384,10 @@ bool Glob::match_tokens(const Segment& segment, std::string_view name) const {
 // matches exactly one component.
 bool Glob::match_components(std::string_view path) const {
   const std::size_t end = path.size() + 1;  // the position after the last component
-  const auto next = [&](std::size_t from) {
+  // Where the component starting at `from` ends.
+  const auto stop = [&](std::size_t from) {
     const std::size_t slash = path.find('/', from);
-    return slash == std::string_view::npos ? end : slash + 1;
-  };
-  const auto component = [&](std::size_t from) {
-    const std::size_t slash = path.find('/', from);
-    return path.substr(from, (slash == std::string_view::npos ? path.size() : slash) - from);
+    return slash == std::string_view::npos ? path.size() : slash;
   };
   std::size_t at = 0;
   std::size_t pos = 0;
@@ -394,16 +402,19 @@ bool Glob::match_components(std::string_view path) const {
         ++at;
         continue;
       }
-      if (pos < end && match_segment(segment, component(pos))) {
-        pos = next(pos);
-        ++at;
-        continue;
+      if (pos < end) {
+        const std::size_t component_end = stop(pos);
+        if (match_segment(segment, path.substr(pos, component_end - pos))) {
+          pos = component_end + 1;
+          ++at;
+          continue;
+        }
       }
     } else if (pos == end) {
       return true;
     }
     if (star_at == kNone || star_pos >= end) return false;
-    star_pos = next(star_pos);
+    star_pos = stop(star_pos) + 1;
     pos = star_pos;
     at = star_at + 1;
   }

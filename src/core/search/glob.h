@@ -32,6 +32,9 @@ class Glob {
 
   bool matches(std::string_view path) const;
 
+  // The same for a single name, which the caller knows holds no "/".
+  bool matches_name(std::string_view name) const;
+
  private:
   struct CharClass {
     struct Range {

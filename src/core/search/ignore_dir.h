@@ -48,7 +48,8 @@ struct IgnoreMatch {
     Included,  // a "!" line took it back in
   };
   Kind kind = Kind::None;
-  // The deciding line; null for None and for a hidden entry.
+  // The deciding line, valid while the folder's rules are held; null for
+  // None and for a hidden entry.
   const IgnoreRule* rule = nullptr;
 
   bool ignored() const { return kind == Kind::Ignored; }
@@ -67,7 +68,9 @@ class IgnoreDir : public std::enable_shared_from_this<IgnoreDir> {
   // The rules in force inside the child folder `name` of this folder.
   std::shared_ptr<const IgnoreDir> child(std::string_view name) const;
 
-  // The decision for the entry at `path`, which is path() + "/" + its name.
+  // The decision for an entry of this folder; `path` is path() joined with
+  // the entry's name, and `is_dir` tells a folder, symbolic links not
+  // followed.
   IgnoreMatch match(std::string_view path, bool is_dir) const;
 
   // The folder's absolute path, without a trailing "/" (except for "/").

@@ -27,8 +27,6 @@
 #include "core/search/git_settings.h"
 #include "core/search/ignore_dir.h"
 
-extern char** environ;
-
 namespace vem::core::search::testing {
 
 class TempTree {
