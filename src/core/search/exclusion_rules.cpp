@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/search/white_space.h"
+#include "core/unicode/trim.h"
 
 namespace vem::core::search {
 
@@ -16,7 +16,7 @@ std::expected<void, std::string> ExclusionRules::add(std::string_view glob) {
 
 std::expected<void, std::string> ExclusionRules::add_globs(std::span<const std::string> globs) {
   for (const std::string& glob : globs) {
-    const std::string_view trimmed = trim_white_space(glob);
+    const std::string_view trimmed = unicode::trim_white_space(glob);
     if (trimmed.empty()) continue;
     auto added = add(trimmed);
     if (!added) return added;

@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/search/white_space.h"
+#include "core/unicode/trim.h"
 
 namespace vem::core::search {
 
@@ -13,7 +13,7 @@ std::expected<std::optional<IncludeFilter>, std::string> include_filter(
   GitignoreRules lines;
   bool any = false;
   for (const std::string& glob : globs) {
-    const std::string_view trimmed = trim_white_space(glob);
+    const std::string_view trimmed = unicode::trim_white_space(glob);
     if (trimmed.empty()) continue;
     any = true;
     auto added = lines.add_line(trimmed);
