@@ -101,7 +101,9 @@ class Walk {
 
   void variable(const Element::Variable& variable, unsigned depth, bool mirrored) {
     if (const std::optional<std::string> value = resolve_(variable.name)) {
-      append(*value);
+      // Ill-formed bytes could join with a neighbouring value into other
+      // chars than were counted.
+      append(core::unicode::to_valid_utf8(*value));
     } else if (!variable.default_value.empty()) {
       elements(variable.default_value, depth + 1, mirrored);
     } else {

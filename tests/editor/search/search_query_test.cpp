@@ -43,7 +43,7 @@ TEST(SearchQuery, FindsMatches) {
       {"regex period", "a.b", kRegex, "axb a.b", {}, {{0, 3}, {4, 7}}},
       {"non-overlapping", "aa", kLiteral, "aaaaa", {}, {{0, 2}, {2, 4}}},
       {"positions in chars", "b", kLiteral, "éb€b", {}, {{1, 2}, {3, 4}}},
-      {"ill-formed bytes count as one char each run",
+      {"ill-formed sequences count as one char each",
        "b",
        kLiteral,
        "\xff\xe2\x82"

@@ -16,6 +16,8 @@ std::optional<std::string> editor_variables(std::string_view name) {
   static const std::map<std::string, std::string, std::less<>> values = {
       {"TM_FILENAME", "main.rs"},
       {"EMPTY", ""},
+      {"HALF_EURO", "\xE2\x82"},
+      {"EURO_TAIL", "\xAC"},
   };
   const auto found = values.find(name);
   if (found == values.end()) return std::nullopt;
@@ -66,6 +68,7 @@ TEST(SnippetExpand, KnownSnippets) {
        {at(1, {{0, 3}, {4, 7}}), at(2, {{2, 3}}), at(0, {{7, 7}})}},
       {"transform is not applied", "${1/(.*)/x/}z", "z", {at(1, {{0, 0}}), at(0, {{1, 1}})}},
       {"known variable", "<$TM_FILENAME>", "<main.rs>", {at(0, {{9, 9}})}},
+      {"ill-formed values stay apart", "$HALF_EURO$EURO_TAIL", "\uFFFD\uFFFD", {at(0, {{2, 2}})}},
       {"known empty variable", "${EMPTY:x}", "", {at(0, {{0, 0}})}},
       {"unknown variable gives its name", "$NOPE", "NOPE", {at(0, {{4, 4}})}},
       {"unknown variable gives its default",
