@@ -25,6 +25,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/encoding/text_encoding.h"
 #include "core/error/core_error.h"
 #include "core/workspace/dir_entry.h"
 #include "core/workspace/file_version.h"
@@ -42,6 +43,16 @@ struct WorkspaceInfo {
   std::string root;  // as text, ill-formed UTF-8 replaced by U+FFFD
 
   friend bool operator==(const WorkspaceInfo&, const WorkspaceInfo&) = default;
+};
+
+// A file decoded as a document's text.
+struct FileText {
+  std::string text;  // without the byte-order mark
+  // Requested, found by the byte-order mark, or chosen by the automatic rule.
+  encoding::TextEncoding encoding = encoding::TextEncoding::Utf8;
+  bool bom = false;       // the content began with the mark of that encoding
+  bool fallback = false;  // unrequested, unmarked, not UTF-8: Windows-1252 decoded it
+  FileVersion version;    // of every byte read, the mark included
 };
 
 // A file read as UTF-8 text.
@@ -82,6 +93,16 @@ class Workspace {
   // and any ".." segment (AccessDenied with the text unchanged).
   Result<std::filesystem::path> resolve(std::string_view relative) const;
 
+  // Reads a regular file of at most kSizeLimit bytes as a document's text,
+  // links followed: in the requested encoding, else by its byte-order mark,
+  // else UTF-8, else Windows-1252. Refused: not a regular file
+  // ("{} is not a file"), too large, a zero byte among the first
+  // kBinaryWindow bytes (Binary; not tested for UTF-16, requested or marked),
+  // content the encoding cannot decode (NotUtf8 when none was requested, else
+  // Other "{path} is not valid {label}").
+  Result<FileText> read_text(std::string_view relative,
+                             std::optional<encoding::TextEncoding> requested) const;
+
   // Reads a regular file of at most kSizeLimit bytes as UTF-8 text, links
   // followed. Refused: not a regular file ("{} is not a file"), too large,
   // a zero byte among the first kBinaryWindow bytes after a UTF-8 byte-order
@@ -99,6 +120,14 @@ class Workspace {
   // The version of the file now (its whole content is read), or nothing when
   // there is no file. No size limit; a directory is CoreError::Io.
   Result<std::optional<FileVersion>> file_version(std::string_view relative) const;
+
+  // Encodes the text (with the encoding's byte-order mark when asked) and
+  // writes it with write_bytes. A character the encoding cannot store is
+  // CoreError::Message, e.g. "Windows-1252 cannot represent the character
+  // '≠' (U+2260)".
+  Result<FileVersion> write_text(std::string_view relative, std::string_view text,
+                                 encoding::TextEncoding encoding, bool write_bom,
+                                 const WriteMode& mode) const;
 
   // Replaces the file with the bytes after checking the mode against the
   // content on disk: ChangedOnDisk when the content differs from the expected

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "core/encoding/file_text.h"
 #include "core/unicode/utf8.h"
 #include "core/workspace/confined_open.h"
 #include "core/workspace/file_bytes.h"
@@ -40,6 +41,20 @@ Result<RawFile> read_opened(int fd, const struct stat& status) {
   return RawFile{std::move(*bytes), std::move(version)};
 }
 
+// Resolves, takes the status (links followed), checks kind and size, then reads.
+Result<RawFile> read_bounded(const Workspace& workspace, std::string_view relative) {
+  Result<std::filesystem::path> path = workspace.resolve(relative);
+  if (!path) return fail(std::move(path.error()));
+  struct stat status {};
+  if (::stat(path->c_str(), &status) != 0) return fail(CoreError::from_errno(errno));
+  if (Status readable = check_readable(status, relative); !readable) {
+    return fail(std::move(readable.error()));
+  }
+  UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (!fd) return fail(CoreError::from_errno(errno));
+  return read_opened(fd.get(), status);
+}
+
 bool looks_binary(std::string_view bytes) {
   return bytes.substr(0, kBinaryWindow).find('\0') != std::string_view::npos;
 }
@@ -62,17 +77,28 @@ Result<FileContent> utf8_content(std::string_view relative, RawFile raw) {
 
 }  // namespace
 
-Result<FileContent> Workspace::read_file(std::string_view relative) const {
-  Result<std::filesystem::path> path = resolve(relative);
-  if (!path) return fail(std::move(path.error()));
-  struct stat status {};
-  if (::stat(path->c_str(), &status) != 0) return fail(CoreError::from_errno(errno));
-  if (Status readable = check_readable(status, relative); !readable) {
-    return fail(std::move(readable.error()));
+Result<FileText> Workspace::read_text(std::string_view relative,
+                                      std::optional<encoding::TextEncoding> requested) const {
+  using encoding::TextEncoding;
+  Result<RawFile> raw = read_bounded(*this, relative);
+  if (!raw) return fail(std::move(raw.error()));
+  // UTF-16 text is full of zero bytes: its mark or the request exempts it.
+  const std::string_view bytes = raw->bytes;
+  const bool utf16 = requested == TextEncoding::Utf16Le || requested == TextEncoding::Utf16Be ||
+                     bytes.starts_with(TextEncoding(TextEncoding::Utf16Le).bom()) ||
+                     bytes.starts_with(TextEncoding(TextEncoding::Utf16Be).bom());
+  if (!utf16 && looks_binary(bytes)) return fail(CoreError::Binary{});
+  auto decoded = encoding::decode_file(bytes, requested);
+  if (!decoded) {
+    if (!requested) return fail(CoreError::NotUtf8{});
+    return fail(CoreError::Other{fmt::format("{} is not valid {}", relative, requested->label())});
   }
-  UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
-  if (!fd) return fail(CoreError::from_errno(errno));
-  Result<RawFile> raw = read_opened(fd.get(), status);
+  return FileText{std::move(decoded->text), decoded->encoding, decoded->bom, decoded->fallback,
+                  std::move(raw->version)};
+}
+
+Result<FileContent> Workspace::read_file(std::string_view relative) const {
+  Result<RawFile> raw = read_bounded(*this, relative);
   if (!raw) return fail(std::move(raw.error()));
   return utf8_content(relative, std::move(*raw));
 }

@@ -7,6 +7,8 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
+#include "core/encoding/file_text.h"
+#include "core/encoding/unencodable_error.h"
 #include "core/workspace/atomic_write.h"
 #include "core/workspace/canonical_path.h"
 #include "core/workspace/file_bytes.h"
@@ -73,6 +75,14 @@ Result<fs::path> Workspace::write_target(const fs::path& root, const fs::path& r
         CoreError::AccessDenied{fmt::format("{} resolves outside the workspace", relative)});
   }
   return target;
+}
+
+Result<FileVersion> Workspace::write_text(std::string_view relative, std::string_view text,
+                                          encoding::TextEncoding encoding, bool write_bom,
+                                          const WriteMode& mode) const {
+  auto bytes = encoding::encode_file(text, encoding, write_bom);
+  if (!bytes) return fail(encoding::unencodable_error(bytes.error()));
+  return write_bytes(relative, *bytes, mode);
 }
 
 Result<FileVersion> Workspace::write_bytes(std::string_view relative, std::string_view bytes,
