@@ -27,6 +27,7 @@
 
 #include "core/encoding/text_encoding.h"
 #include "core/error/core_error.h"
+#include "core/search/git_settings.h"
 #include "core/workspace/dir_entry.h"
 #include "core/workspace/file_version.h"
 
@@ -152,6 +153,17 @@ class Workspace {
   // exact name. Any failure to read the folder fails the whole listing.
   Result<std::vector<DirEntry>> list_dir(std::string_view relative,
                                          std::span<const std::string> leave_out) const;
+
+  // list_dir() with `ignored` set on each child the project's ignore rules
+  // leave out (".ignore" files, and inside a git repository ".gitignore"
+  // files, info/exclude and git's global excludes file, of the folder and
+  // every folder above it). Rules apply only when the folder or a folder above
+  // it, up to the file-system root, holds ".git" or a regular file ".ignore";
+  // otherwise nothing is marked. ".git" itself is never marked. Unreadable
+  // ignore files are passed over. `env` locates git's global excludes file.
+  Result<std::vector<DirEntry>> list_dir_marked(
+      std::string_view relative, std::span<const std::string> leave_out,
+      const search::EnvLookup& env = search::process_environment) const;
 
  private:
   Workspace(std::string id, std::string name, std::filesystem::path root)
