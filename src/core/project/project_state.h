@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "core/config/layout_state.h"
+#include "core/config/app_state.h"
 #include "core/error/core_error.h"
 #include "core/json/read.h"
 #include "core/json/value.h"

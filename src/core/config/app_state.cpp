@@ -1,4 +1,4 @@
-#include "core/config/layout_state.h"
+#include "core/config/app_state.h"
 
 namespace vem::core::config {
 

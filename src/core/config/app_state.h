@@ -1,7 +1,6 @@
 #pragma once
 
-// The tool-window layout of a window: kept in "state.json" as the layout new
-// windows start with, and per project in the project's saved view state.
+// Records of "state.json", the application state file.
 
 #include <cstdint>
 #include <string>
@@ -12,6 +11,8 @@
 
 namespace vem::core::config {
 
+// The tool-window layout; the default for new windows in "state.json", and
+// per project in the project's saved view state.
 struct LayoutState {
   bool sidebar_visible = true;
   std::uint32_t sidebar_width = 280;
