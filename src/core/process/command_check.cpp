@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include "core/process/environment.h"
-#include "core/process/lossy_utf8.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::process {
 namespace {
@@ -26,15 +26,15 @@ Status check_arguments(std::string_view tool, std::span<const std::string> args)
 
 Status check_variable_name(std::string_view name) {
   if (valid_env_name(name)) return {};
-  return fail(CoreError::InvalidArgument{
-      fmt::format("\"{}\" is not a valid environment variable name", to_text_lossy(name))});
+  return fail(CoreError::InvalidArgument{fmt::format(
+      "\"{}\" is not a valid environment variable name", unicode::to_valid_utf8(name))});
 }
 
 Status check_variable(std::string_view name, std::string_view value) {
   if (Status ok = check_variable_name(name); !ok) return ok;
   if (has_nul(value)) {
     return fail(CoreError::InvalidArgument{
-        fmt::format("the value of {} contains a NUL byte", to_text_lossy(name))});
+        fmt::format("the value of {} contains a NUL byte", unicode::to_valid_utf8(name))});
   }
   return {};
 }

@@ -13,8 +13,8 @@
 #include "core/process/child.h"
 #include "core/process/command_check.h"
 #include "core/process/environment.h"
-#include "core/process/lossy_utf8.h"
 #include "core/process/search_path.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::process {
 namespace {
@@ -27,7 +27,7 @@ std::string display_name(const std::filesystem::path& program) {
     last = text;
   }
   if (last.empty() || last == "..") last = program.string();
-  return to_text_lossy(last);
+  return unicode::to_valid_utf8(last);
 }
 
 bool has_nul(std::string_view text) {

@@ -21,8 +21,8 @@
 
 #include "core/log/log.h"
 #include "core/process/async_child.h"
-#include "core/process/lossy_utf8.h"
 #include "core/process/tool_command.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::process {
 namespace {
@@ -68,7 +68,7 @@ asio::awaitable<Drained> stream_lines(Pipe& pipe,
     for (std::size_t i = 0; i < n; ++i) {
       const char c = buffer[i];
       if (c == '\n' || c == '\r') {
-        if (!line.empty()) on_line(to_text_lossy(line));
+        if (!line.empty()) on_line(unicode::to_valid_utf8(line));
         line.clear();
       } else {
         line.push_back(c);
@@ -76,7 +76,7 @@ asio::awaitable<Drained> stream_lines(Pipe& pipe,
     }
     if (error) {
       if (error != asio::error::eof) drained.error = error;
-      if (!line.empty()) on_line(to_text_lossy(line));
+      if (!line.empty()) on_line(unicode::to_valid_utf8(line));
       co_return drained;
     }
   }

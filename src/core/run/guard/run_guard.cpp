@@ -159,6 +159,10 @@ int orphaned(Receiver<Event>& events) {
 }
 
 int guard(bool relay, const std::vector<std::string>& program_and_args) {
+  // The guard signals its whole group; the IDE starts it as the group's
+  // leader, and a guard started any other way must not reach its caller's
+  // group, so it leads a group of its own in every case.
+  ::setpgid(0, 0);
   for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
     struct sigaction action {};
     action.sa_handler = take_signal;
