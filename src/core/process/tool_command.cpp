@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <limits>
 #include <system_error>
 
 #include <fcntl.h>
@@ -221,7 +222,7 @@ std::optional<std::filesystem::path> resolve_program(const std::filesystem::path
 }
 
 void kill_group(std::uint32_t group) {
-  if (group < 2) return;
+  if (group < 2 || group > static_cast<std::uint32_t>(std::numeric_limits<pid_t>::max())) return;
   // Straight to the system: an outside kill program would be looked up on a
   // PATH that a project folder could put its own "kill" on.
   ::killpg(static_cast<pid_t>(group), SIGKILL);

@@ -134,6 +134,26 @@ std::optional<RunState> Runs::group_outcome(ExecutionId group_id) const {
   return RunState::Kind::Cancelled;
 }
 
+std::optional<RunState> Runs::record_exit(ExecutionId id, const exec::ExitInfo& exit) {
+  Execution* execution = find(id);
+  if (execution == nullptr) return std::nullopt;
+  execution->exit = exit;
+  execution->process.reset();
+  return RunState::of_exit(exit, execution->stop_requested, execution->killed);
+}
+
+std::optional<std::pair<ExecutionId, RunState>> Runs::record_terminal_exit(
+    TerminalTabId tab, std::optional<std::int32_t> code) {
+  for (Execution& e : executions_) {
+    const auto* terminal = std::get_if<TerminalTarget>(&e.target);
+    if (terminal == nullptr || terminal->tab != tab || !e.state.live()) continue;
+    e.exit = exec::ExitInfo{code, std::nullopt, false, false};
+    e.kill_deadline.reset();
+    return std::pair{e.id, RunState::of_exit(*e.exit, e.stop_requested, e.killed)};
+  }
+  return std::nullopt;
+}
+
 std::optional<Settled> Runs::settle(ExecutionId id, RunState state, Clock::time_point now) {
   Execution* execution = find(id);
   if (execution == nullptr || !execution->state.live() || state.live()) return std::nullopt;

@@ -58,6 +58,16 @@ class Runs {
   // ended already.
   std::optional<RunState> group_outcome(ExecutionId group) const;
 
+  // A captured run's process ended: the exit is stored, the process handle
+  // released, and the state it maps to returned (the caller finishes the run
+  // with it, after a debug run's own checks). Nothing for an unknown id.
+  std::optional<RunState> record_exit(ExecutionId id, const exec::ExitInfo& exit);
+  // A terminal tab's session ended: the first live execution running in that
+  // tab gets the exit (the code when there is one) and its kill deadline is
+  // cleared; gives its id and the state to finish it with.
+  std::optional<std::pair<ExecutionId, RunState>> record_terminal_exit(
+      TerminalTabId tab, std::optional<std::int32_t> code);
+
   // The first steps of finishing: the final state, the end time, the closing
   // line of a captured output and the log record. Nothing when the execution
   // is unknown or already final, or the state given is not final.

@@ -215,6 +215,32 @@ TEST(Runs, SettleWritesTheClosingLineOnce) {
   EXPECT_FALSE(runs.settle(add(runs, "b"), Kind::Running, kNow).has_value());
 }
 
+TEST(Runs, RecordingExits) {
+  Runs runs;
+  const auto captured = add(runs, "a");
+  runs.find(captured)->stop_requested = true;
+  EXPECT_EQ(runs.record_exit(captured, exec::ExitInfo{1, std::nullopt, false, false}),
+            RunState(Kind::Cancelled));
+  EXPECT_EQ(runs.find(captured)->exit->code, 1);
+  EXPECT_EQ(runs.record_exit(999, exec::ExitInfo{}), std::nullopt);
+
+  const auto ended = add(runs, "t");
+  runs.find(ended)->target = TerminalTarget{4};
+  set_state(runs, ended, Kind::Succeeded);
+  const auto killed = add(runs, "t");
+  runs.find(killed)->target = TerminalTarget{4};
+  runs.find(killed)->killed = true;
+  runs.find(killed)->kill_deadline = kNow;
+  const auto plain = add(runs, "u");
+  runs.find(plain)->target = TerminalTarget{5};
+  // The first live execution in the tab.
+  EXPECT_EQ(runs.record_terminal_exit(4, 0), (std::pair{killed, RunState(Kind::Terminated)}));
+  EXPECT_FALSE(runs.find(killed)->kill_deadline.has_value());
+  EXPECT_EQ(runs.record_terminal_exit(5, std::nullopt),
+            (std::pair{plain, RunState::failed("ended without an exit code")}));
+  EXPECT_EQ(runs.record_terminal_exit(6, 0), std::nullopt);
+}
+
 TEST(Runs, ClosingLines) {
   EXPECT_EQ(closing_line(Kind::Succeeded, 3s), "Process finished with exit code 0 (3.0 s)");
   EXPECT_EQ(closing_line(RunState::failed("exit code 2"), 40ms), "Failed: exit code 2. (0.0 s)");
