@@ -487,9 +487,11 @@ Tree insert_small(NodeRef& ref, TextInfo& info, std::size_t pos, std::string_vie
   return insert_child(in, info, i + 1, std::move(split.root), split.info);
 }
 
-// Removes the chars [a, b), which lie within one chunk, from the subtree.
-TextInfo remove_small(NodeRef& ref, TextInfo& info, std::size_t a, std::size_t b) {
+// Removes the chars [a, b) from the subtree when they lie within one chunk;
+// nothing (and no change) when they do not.
+std::optional<TextInfo> remove_small(NodeRef& ref, TextInfo& info, std::size_t a, std::size_t b) {
   if (ref->height == 0) {
+    if (b > info.chars) return std::nullopt;
     Leaf& leaf = leaf_mut(ref);
     const std::string_view chunk = leaf.text();
     std::size_t ba = a, bb = b;
@@ -510,8 +512,9 @@ TextInfo remove_small(NodeRef& ref, TextInfo& info, std::size_t a, std::size_t b
     b -= in.info[i].chars;
     ++i;
   }
-  const TextInfo removed = remove_small(in.child[i], in.info[i], a, b);
-  info -= removed;
+  const std::optional<TextInfo> removed = remove_small(in.child[i], in.info[i], a, b);
+  if (!removed) return std::nullopt;
+  info -= *removed;
   if (underfull(in.child[i], in.info[i])) fix_child(in, i);
   return removed;
 }
@@ -526,31 +529,25 @@ struct Hit {
 
 enum class Unit { Bytes, Chars, Lines, Utf16 };
 
-std::size_t unit_of(const TextInfo& t, Unit u) {
-  switch (u) {
-    case Unit::Bytes:
-      return t.bytes;
-    case Unit::Chars:
-      return t.chars;
-    case Unit::Lines:
-      return t.lines;
-    case Unit::Utf16:
-      return t.utf16;
-  }
-  return 0;
+template <Unit unit>
+std::size_t unit_of(const TextInfo& t) {
+  if constexpr (unit == Unit::Bytes) return t.bytes;
+  if constexpr (unit == Unit::Chars) return t.chars;
+  if constexpr (unit == Unit::Lines) return t.lines;
+  if constexpr (unit == Unit::Utf16) return t.utf16;
 }
 
 // The leaf that holds the target unit (the last leaf for the end). For lines
 // the target n >= 1 asks for the leaf that holds the n-th "\n".
-Hit find(const Node* node, const TextInfo& info, Unit unit, std::size_t target) {
+template <Unit unit>
+Hit find(const Node* node, const TextInfo& info, std::size_t target) {
   Hit hit{node, {}, info};
-  const bool inclusive = unit == Unit::Lines;
   while (hit.leaf->height > 0) {
     const Inner& in = as_inner(hit.leaf);
     std::size_t i = 0;
     for (; i + 1 < in.count; ++i) {
-      const std::size_t k = unit_of(in.info[i], unit);
-      if (inclusive ? target <= k : target < k) break;
+      const std::size_t k = unit_of<unit>(in.info[i]);
+      if (unit == Unit::Lines ? target <= k : target < k) break;
       target -= k;
       hit.before += in.info[i];
     }
@@ -564,13 +561,26 @@ std::size_t count_newlines(std::string_view s) {
   return static_cast<std::size_t>(std::count(s.begin(), s.end(), '\n'));
 }
 
-// Byte offset just past the n-th "\n" (n >= 1) of the chunk.
+// Byte offset just past the n-th "\n" (n >= 1) of the chunk, which holds
+// at least n of them. Eight bytes at a time: this runs on every line lookup.
 std::size_t after_newline(std::string_view chunk, std::size_t n) {
-  std::size_t at = 0;
-  for (;;) {
-    const void* p = std::memchr(chunk.data() + at, '\n', chunk.size() - at);
-    at = static_cast<std::size_t>(static_cast<const char*>(p) - chunk.data()) + 1;
-    if (--n == 0) return at;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHigh = 0x8080808080808080u;
+  const char* p = chunk.data();
+  std::size_t i = 0;
+  for (; i + 8 <= chunk.size(); i += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + i, 8);
+    const std::uint64_t x = w ^ (kOnes * '\n');
+    // High bit of each byte that is "\n", without carries between bytes.
+    const std::uint64_t hits = ~(((x & ~kHigh) + ~kHigh) | x) & kHigh;
+    // One bit per hit in the low bit of each byte, summed into the top byte.
+    const auto k = static_cast<std::size_t>(((hits >> 7) * kOnes) >> 56);
+    if (k >= n) break;
+    n -= k;
+  }
+  for (;; ++i) {
+    if (p[i] == '\n' && --n == 0) return i + 1;
   }
 }
 
@@ -682,14 +692,14 @@ Rope::Rope(std::string_view text) {
 std::size_t Rope::char_to_byte(std::size_t c) const {
   if (!root_) return 0;
   c = std::min(c, info_.chars);
-  const Hit h = find(root_.get(), info_, Unit::Chars, c);
+  const Hit h = find<Unit::Chars>(root_.get(), info_, c);
   return h.before.bytes + local_byte(as_leaf(h.leaf).text(), h.info, c - h.before.chars);
 }
 
 std::size_t Rope::byte_to_char(std::size_t b) const {
   if (!root_) return 0;
   b = std::min(b, info_.bytes);
-  const Hit h = find(root_.get(), info_, Unit::Bytes, b);
+  const Hit h = find<Unit::Bytes>(root_.get(), info_, b);
   if (is_ascii(h.info)) return h.before.chars + (b - h.before.bytes);
   return h.before.chars + utf8::count_chars(as_leaf(h.leaf).text().substr(0, b - h.before.bytes));
 }
@@ -697,7 +707,7 @@ std::size_t Rope::byte_to_char(std::size_t b) const {
 std::size_t Rope::char_to_line(std::size_t c) const {
   if (!root_) return 0;
   c = std::min(c, info_.chars);
-  const Hit h = find(root_.get(), info_, Unit::Chars, c);
+  const Hit h = find<Unit::Chars>(root_.get(), info_, c);
   const std::string_view chunk = as_leaf(h.leaf).text();
   const std::size_t at = local_byte(chunk, h.info, c - h.before.chars);
   return h.before.lines + count_newlines(chunk.substr(0, at));
@@ -706,14 +716,14 @@ std::size_t Rope::char_to_line(std::size_t c) const {
 std::size_t Rope::byte_to_line(std::size_t b) const {
   if (!root_) return 0;
   b = std::min(b, info_.bytes);
-  const Hit h = find(root_.get(), info_, Unit::Bytes, b);
+  const Hit h = find<Unit::Bytes>(root_.get(), info_, b);
   return h.before.lines + count_newlines(as_leaf(h.leaf).text().substr(0, b - h.before.bytes));
 }
 
 std::size_t Rope::line_to_char(std::size_t line) const {
   if (line == 0) return 0;
   if (line > info_.lines) return info_.chars;
-  const Hit h = find(root_.get(), info_, Unit::Lines, line);
+  const Hit h = find<Unit::Lines>(root_.get(), info_, line);
   const std::string_view chunk = as_leaf(h.leaf).text();
   const std::size_t at = after_newline(chunk, line - h.before.lines);
   if (is_ascii(h.info)) return h.before.chars + at;
@@ -723,14 +733,14 @@ std::size_t Rope::line_to_char(std::size_t line) const {
 std::size_t Rope::line_to_byte(std::size_t line) const {
   if (line == 0) return 0;
   if (line > info_.lines) return info_.bytes;
-  const Hit h = find(root_.get(), info_, Unit::Lines, line);
+  const Hit h = find<Unit::Lines>(root_.get(), info_, line);
   return h.before.bytes + after_newline(as_leaf(h.leaf).text(), line - h.before.lines);
 }
 
 std::size_t Rope::char_to_utf16(std::size_t c) const {
   if (!root_) return 0;
   c = std::min(c, info_.chars);
-  const Hit h = find(root_.get(), info_, Unit::Chars, c);
+  const Hit h = find<Unit::Chars>(root_.get(), info_, c);
   const std::size_t local = c - h.before.chars;
   if (is_ascii(h.info)) return h.before.utf16 + local;
   const std::string_view chunk = as_leaf(h.leaf).text();
@@ -740,7 +750,7 @@ std::size_t Rope::char_to_utf16(std::size_t c) const {
 std::size_t Rope::utf16_to_char(std::size_t u) const {
   if (!root_) return 0;
   u = std::min(u, info_.utf16);
-  const Hit h = find(root_.get(), info_, Unit::Utf16, u);
+  const Hit h = find<Unit::Utf16>(root_.get(), info_, u);
   std::size_t target = u - h.before.utf16;
   if (is_ascii(h.info)) return h.before.chars + target;
   const std::string_view chunk = as_leaf(h.leaf).text();
@@ -757,7 +767,7 @@ std::size_t Rope::utf16_to_char(std::size_t u) const {
 }
 
 char32_t Rope::char_at(std::size_t c) const {
-  const Hit h = find(root_.get(), info_, Unit::Chars, c);
+  const Hit h = find<Unit::Chars>(root_.get(), info_, c);
   const std::string_view chunk = as_leaf(h.leaf).text();
   return utf8::decode(chunk, local_byte(chunk, h.info, c - h.before.chars));
 }
@@ -825,10 +835,8 @@ void Rope::insert(std::size_t c, std::string_view text) {
 void Rope::remove(std::size_t start, std::size_t end) {
   end = std::min(end, info_.chars);
   if (start >= end) return;
-  const Hit h = find(root_.get(), info_, Unit::Chars, start);
   Tree t;
-  if (end - h.before.chars <= h.info.chars) {
-    remove_small(root_, info_, start, end);
+  if (remove_small(root_, info_, start, end)) {
     t = Tree{std::move(root_), info_};
   } else {
     auto [left, rest] = split_tree(Tree{std::move(root_), info_}, start);
