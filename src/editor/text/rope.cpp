@@ -896,11 +896,6 @@ ChunkCursor Rope::cursor_by_char(std::size_t c, std::size_t& local) const {
   return cur;
 }
 
-ChunkCursor Rope::chunk_at_char(std::size_t c) const {
-  std::size_t local = 0;
-  return cursor_by_char(c, local);
-}
-
 CharCursor Rope::chars_at(std::size_t c) const {
   CharCursor cur;
   cur.chunks_ = cursor_by_char(c, cur.offset_);

@@ -188,8 +188,6 @@ class Rope {
 
   // The chunk that holds the byte (the last chunk for the text's end).
   ChunkCursor chunk_at_byte(std::size_t byte) const;
-  // The chunk that holds the char (the last chunk for the text's end).
-  ChunkCursor chunk_at_char(std::size_t char_index) const;
   CharCursor chars_at(std::size_t char_index) const;
 
   // Range over every chunk in order: for (std::string_view c : rope.chunks()).

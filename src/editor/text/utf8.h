@@ -30,9 +30,6 @@ char32_t decode(std::string_view text, std::size_t at);
 // The char whose sequence ends just before text[end].
 char32_t decode_before(std::string_view text, std::size_t end);
 
-// Appends the UTF-8 form of a Unicode scalar value.
-void append(std::string& out, char32_t c);
-
 std::size_t count_chars(std::string_view text);
 
 // Byte offset of the char with the given index; the text's size when the
