@@ -294,9 +294,10 @@ Tree build(std::string_view text) {
   std::size_t from = 0;
   for (std::size_t j = 1; j <= count; ++j) {
     std::size_t to = j == count ? n : n / count * j + n % count * j / count;
-    while (to < n && to > from && !utf8::is_lead(static_cast<unsigned char>(text[to])))
+    // Chunks hold whole chars; text here is well formed, so this moves back at
+    // most three bytes.
+    while (to < n && !utf8::is_lead(static_cast<unsigned char>(text[to])))
       --to;
-    if (to == from) continue;  // only for a run of stray bytes; merged into the next chunk
     const std::string_view piece = text.substr(from, to - from);
     nodes.push_back(new_leaf(piece));
     infos.push_back(measure(piece));
