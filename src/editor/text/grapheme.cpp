@@ -71,6 +71,20 @@ struct Window {
 // reaches the window's edge makes it four times wider.
 constexpr std::size_t kContext = 32;
 
+bool is_regional_indicator(char32_t c) {
+  return c >= 0x1F1E6 && c <= 0x1F1FF;
+}
+
+// Moves a window's start back over regional indicators: flags pair up from
+// the start of their run, so the whole run must be in view.
+std::size_t run_start(const Rope& rope, std::size_t from) {
+  CharCursor cur = rope.chars_at(from);
+  while (std::optional<char32_t> c = cur.prev()) {
+    if (!is_regional_indicator(*c)) return cur.pos() + 1;
+  }
+  return 0;
+}
+
 }  // namespace
 
 std::size_t next_grapheme(const Rope& rope, std::size_t pos) {
@@ -80,7 +94,7 @@ std::size_t next_grapheme(const Rope& rope, std::size_t pos) {
   if (it == nullptr) return pos + 1;
   Window w;
   for (std::size_t ahead = kContext;; ahead *= 4) {
-    const std::size_t from = pos - std::min(pos, kContext);
+    const std::size_t from = run_start(rope, pos - std::min(pos, kContext));
     const std::size_t to = std::min(len, pos + ahead);
     w.fill(rope, from, to);
     if (!w.set_on(it)) return pos + 1;
@@ -99,7 +113,7 @@ std::size_t prev_grapheme(const Rope& rope, std::size_t pos) {
   if (it == nullptr) return pos - 1;
   Window w;
   for (std::size_t back = kContext;; back *= 4) {
-    const std::size_t from = pos - std::min(pos, back);
+    const std::size_t from = run_start(rope, pos - std::min(pos, back));
     const std::size_t to = std::min(len, pos + 2);
     w.fill(rope, from, to);
     if (!w.set_on(it)) return pos - 1;

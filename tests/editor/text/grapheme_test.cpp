@@ -58,6 +58,19 @@ TEST(Grapheme, LongClustersReachBeyondTheFirstWindow) {
   EXPECT_EQ(prev_grapheme(rope, 200), 0u);
 }
 
+TEST(Grapheme, LongRunsOfFlagsPairFromTheirStart) {
+  std::string text = "x";
+  for (int i = 0; i < 41; ++i)
+    text += "\U0001F1EB";
+  const Rope rope(text);
+  for (std::size_t p = 1; p + 2 <= 41; p += 2) {
+    ASSERT_EQ(next_grapheme(rope, p), p + 2) << p;
+    ASSERT_EQ(next_grapheme(rope, p + 1), p + 2) << p;
+    ASSERT_EQ(prev_grapheme(rope, p + 2), p) << p;
+  }
+  EXPECT_EQ(next_grapheme(rope, 41), 42u);  // the odd one out stands alone
+}
+
 TEST(Grapheme, ClustersAcrossChunkBoundaries) {
   std::string text;
   for (int i = 0; i < 2000; ++i)
