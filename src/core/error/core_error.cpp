@@ -1,8 +1,8 @@
 #include "core/error/core_error.h"
 
-#include <fmt/format.h>
-
 #include <cstring>
+
+#include <fmt/format.h>
 
 namespace vem::core {
 namespace {
@@ -29,9 +29,7 @@ struct Display {
     return fmt::format("file is too large to open ({} bytes, limit {} bytes)", e.size, e.limit);
   }
   std::string operator()(const CoreError::Binary&) const { return "file appears to be binary"; }
-  std::string operator()(const CoreError::NotUtf8&) const {
-    return "file is not valid UTF-8 text";
-  }
+  std::string operator()(const CoreError::NotUtf8&) const { return "file is not valid UTF-8 text"; }
   std::string operator()(const CoreError::Message& e) const { return e.text; }
   std::string operator()(const CoreError::ToolMissing& e) const {
     return "required tool is not available: " + e.program;
@@ -57,7 +55,9 @@ struct Display {
 
 }  // namespace
 
-CoreError CoreError::from_errno(int os_error) { return Io{os_error, {}}; }
+CoreError CoreError::from_errno(int os_error) {
+  return Io{os_error, {}};
+}
 
 CoreError CoreError::from_error_code(const std::error_code& code) {
   if (code.category() == std::generic_category() || code.category() == std::system_category()) {
@@ -66,8 +66,12 @@ CoreError CoreError::from_error_code(const std::error_code& code) {
   return io_message(code.message());
 }
 
-CoreError CoreError::io_message(std::string message) { return Io{0, std::move(message)}; }
+CoreError CoreError::io_message(std::string message) {
+  return Io{0, std::move(message)};
+}
 
-std::string CoreError::to_string() const { return std::visit(Display{}, value_); }
+std::string CoreError::to_string() const {
+  return std::visit(Display{}, value_);
+}
 
 }  // namespace vem::core

@@ -68,8 +68,8 @@ class CoreError {
                                Cancelled, UnknownWorkspace, UnknownTerminal, Io, Other>;
 
   template <typename V>
-    requires std::is_constructible_v<Variant, V&&>
-  CoreError(V&& value) : value_(std::forward<V>(value)) {}  // NOLINT: implicit on purpose
+  requires std::is_constructible_v<Variant, V&&> CoreError(V&& value)
+      : value_(std::forward<V>(value)) {}  // NOLINT: implicit on purpose
 
   // Wraps an error number from a failed system call.
   static CoreError from_errno(int os_error);

@@ -36,8 +36,7 @@ Field field(std::string_view name, bool value);
 Field field(std::string_view name, double value);
 Field field(std::string_view name, const CoreError& error);
 template <std::integral T>
-  requires(!std::same_as<T, bool>)
-Field field(std::string_view name, T value) {
+requires(!std::same_as<T, bool>) Field field(std::string_view name, T value) {
   return Field{name, std::to_string(value)};
 }
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "editor/diff/minimal_replacement.h"
+#include "editor/diff/diff.h"
 #include "editor/document/document.h"
 #include "editor/history/apply_change.h"
 #include "editor/text/grapheme.h"
@@ -110,7 +110,8 @@ void Document::replace_ranges(std::vector<Repl> repls) {
 bool Document::replace_all(std::string_view new_text) {
   std::string normalized = text::normalize_line_endings(new_text, crlf).text;
   make_valid(normalized);
-  std::optional<diff::Replacement> change = diff::minimal_replacement(text, normalized);
+  std::optional<diff::MinimalReplacement> change =
+      diff::minimal_replacement(text.to_string(), normalized);
   if (!change) return false;
   apply_mapped({Change{change->start, std::move(change->removed), std::move(change->inserted)}});
   return true;

@@ -1,9 +1,9 @@
 #include "core/error/core_error.h"
 
-#include <gtest/gtest.h>
-
 #include <cerrno>
 #include <cstring>
+
+#include <gtest/gtest.h>
 
 namespace vem::core {
 namespace {
@@ -54,7 +54,8 @@ TEST(CoreError, VariantsAreDeclaredInTableOrder) {
 
 TEST(CoreError, OsErrorShowsSystemDescriptionAndNumber) {
   const CoreError error = CoreError::from_errno(ENOENT);
-  EXPECT_EQ(error.to_string(), std::string("I/O error: ") + std::strerror(ENOENT) + " (os error 2)");
+  EXPECT_EQ(error.to_string(),
+            std::string("I/O error: ") + std::strerror(ENOENT) + " (os error 2)");
   EXPECT_EQ(CoreError::from_error_code(std::make_error_code(std::errc::no_such_file_or_directory))
                 .to_string(),
             error.to_string());
@@ -64,8 +65,8 @@ TEST(CoreError, OsErrorShowsSystemDescriptionAndNumber) {
 
 TEST(CoreError, FixedTextsAreLowerCasePhrasesWithoutPeriod) {
   const std::vector<CoreError> fixed = {CoreError::ChangedOnDisk{}, CoreError::Binary{},
-                                        CoreError::NotUtf8{}, CoreError::Cancelled{},
-                                        CoreError::TooLarge{1, 2}, CoreError::Timeout{1}};
+                                        CoreError::NotUtf8{},       CoreError::Cancelled{},
+                                        CoreError::TooLarge{1, 2},  CoreError::Timeout{1}};
   for (const auto& e : fixed) {
     const std::string text = e.to_string();
     EXPECT_TRUE(std::islower(static_cast<unsigned char>(text.front()))) << text;

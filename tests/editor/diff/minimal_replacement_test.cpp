@@ -1,31 +1,40 @@
-#include "editor/diff/minimal_replacement.h"
+#include <optional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
+
+#include "editor/diff/diff.h"
+#include "editor/diff/printers.h"
 
 namespace vem::editor::diff {
 namespace {
 
-struct Case {
-  const char* old_text;
-  const char* new_text;
-  std::optional<Replacement> want;
+struct ReplacementCase {
+  const char* name;
+  std::string old_text;
+  std::string new_text;
+  std::optional<MinimalReplacement> expected;
 };
 
-TEST(MinimalReplacement, SpansBetweenCommonPrefixAndSuffix) {
-  const Case cases[] = {
-      {"same", "same", std::nullopt},
-      {"", "", std::nullopt},
-      {"abc", "abXbc", Replacement{2, "", "Xb"}},
-      {"abcd", "ad", Replacement{1, "bc", ""}},
-      {"", "new", Replacement{0, "", "new"}},
-      {"old", "", Replacement{0, "old", ""}},
-      {"x\u00e9y", "x\u00e8y", Replacement{1, "\u00e9", "\u00e8"}},
-      {"aaa", "aaaa", Replacement{3, "", "a"}},
-      {"\U0001F600-", "\U0001F600+", Replacement{1, "-", "+"}},
+TEST(MinimalReplacement, KnownCases) {
+  const std::vector<ReplacementCase> cases = {
+      {"both empty", "", "", std::nullopt},
+      {"equal", "abc", "abc", std::nullopt},
+      {"ending limited by the beginning", "abc", "abXbc", MinimalReplacement{2, "", "Xb"}},
+      {"removal", "abc", "ac", MinimalReplacement{1, "b", ""}},
+      {"append", "aaa", "aaaa", MinimalReplacement{3, "", "a"}},
+      {"from empty", "", "xy", MinimalReplacement{0, "", "xy"}},
+      {"to empty", "xy", "", MinimalReplacement{0, "xy", ""}},
+      {"change in the middle", "one two three", "one 2 three", MinimalReplacement{4, "two", "2"}},
+      {"chars sharing a first byte", "héllo", "hèllo", MinimalReplacement{1, "é", "è"}},
+      {"chars sharing a last byte", "aé", "a©", MinimalReplacement{1, "é", "©"}},
+      {"a byte that only one text completes", "x\xa9", "\xc3\xa9",
+       MinimalReplacement{0, "x\xa9", "\xc3\xa9"}},
+      {"start counts chars", "日本", "日本語", MinimalReplacement{2, "", "語"}},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.old_text << " -> " << c.new_text);
-    EXPECT_EQ(minimal_replacement(text::Rope(c.old_text), c.new_text), c.want);
+  for (const ReplacementCase& c : cases) {
+    EXPECT_EQ(minimal_replacement(c.old_text, c.new_text), c.expected) << c.name;
   }
 }
 

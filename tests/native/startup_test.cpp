@@ -1,0 +1,126 @@
+// The start-up of the desktop application as far as this executable goes:
+// logging, the project argument, the configuration directory, the start
+// record and the missing window shell.
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "native/support/run_program.h"
+#include "native/support/temp_folder.h"
+
+namespace vem::native {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kNoWindow =
+    "vemi: failed to start: no window system is built into this vemi yet\n";
+const std::string kNoConfig = "vemi: no configuration directory on this platform\n";
+
+std::vector<std::string> lines_of(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string::npos) break;
+    start = end + 1;
+  }
+  return lines;
+}
+
+TEST(Startup, NoConfigurationDirectoryEndsWithStatusOne) {
+  // A HOME that is set but names no absolute folder is not replaced by a
+  // guess, so these fail the same way on every machine.
+  const std::vector<std::map<std::string, std::string>> envs = {
+      {{"HOME", ""}},
+      {{"HOME", "relative/home"}},
+      {{"HOME", ""}, {"XDG_CONFIG_HOME", "relative/config"}},
+  };
+  for (const auto& env : envs) {
+    const test::ProgramRun run = test::run_program(VEMI_EXE, {}, env);
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, kNoConfig);
+  }
+}
+
+TEST(Startup, LogsTheStartThenFailsWithoutAWindowShell) {
+  test::TempFolder config;
+  const test::ProgramRun run = test::run_program(
+      VEMI_EXE, {}, {{"VEMI_CONFIG_DIR", config.path().string()}, {"NO_COLOR", "1"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.out, "");
+  const auto lines = lines_of(run.err);
+  ASSERT_EQ(lines.size(), 2u) << run.err;
+  // The default filter lets the host's info records through.
+  EXPECT_TRUE(lines[0].ends_with(
+      " INFO vemi: starting vemi (native) config_dir=" + config.path().string() + " version=0.1.0"))
+      << lines[0];
+  EXPECT_EQ(lines[1] + "\n", kNoWindow);
+}
+
+TEST(Startup, LogFilterComesFromTheEnvironment) {
+  test::TempFolder config;
+  const test::ProgramRun run = test::run_program(
+      VEMI_EXE, {}, {{"VEMI_CONFIG_DIR", config.path().string()}, {"VEMI_LOG", "warn"}});
+  EXPECT_EQ(run.exit_status, 1);
+  EXPECT_EQ(run.err, kNoWindow);
+}
+
+TEST(Startup, ConfigurationDirectoryFollowsTheEnvironment) {
+  test::TempFolder home;
+  fs::create_directories(home.path() / ".config" / "vem-ide");
+  std::ofstream(home.path() / ".config" / "vem-ide" / "settings.json") << "{}";
+  struct Case {
+    std::map<std::string, std::string> env;
+    std::string config_dir;  // as the log line shows it
+  };
+  const std::string h = home.path().string();
+  const std::vector<Case> cases = {
+      // Used unchanged, even relative or empty, and no folder is moved.
+      {{{"VEMI_CONFIG_DIR", "relative/dir"}, {"VEM_IDE_CONFIG_DIR", "/older"}, {"HOME", h}},
+       "relative/dir"},
+      {{{"VEMI_CONFIG_DIR", ""}, {"HOME", h}}, "\"\""},
+      {{{"VEM_IDE_CONFIG_DIR", "/older"}, {"HOME", h}}, "/older"},
+      {{{"XDG_CONFIG_HOME", h + "/xdg"}, {"HOME", "relative"}}, h + "/xdg/vemi"},
+      // Last, since it moves the older folder to its new name.
+      {{{"XDG_CONFIG_HOME", "relative"}, {"HOME", h}}, h + "/.config/vemi"},
+  };
+  for (const Case& c : cases) {
+    auto env = c.env;
+    env["NO_COLOR"] = "1";
+    const test::ProgramRun run = test::run_program(VEMI_EXE, {}, env);
+    EXPECT_EQ(run.exit_status, 1) << c.config_dir;
+    EXPECT_NE(run.err.find(" INFO vemi: starting vemi (native) config_dir=" + c.config_dir +
+                           " version=0.1.0\n"),
+              std::string::npos)
+        << run.err;
+  }
+  EXPECT_TRUE(fs::is_regular_file(home.path() / ".config" / "vemi" / "settings.json"));
+  EXPECT_TRUE(fs::is_symlink(home.path() / ".config" / "vem-ide"));
+}
+
+TEST(Startup, ProjectArgumentThatCannotBeResolvedIsDroppedSilently) {
+  test::TempFolder work;
+  fs::create_directory(work.path() / "a");
+  const std::map<std::string, std::string> env = {
+      {"VEMI_CONFIG_DIR", (work.path() / "config").string()}, {"VEMI_LOG", "off"}};
+  const std::vector<std::vector<std::string>> cases = {
+      {"a", "b"}, {"missing", "a"}, {""}, {"", "a"}, {"a/../a", "-x"}, {"\xff\xfe"},
+  };
+  for (const auto& args : cases) {
+    const test::ProgramRun run = test::run_program(VEMI_EXE, args, env, work.path());
+    EXPECT_EQ(run.exit_status, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, kNoWindow);
+  }
+}
+
+}  // namespace
+}  // namespace vem::native
