@@ -1,10 +1,11 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "core/unicode/grapheme.h"
+#include "core/unicode/utf8.h"
 #include "editor/diff/diff.h"
 #include "editor/document/document.h"
 #include "editor/history/apply_change.h"
-#include "editor/text/grapheme.h"
 #include "editor/text/line_endings.h"
 #include "editor/text/utf8.h"
 
@@ -21,7 +22,7 @@ namespace {
 // Text from outside the document enters it well formed, so that the char
 // counts of changes and of the rope always agree.
 void make_valid(std::string& s) {
-  if (!utf8::is_valid(s)) s = utf8::to_valid(s);
+  if (!core::unicode::is_valid_utf8(s)) s = core::unicode::to_valid_utf8(s);
 }
 
 // A position after a change (at, r chars removed, i inserted); a position at
@@ -88,7 +89,8 @@ void Document::insert(std::string_view input) {
   if (input.empty() && plain) return;
   std::string typed(input);
   make_valid(typed);
-  const bool one_grapheme = text::grapheme_ends(typed).size() == 1;
+  core::unicode::GraphemeWalker walker(typed);
+  const bool one_grapheme = !typed.empty() && walker.next().size() == typed.size();
   const EditKind kind = one_grapheme && typed.find('\n') == std::string::npos && plain
                             ? EditKind::Typing
                             : EditKind::Other;

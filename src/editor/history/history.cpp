@@ -1,6 +1,6 @@
 #include "editor/history/history.h"
 
-#include "editor/text/char_class.h"
+#include "core/unicode/properties.h"
 #include "editor/text/utf8.h"
 
 namespace vem::editor::history {
@@ -11,12 +11,12 @@ namespace utf8 = text::utf8;
 bool all_white_space(std::string_view s) {
   for (std::size_t i = 0; i < s.size();
        i += utf8::sequence_length(static_cast<unsigned char>(s[i])))
-    if (!text::is_white_space(utf8::decode(s, i))) return false;
+    if (!core::unicode::is_white_space(utf8::decode(s, i))) return false;
   return true;
 }
 
 bool ends_in_white_space(std::string_view s) {
-  return !s.empty() && text::is_white_space(utf8::decode_before(s, s.size()));
+  return !s.empty() && core::unicode::is_white_space(utf8::decode_before(s, s.size()));
 }
 
 // The single change of n merged after o, or nothing when they do not chain.

@@ -16,7 +16,4 @@ enum class CharClass : std::uint8_t {
 
 CharClass char_class(char32_t c);
 
-// The Unicode White_Space property ("\n" included).
-bool is_white_space(char32_t c);
-
 }  // namespace vem::editor::text

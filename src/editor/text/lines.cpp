@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "editor/text/char_class.h"
+#include "core/unicode/properties.h"
 
 namespace vem::editor::text {
 
@@ -18,7 +18,7 @@ std::size_t first_non_whitespace(const Rope& rope, std::size_t line) {
   CharCursor cur = rope.chars_at(rope.line_to_char(line));
   while (cur.pos() < end) {
     const std::size_t at = cur.pos();
-    if (!is_white_space(*cur.next())) return at;
+    if (!core::unicode::is_white_space(*cur.next())) return at;
   }
   return end;
 }

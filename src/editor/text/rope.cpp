@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/unicode/utf8.h"
 #include "editor/text/rope_node.h"
 #include "editor/text/utf8.h"
 
@@ -53,6 +54,13 @@ struct Tree {
   NodeRef root;
   TextInfo info;
 };
+
+// ASCII, the common case, is checked without decoding.
+bool well_formed(std::string_view text) {
+  const bool ascii = std::all_of(text.begin(), text.end(),
+                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+  return ascii || core::unicode::is_valid_utf8(text);
+}
 
 // ---- node access -----------------------------------------------------------
 
@@ -681,8 +689,8 @@ Rope::Chunks::iterator Rope::Chunks::begin() const {
 
 Rope::Rope(std::string_view text) {
   std::string fixed;
-  if (!utf8::is_valid(text)) {
-    fixed = utf8::to_valid(text);
+  if (!well_formed(text)) {
+    fixed = core::unicode::to_valid_utf8(text);
     text = fixed;
   }
   Tree t = build(text);
@@ -812,8 +820,8 @@ Rope Rope::slice(std::size_t start, std::size_t end) const {
 void Rope::insert(std::size_t c, std::string_view text) {
   if (text.empty()) return;
   std::string fixed;
-  if (!utf8::is_valid(text)) {
-    fixed = utf8::to_valid(text);
+  if (!well_formed(text)) {
+    fixed = core::unicode::to_valid_utf8(text);
     text = fixed;
   }
   c = std::min(c, info_.chars);

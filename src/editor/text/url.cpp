@@ -2,15 +2,14 @@
 
 #include <algorithm>
 
-#include "editor/text/char_class.h"
+#include "core/unicode/properties.h"
 #include "editor/text/utf8.h"
 
 namespace vem::editor::text {
 namespace {
 
 bool ends_address(char32_t c) {
-  if (is_white_space(c)) return true;
-  if (c <= 0x1F || (c >= 0x7F && c <= 0x9F)) return true;
+  if (core::unicode::is_white_space(c) || core::unicode::is_control_char(c)) return true;
   return std::u32string_view(U"<>\"'`{}|\\^").find(c) != std::u32string_view::npos;
 }
 

@@ -1,12 +1,12 @@
 #pragma once
 
-// UTF-8 helpers shared by the rope and the text functions above it. The rope
-// keeps UTF-8 that is always well formed, so these routines may assume it
-// once a text has passed through to_valid().
+// Fast UTF-8 steps for text that is known to be well formed: the rope's
+// chunks and everything taken from them. Text from outside is made well
+// formed first (core::unicode::to_valid_utf8), as the rope and the document
+// do where text enters them; these routines never check.
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 namespace vem::editor::text::utf8 {
@@ -35,11 +35,5 @@ std::size_t count_chars(std::string_view text);
 // Byte offset of the char with the given index; the text's size when the
 // index is at or past its end.
 std::size_t byte_of_char(std::string_view text, std::size_t char_index);
-
-bool is_valid(std::string_view text);
-
-// The text with every ill-formed subsequence replaced by U+FFFD, so that text
-// from anywhere can enter the rope without breaking its char counts.
-std::string to_valid(std::string_view text);
 
 }  // namespace vem::editor::text::utf8

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "core/unicode/utf8.h"
 #include "editor/text/rope_node.h"
 #include "editor/text/utf8.h"
 
@@ -22,7 +23,7 @@ TextInfo walk(const Node* node, bool is_root, std::string& fault) {
     if (leaf.len == 0) fault = "empty leaf";
     if (leaf.len > 0 && !utf8::is_lead(static_cast<unsigned char>(leaf.data[0])))
       fault = "chunk starts inside a char";
-    if (!utf8::is_valid(leaf.text())) fault = "chunk is not well-formed UTF-8";
+    if (!core::unicode::is_valid_utf8(leaf.text())) fault = "chunk is not well-formed UTF-8";
     return measure(leaf.text());
   }
   const Inner& in = as_inner(node);

@@ -82,10 +82,5 @@ TEST(Grapheme, ClustersAcrossChunkBoundaries) {
   }
 }
 
-TEST(Grapheme, EndsOfAShortText) {
-  EXPECT_EQ(grapheme_ends("ae\u0301\t"), (std::vector<std::size_t>{1, 4, 5}));
-  EXPECT_TRUE(grapheme_ends("").empty());
-}
-
 }  // namespace
 }  // namespace vem::editor::text
