@@ -168,6 +168,12 @@ TEST(Rope, SnapshotStaysWhileTheOriginalChanges) {
       ASSERT_EQ(snapshot.char_to_line(snapshot.len_chars()), snapshot.len_lines() - 1);
     }
   });
+  // A copy read and dropped on another thread: once it is gone, the
+  // original goes back to changing its nodes in place.
+  std::thread dropper([copy = rope, &text]() mutable {
+    ASSERT_EQ(copy.to_string(), text);
+    copy = Rope();
+  });
   std::mt19937 rng(9);
   for (int i = 0; i < 2000; ++i) {
     const std::size_t at = rng() % (rope.len_chars() + 1);
@@ -178,6 +184,7 @@ TEST(Rope, SnapshotStaysWhileTheOriginalChanges) {
     }
   }
   reader.join();
+  dropper.join();
   EXPECT_EQ(snapshot.to_string(), text);
   EXPECT_EQ(RopeTestAccess::problems(rope), "");
   EXPECT_EQ(RopeTestAccess::problems(snapshot), "");
