@@ -775,7 +775,8 @@ std::size_t Rope::utf16_to_char(std::size_t u) const {
   return h.before.chars + chars;
 }
 
-char32_t Rope::char_at(std::size_t c) const {
+std::optional<char32_t> Rope::char_at(std::size_t c) const {
+  if (c >= info_.chars) return std::nullopt;
   const Hit h = find<Unit::Chars>(root_.get(), info_, c);
   const std::string_view chunk = as_leaf(h.leaf).text();
   return utf8::decode(chunk, local_byte(chunk, h.info, c - h.before.chars));

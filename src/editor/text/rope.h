@@ -174,8 +174,8 @@ class Rope {
   // gives the char of that pair.
   std::size_t utf16_to_char(std::size_t unit) const;
 
-  // The char at the index, which must be below len_chars().
-  char32_t char_at(std::size_t char_index) const;
+  // The char at the index; nothing at or past the end.
+  std::optional<char32_t> char_at(std::size_t char_index) const;
   // Text of the chars [start, end).
   std::string substr(std::size_t start, std::size_t end) const;
   std::string to_string() const;

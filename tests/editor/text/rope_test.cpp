@@ -47,6 +47,7 @@ void expect_matches(const Rope& rope, const TextModel& m) {
     ASSERT_EQ(rope.line_to_char(l), m.line_start[l]) << "line " << l;
     ASSERT_EQ(rope.line_to_byte(l), m.byte_of[m.line_start[l]]) << "line " << l;
   }
+  ASSERT_EQ(rope.char_at(m.len_chars()), std::nullopt);
   ASSERT_EQ(rope.line_to_char(m.line_start.size()), m.len_chars());
   ASSERT_EQ(rope.line_to_char(m.line_start.size() + 7), m.len_chars());
 }
