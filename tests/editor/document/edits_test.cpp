@@ -259,3 +259,33 @@ TEST(Edits, TextFromOutsideIsMadeWellFormed) {
 
 }  // namespace
 }  // namespace vem::editor::document
+
+namespace vem::editor::document {
+namespace {
+
+// Positions past the text come only from faulty callers; they are clamped and
+// never read beyond the text.
+TEST(Edits, PositionsPastTheTextAreClamped) {
+  Document d = Document::from_disk("abc");
+  d.apply_mapped({{10, "zz", "x"}});
+  EXPECT_EQ(d.text.to_string(), "abcx");
+  d.apply_placed({{2, "cx", ""}}, Selection({Range::span(1, 99)}, 0));
+  EXPECT_EQ(d.text.to_string(), "ab");
+  EXPECT_EQ(d.selection.ranges(), std::vector<Range>{Range::span(1, 2)});
+  d.replace_ranges({{"!", 1, 9}, {"?", 3, 1}, {"-", 2, 2}});
+  EXPECT_EQ(d.text.to_string(), "ab-");
+  d.set_cursor(50, false);
+  EXPECT_EQ(d.selection.primary().head, 3u);
+  d.select_range(70, 80);
+  EXPECT_EQ(d.selection.ranges(), std::vector<Range>{Range::cursor(3)});
+  EXPECT_EQ(d.line_col(1000), std::make_pair(std::size_t{0}, std::size_t{3}));
+  // Undoing faulty changes cannot restore what they never removed, but it
+  // stays within the text.
+  while (d.undo()) {
+    for (const Range& r : d.selection.ranges())
+      EXPECT_LE(r.end(), d.len_chars());
+  }
+}
+
+}  // namespace
+}  // namespace vem::editor::document
