@@ -257,12 +257,6 @@ TEST(Edits, TextFromOutsideIsMadeWellFormed) {
   EXPECT_EQ(d.text.to_string(), "ab");
 }
 
-}  // namespace
-}  // namespace vem::editor::document
-
-namespace vem::editor::document {
-namespace {
-
 // Positions past the text come only from faulty callers; they are clamped and
 // never read beyond the text.
 TEST(Edits, PositionsPastTheTextAreClamped) {
