@@ -2,14 +2,19 @@
 
 #include <array>
 
+#include "native/runtime_commands.h"
+
 namespace vem::native {
 namespace {
 
 // In order of precedence: the auxiliary modes ("--agent-hook-relay",
 // "--run-guard", "--claude-shim", "--mcp-bridge"), then the runtime commands
-// ("--runtime-status", "--runtime-clean"). None of them is built yet, so each
-// of those words still falls through to the option scan.
-constexpr std::array<FirstArgumentProgram, 0> kPrograms{};
+// ("--runtime-status", "--runtime-clean"). The auxiliary modes are not built
+// yet, so their words still fall through to the option scan.
+constexpr std::array<FirstArgumentProgram, 2> kPrograms{{
+    {"--runtime-status", runtime_status},
+    {"--runtime-clean", runtime_clean},
+}};
 
 }  // namespace
 

@@ -88,6 +88,13 @@ struct Removal {
   std::optional<std::vector<std::filesystem::path>> only;
 };
 
+// The JSON form: "location" {"base", "source", "root"}, "root_problem",
+// "findings" (each with "path", "kind", "owner", "created", "state", "action",
+// "reason", "entries" and, when there is one, "outcome"), "truncated" and
+// "elapsed_ms", in this order. Paths are written as their bytes, so a path
+// that is not UTF-8 makes the writing fail.
+json::Value to_json(const Report& report);
+
 // Sweeps the root and, unless cut short, the legacy places of the base folder.
 Report run(const Location& location, const Options& options, const Removal& removal);
 
