@@ -128,8 +128,10 @@ TEST_F(Sweep, ALiveInstanceIsActiveAndUntouched) {
   test::LockHolder holder(dir / "lock");
   const Report again = sweep(Removal{true, std::nullopt});
   ASSERT_EQ(again.findings.size(), 2u);
-  EXPECT_EQ(again.findings[1].path, dir);
-  EXPECT_EQ(again.findings[1].state, FindingState::Active);
+  for (const Finding& each : again.findings) {
+    EXPECT_EQ(each.state, FindingState::Active) << each.path;
+    EXPECT_FALSE(each.outcome) << each.path;
+  }
   EXPECT_TRUE(fs::exists(dir / "owner.json"));
 }
 
