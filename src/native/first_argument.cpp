@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "core/run/guard/run_guard.h"
 #include "native/runtime_commands.h"
 
 namespace vem::native {
@@ -9,11 +10,12 @@ namespace {
 
 // In order of precedence: the auxiliary modes ("--agent-hook-relay",
 // "--run-guard", "--claude-shim", "--mcp-bridge"), then the runtime commands
-// ("--runtime-status", "--runtime-clean"). The auxiliary modes are not built
-// yet, so their words still fall through to the option scan.
-constexpr std::array<FirstArgumentProgram, 2> kPrograms{{
-    {"--runtime-status", runtime_status},
-    {"--runtime-clean", runtime_clean},
+// ("--runtime-status", "--runtime-clean"). A word whose program is not built
+// yet still falls through to the option scan.
+constexpr std::array<FirstArgumentProgram, 3> kPrograms{{
+    {"--run-guard", &core::run::guard::run_guard},
+    {"--runtime-status", &runtime_status},
+    {"--runtime-clean", &runtime_clean},
 }};
 
 }  // namespace
