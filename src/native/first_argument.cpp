@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/run/guard/run_guard.h"
+#include "native/runtime_commands.h"
 
 namespace vem::native {
 namespace {
@@ -11,8 +12,10 @@ namespace {
 // "--run-guard", "--claude-shim", "--mcp-bridge"), then the runtime commands
 // ("--runtime-status", "--runtime-clean"). A word whose program is not built
 // yet still falls through to the option scan.
-constexpr std::array<FirstArgumentProgram, 1> kPrograms{{
+constexpr std::array<FirstArgumentProgram, 3> kPrograms{{
     {"--run-guard", &core::run::guard::run_guard},
+    {"--runtime-status", &runtime_status},
+    {"--runtime-clean", &runtime_clean},
 }};
 
 }  // namespace

@@ -105,14 +105,37 @@ TEST(CommandLine, FirstDecidingArgumentWins) {
 }
 
 TEST(CommandLine, ModeWordsWithoutTheirModesAreUnknownOptions) {
-  // A mode or runtime command that is not part of this executable yet is
-  // refused like any other unknown option when it is named first.
-  for (const std::string word : {"--agent-hook-relay", "--claude-shim", "--mcp-bridge",
-                                 "--runtime-status", "--runtime-clean"}) {
+  // A mode that is not part of this executable yet is refused like any
+  // other unknown option when it is named first.
+  for (const std::string word : {"--agent-hook-relay", "--claude-shim", "--mcp-bridge"}) {
     const test::ProgramRun run = test::run_program(VEMI_EXE, {word, "--help"});
     EXPECT_EQ(run.exit_status, 2) << word;
     EXPECT_EQ(run.out, "") << word;
     EXPECT_EQ(run.err, refusal(word)) << word;
+  }
+}
+
+TEST(CommandLine, AfterARuntimeCommandOnlyItsOwnFlagsCount) {
+  const std::vector<Case> cases = {
+      {{"--runtime-status", "--help"}, "", "vemi: unknown option --help for --runtime-status\n", 2},
+      {{"--runtime-status", "--yes"}, "", "vemi: unknown option --yes for --runtime-status\n", 2},
+      {{"--runtime-status", "--json", "x"}, "", "vemi: unknown option x for --runtime-status\n", 2},
+      {{"--runtime-clean", "--version"},
+       "",
+       "vemi: unknown option --version for --runtime-clean\n",
+       2},
+      {{"--runtime-clean", "--yes", "--yes=1"},
+       "",
+       "vemi: unknown option --yes=1 for --runtime-clean\n",
+       2},
+  };
+  for (const Case& c : cases) {
+    // The refusal comes before the runtime directory is even located.
+    const test::ProgramRun run =
+        test::run_program(VEMI_EXE, c.args, {{"VEMI_RUNTIME_DIR", "/nonexistent/base"}});
+    EXPECT_EQ(run.exit_status, c.status) << c.args.back();
+    EXPECT_EQ(run.out, c.out) << c.args.back();
+    EXPECT_EQ(run.err, c.err) << c.args.back();
   }
 }
 

@@ -1,0 +1,189 @@
+#include "core/runtime/fs_at.h"
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "core/unicode/utf8.h"
+
+namespace vem::core::runtime {
+namespace {
+
+constexpr std::size_t kMaxResourceEntries = 4096;
+
+std::filesystem::file_type type_of_mode(mode_t mode) {
+  using std::filesystem::file_type;
+  if (S_ISREG(mode)) return file_type::regular;
+  if (S_ISDIR(mode)) return file_type::directory;
+  if (S_ISLNK(mode)) return file_type::symlink;
+  if (S_ISSOCK(mode)) return file_type::socket;
+  if (S_ISFIFO(mode)) return file_type::fifo;
+  if (S_ISCHR(mode)) return file_type::character;
+  if (S_ISBLK(mode)) return file_type::block;
+  return file_type::unknown;
+}
+
+}  // namespace
+
+UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
+  if (this != &other) {
+    reset();
+    fd_ = other.release();
+  }
+  return *this;
+}
+
+int UniqueFd::release() {
+  const int fd = fd_;
+  fd_ = -1;
+  return fd;
+}
+
+void UniqueFd::reset() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+std::string errno_text(int error) {
+  char buffer[256];
+  const char* text = strerror_r(error, buffer, sizeof buffer);
+  return fmt::format("{} (os error {})", text, error);
+}
+
+TextResult private_meta(const struct stat& meta) {
+  if (S_ISDIR(meta.st_mode)) {
+    if (meta.st_uid != geteuid()) {
+      return std::unexpected(fmt::format("it belongs to user {}", meta.st_uid));
+    }
+    if ((meta.st_mode & 077) != 0) {
+      return std::unexpected(fmt::format("others have access (mode {:o})", meta.st_mode & 0777));
+    }
+    return {};
+  }
+  if (S_ISLNK(meta.st_mode)) return std::unexpected(std::string("it is a symbolic link"));
+  return std::unexpected(std::string("it is not a directory"));
+}
+
+UniqueFd open_dir_at(int dir, const char* name) {
+  return UniqueFd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+std::expected<std::filesystem::file_type, std::string> entry_type(int dir, const char* name,
+                                                                  unsigned char d_type) {
+  using std::filesystem::file_type;
+  switch (d_type) {
+    case DT_REG:
+      return file_type::regular;
+    case DT_DIR:
+      return file_type::directory;
+    case DT_LNK:
+      return file_type::symlink;
+    case DT_SOCK:
+      return file_type::socket;
+    case DT_FIFO:
+      return file_type::fifo;
+    case DT_CHR:
+      return file_type::character;
+    case DT_BLK:
+      return file_type::block;
+    default:
+      break;
+  }
+  struct stat meta {};
+  if (::fstatat(dir, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
+    return std::unexpected(errno_text(errno));
+  }
+  return type_of_mode(meta.st_mode);
+}
+
+std::optional<std::string> for_each_entry(
+    int dir, const std::function<bool(const char* name, unsigned char d_type)>& visit) {
+  // The stream gets its own descriptor so that closing it leaves `dir` open,
+  // and starts at the beginning whatever was read through `dir` before.
+  const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
+  if (copy < 0) return errno_text(errno);
+  DIR* stream = ::fdopendir(copy);
+  if (stream == nullptr) {
+    const int error = errno;
+    ::close(copy);
+    return errno_text(error);
+  }
+  ::rewinddir(stream);
+  std::optional<std::string> failure;
+  while (true) {
+    errno = 0;
+    const dirent* entry = ::readdir(stream);
+    if (entry == nullptr) {
+      if (errno != 0) failure = errno_text(errno);
+      break;
+    }
+    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
+    if (!visit(entry->d_name, entry->d_type)) break;
+  }
+  ::closedir(stream);
+  return failure;
+}
+
+TextResult remove_resource_dir_at(int parent, const char* name) {
+  struct stat meta {};
+  if (::fstatat(parent, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
+    if (errno == ENOENT) return {};
+    return std::unexpected(errno_text(errno));
+  }
+  if (!S_ISDIR(meta.st_mode)) {
+    return std::unexpected(std::string("not a directory (or a symbolic link)"));
+  }
+  const UniqueFd folder = open_dir_at(parent, name);
+  if (!folder.valid()) {
+    if (errno == ENOENT) return {};
+    // Replaced by a link or a file since it was looked at.
+    if (errno == ELOOP || errno == ENOTDIR) {
+      return std::unexpected(std::string("not a directory (or a symbolic link)"));
+    }
+    return std::unexpected(errno_text(errno));
+  }
+
+  // Removing while the stream is open could skip entries, so the names come
+  // first; at most 4096 are dealt with before the rest is refused.
+  std::vector<std::string> files;
+  std::optional<std::string> failure;
+  bool too_many = false;
+  const auto listing = for_each_entry(folder.get(), [&](const char* entry, unsigned char d_type) {
+    if (files.size() == kMaxResourceEntries) {
+      too_many = true;
+      return false;
+    }
+    const auto type = entry_type(folder.get(), entry, d_type);
+    if (!type) {
+      failure = type.error();
+      return false;
+    }
+    if (*type == std::filesystem::file_type::directory) {
+      failure = fmt::format("unexpected directory {}", unicode::to_valid_utf8(entry));
+      return false;
+    }
+    files.emplace_back(entry);
+    return true;
+  });
+  if (listing) return std::unexpected(*listing);
+
+  for (const std::string& file : files) {
+    if (::unlinkat(folder.get(), file.c_str(), 0) != 0 && errno != ENOENT) {
+      return std::unexpected(errno_text(errno));
+    }
+  }
+  if (failure) return std::unexpected(*failure);
+  if (too_many) return std::unexpected(std::string("too many entries"));
+
+  if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
+    return std::unexpected(errno_text(errno));
+  }
+  return {};
+}
+
+}  // namespace vem::core::runtime

@@ -1,0 +1,67 @@
+#pragma once
+
+// File-system steps relative to open directories, shared by the instance and
+// the sweep. Everything the sweep examines or removes is reached from a
+// directory it holds open, one name at a time and never through a symbolic
+// link, so that a link planted in the runtime directory cannot send it
+// anywhere else. Internal to the runtime module.
+
+#include <expected>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include <sys/stat.h>
+
+namespace vem::core::runtime {
+
+// An owned file descriptor, closed when the object goes.
+class UniqueFd {
+ public:
+  UniqueFd() = default;
+  explicit UniqueFd(int fd) : fd_(fd) {}
+  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
+  UniqueFd& operator=(UniqueFd&& other) noexcept;
+  UniqueFd(const UniqueFd&) = delete;
+  UniqueFd& operator=(const UniqueFd&) = delete;
+  ~UniqueFd() { reset(); }
+
+  int get() const { return fd_; }
+  bool valid() const { return fd_ >= 0; }
+  int release();
+  void reset();
+
+ private:
+  int fd_ = -1;
+};
+
+// The system's description of an error number, as "... (os error N)".
+std::string errno_text(int error);
+
+using TextResult = std::expected<void, std::string>;
+
+// Success when the metadata describes a directory of the effective user with
+// no permission bits for group or others; otherwise the short reason.
+TextResult private_meta(const struct stat& meta);
+
+// Opens the directory `name` inside `dir` for listing, refusing a symbolic
+// link; sets errno on failure.
+UniqueFd open_dir_at(int dir, const char* name);
+
+// The type of a listed entry: the listing's own answer when it gives one,
+// else the entry's metadata, never following a link.
+std::expected<std::filesystem::file_type, std::string> entry_type(int dir, const char* name,
+                                                                  unsigned char d_type);
+
+// Calls visit with each entry's name and listed type, "." and ".." left out,
+// until visit returns false. Returns the text of a failed listing.
+std::optional<std::string> for_each_entry(
+    int dir, const std::function<bool(const char* name, unsigned char d_type)>& visit);
+
+// Removes the resource folder `name` inside `parent`: the plain files in it,
+// then the folder. Never descends: a directory inside makes it fail.
+TextResult remove_resource_dir_at(int parent, const char* name);
+
+}  // namespace vem::core::runtime
