@@ -5,6 +5,9 @@
 #include <utility>
 #include <vector>
 
+#include "core/unicode/properties.h"
+#include "core/unicode/utf8.h"
+
 namespace vem::editor::syntax {
 
 namespace {
@@ -76,63 +79,18 @@ std::optional<Language> look_up(const Named (&table)[N], std::string_view name) 
   return std::nullopt;
 }
 
-// Decodes the scalar value at the front of text and the bytes it takes; an
-// ill-formed sequence gives nothing and one byte.
-std::pair<std::optional<char32_t>, std::size_t> decode(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = 0;
-  char32_t value = 0;
-  char32_t least = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F, least = 0x80;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F, least = 0x800;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07, least = 0x10000;
-  } else {
-    return {std::nullopt, 1};
-  }
-  if (text.size() < length) return {std::nullopt, 1};
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return {std::nullopt, 1};
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  if (value < least || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) {
-    return {std::nullopt, 1};
-  }
-  return {value, length};
-}
-
-bool is_utf8(std::string_view text) {
-  while (!text.empty()) {
-    const auto [value, length] = decode(text);
-    if (!value) return false;
-    text.remove_prefix(length);
-  }
-  return true;
-}
-
-// The Unicode White_Space property.
-bool is_white_space(char32_t c) {
-  return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
-         (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
-         c == 0x3000;
-}
-
 // The words of text between runs of white space.
 std::vector<std::string_view> split_words(std::string_view text) {
   std::vector<std::string_view> words;
   std::size_t start = 0;
   std::size_t i = 0;
   while (i < text.size()) {
-    const auto [value, length] = decode(text.substr(i));
-    if (value && is_white_space(*value)) {
+    const core::unicode::DecodedScalar c = core::unicode::decode_utf8(text, i);
+    if (core::unicode::is_white_space(c.scalar)) {
       if (i > start) words.push_back(text.substr(start, i - start));
-      start = i + length;
+      start = i + c.length;
     }
-    i += length;
+    i += c.length;
   }
   if (i > start) words.push_back(text.substr(start, i - start));
   return words;
@@ -173,7 +131,7 @@ std::optional<Language> Language::from_path(const std::filesystem::path& path) {
     if (text.empty() || text == "." || text == "/") continue;
     name = text;
   }
-  if (name.empty() || name == ".." || !is_utf8(name)) return std::nullopt;
+  if (name.empty() || name == ".." || !core::unicode::is_valid_utf8(name)) return std::nullopt;
 
   std::transform(name.begin(), name.end(), name.begin(), [](char c) {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/unicode/utf8.h"
+
 namespace vem::editor::syntax {
 
 namespace {
@@ -14,7 +16,8 @@ bool starts_char(char byte) {
 }  // namespace
 
 StringText::StringText(std::string text, std::size_t chunk_size)
-    : text_(std::move(text)), chunk_size_(chunk_size) {
+    : text_(std::move(text)),
+      chunk_size_(chunk_size == 0 ? 0 : std::max<std::size_t>(chunk_size, 4)) {
   line_bytes_.push_back(0);
   line_chars_.push_back(0);
   std::size_t chars = 0;
@@ -40,11 +43,22 @@ std::size_t StringText::byte_to_char(std::size_t byte) const {
                                  text_.begin() + static_cast<std::ptrdiff_t>(byte), starts_char));
 }
 
-std::string_view StringText::chunk_at(std::size_t byte) const {
-  if (byte >= text_.size()) return {};
-  const std::string_view rest = std::string_view(text_).substr(byte);
-  if (chunk_size_ == 0) return rest;
-  return rest.substr(0, chunk_size_ - byte % chunk_size_);
+std::size_t StringText::boundary(std::size_t n) const {
+  const std::size_t at = n * chunk_size_;
+  return at >= text_.size() ? text_.size() : core::unicode::scalar_start(text_, at);
+}
+
+core::unicode::TextChunk StringText::chunk_at(std::size_t offset) const {
+  if (chunk_size_ == 0) return {text_, 0};
+  std::size_t n = offset / chunk_size_;
+  // Boundaries move back by at most three bytes, less than a piece.
+  if (offset < boundary(n)) {
+    --n;
+  } else if (offset >= boundary(n + 1)) {
+    ++n;
+  }
+  const std::size_t start = boundary(n);
+  return {std::string_view(text_).substr(start, boundary(n + 1) - start), start};
 }
 
 }  // namespace vem::editor::syntax

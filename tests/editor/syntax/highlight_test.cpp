@@ -207,8 +207,7 @@ TEST(Highlights, SpansAreSortedWithoutOverlapsForEverySample) {
 }
 
 TEST(Highlights, PiecesOfTextGiveTheSameSpans) {
-  // Storage split into small pieces, even inside a multi-byte char, reads the
-  // same as one string.
+  // Storage split into small pieces reads the same as one string.
   for (const Language language : kLanguages) {
     const std::string text = sample_text(language);
     const StringText whole(text);

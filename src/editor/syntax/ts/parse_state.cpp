@@ -18,7 +18,7 @@ std::uint64_t next_ticket() {
 
 void ParseState::apply_edits(std::span<const TextEdit> edits, const TextSource& text) {
   if (!syntax_ || edits.empty()) return;
-  if (!out_ && text.len_bytes() <= kInPlaceLimit) {
+  if (!out_ && text.byte_length() <= kInPlaceLimit) {
     // The tree already carries any pending edits, so reparsing it now brings
     // it fully up to date.
     syntax_->update(edits, text);

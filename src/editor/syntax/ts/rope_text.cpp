@@ -22,7 +22,7 @@ const char* read_piece(void* payload, std::uint32_t byte, TSPoint, std::uint32_t
     *bytes_read = 0;
     return "";
   }
-  const std::string_view piece = reader.text->chunk_at(byte);
+  const std::string_view piece = reader.text->rest_of_chunk(byte);
   *bytes_read = static_cast<std::uint32_t>(std::min<std::size_t>(piece.size(), UINT32_MAX));
   return piece.data();
 }
@@ -30,7 +30,7 @@ const char* read_piece(void* payload, std::uint32_t byte, TSPoint, std::uint32_t
 }  // namespace
 
 std::optional<Tree> parse_rope(TSParser* parser, const Tree* old_tree, const TextSource& text) {
-  Reader reader{&text, text.len_bytes()};
+  Reader reader{&text, text.byte_length()};
   const TSInput input{
       .payload = &reader,
       .read = read_piece,
@@ -46,7 +46,7 @@ std::string_view RopeText::read(std::size_t start, std::size_t end, std::string&
   end = std::min(end, length_);
   start = std::min(start, end);
   if (start == end) return {};
-  std::string_view piece = text_.chunk_at(start);
+  std::string_view piece = text_.rest_of_chunk(start);
   if (piece.size() >= end - start) return piece.substr(0, end - start);
   scratch.clear();
   std::size_t at = start;
@@ -54,7 +54,7 @@ std::string_view RopeText::read(std::size_t start, std::size_t end, std::string&
     piece = piece.substr(0, end - at);
     scratch.append(piece);
     at += piece.size();
-    piece = text_.chunk_at(at);
+    piece = text_.rest_of_chunk(at);
   }
   return scratch;
 }

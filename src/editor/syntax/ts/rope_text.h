@@ -23,7 +23,7 @@ std::optional<Tree> parse_rope(TSParser* parser, const Tree* old_tree, const Tex
 // The text of byte ranges of nodes.
 class RopeText {
  public:
-  explicit RopeText(const TextSource& text) : text_(text), length_(text.len_bytes()) {}
+  explicit RopeText(const TextSource& text) : text_(text), length_(text.byte_length()) {}
 
   // The bytes [start, end), both clamped to the text's length. A range inside
   // one piece of storage is returned in place; others are gathered into

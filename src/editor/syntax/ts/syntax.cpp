@@ -20,7 +20,7 @@ class CharCounter {
 
   std::uint64_t at(std::size_t target) {
     while (byte_ < target) {
-      const std::string_view piece = text_.chunk_at(byte_);
+      const std::string_view piece = text_.rest_of_chunk(byte_);
       if (piece.empty()) break;
       const std::size_t n = std::min(piece.size(), target - byte_);
       chars_ +=
@@ -82,7 +82,7 @@ std::vector<Span> Syntax::highlights(const TextSource& text, std::uint64_t first
   const std::uint64_t end = std::min(end_line, line_count);
   if (first_line >= end) return {};
   const std::size_t from = text.line_to_byte(first_line);
-  const std::size_t to = end == line_count ? text.len_bytes() : text.line_to_byte(end);
+  const std::size_t to = end == line_count ? text.byte_length() : text.line_to_byte(end);
   if (from >= to) return {};
 
   const std::unique_ptr<TSQueryCursor, CursorDeleter> cursor(ts_query_cursor_new());
