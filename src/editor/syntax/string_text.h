@@ -27,7 +27,8 @@ class StringText final : public TextSource {
   std::size_t byte_to_char(std::size_t byte) const override;
 
  private:
-  // Start of the piece boundary nearest below n pieces, moved back to a char start.
+  // Where piece n starts: n pieces of chunk_size bytes in, moved back to a
+  // char start.
   std::size_t boundary(std::size_t n) const;
 
   std::string text_;
