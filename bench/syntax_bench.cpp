@@ -72,8 +72,9 @@ void one_char_edit(benchmark::State& state, const Case& c, bool whole_file) {
   const StringText before(c.text);
   const std::size_t line = before.len_lines() / 2;
   const std::size_t at = before.line_to_byte(line + 1) - 1;
-  std::string edited = c.text;
-  edited.insert(at, " ");
+  std::string edited = c.text.substr(0, at);
+  edited += ' ';
+  edited.append(c.text, at);
   const StringText after(edited);
   const TextPoint point{line, at - before.line_to_byte(line)};
   const TextPoint next{line, point.column + 1};

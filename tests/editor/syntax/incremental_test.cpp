@@ -38,7 +38,7 @@ TextEdit replace(std::string& text, std::size_t start, std::size_t removed,
   edit.new_end_byte = start + inserted.size();
   edit.start_point = point_at(text, start);
   edit.old_end_point = point_at(text, start + removed);
-  text.replace(start, removed, inserted);
+  text = text.substr(0, start) + inserted + text.substr(start + removed);
   edit.new_end_point = point_at(text, start + inserted.size());
   return edit;
 }
