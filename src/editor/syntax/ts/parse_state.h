@@ -1,0 +1,60 @@
+#pragma once
+
+// How a document's syntax tree follows its edits. A text of at most 256 KiB is
+// reparsed in place after every edit. For a larger text, or while a reparse
+// is out on the worker, edits only move the current tree (which highlights
+// keep using) and are kept as pending; the owner then sends a full reparse of
+// a snapshot to the worker, one at a time, and the returning tree gets the
+// edits made since the snapshot replayed onto it before it replaces the
+// document's tree.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "editor/syntax/text_edit.h"
+#include "editor/syntax/text_source.h"
+#include "editor/syntax/ts/parse_job.h"
+#include "editor/syntax/ts/syntax.h"
+
+namespace vem::editor::syntax::ts {
+
+class ParseState {
+ public:
+  static constexpr std::size_t kInPlaceLimit = 262144;
+
+  // None for a plain-text document. A document whose language changes, or
+  // whose syntax is rebuilt, gets a new ParseState: a tree that comes back
+  // for the old one is then dropped.
+  explicit ParseState(std::optional<Syntax> syntax) : syntax_(std::move(syntax)) {}
+
+  const std::optional<Syntax>& syntax() const { return syntax_; }
+  // Set after edits that were not reparsed in place.
+  bool needs_parse() const { return needs_parse_; }
+  bool parse_out() const { return out_.has_value(); }
+
+  // Follows edits that the caller has already applied to text.
+  void apply_edits(std::span<const TextEdit> edits, const TextSource& text);
+
+  // When a parse is needed and none is out: the request for the worker, with
+  // a copy of the current (already edited) tree and the snapshot, which must
+  // hold the text as it is now. Edits made from here on wait for its tree.
+  std::optional<ParseRequest> start_parse(std::unique_ptr<const TextSource> snapshot);
+
+  // Takes the worker's answer. A tree for the job this state waits for gets
+  // the pending edits replayed and becomes the document's tree, and another
+  // parse is asked for when there were any; any other tree is released
+  // unused. True when the answer was taken.
+  bool finish_parse(ParseResult result);
+
+ private:
+  std::optional<Syntax> syntax_;
+  std::vector<TextEdit> pending_;
+  bool needs_parse_ = false;
+  std::optional<std::uint64_t> out_;  // ticket of the job out
+};
+
+}  // namespace vem::editor::syntax::ts

@@ -1,0 +1,118 @@
+#include "editor/syntax/ts/syntax.h"
+
+#include <algorithm>
+#include <utility>
+
+#include <tree_sitter/api.h>
+
+#include "editor/syntax/ts/capture_spans.h"
+#include "editor/syntax/ts/rope_text.h"
+
+namespace vem::editor::syntax::ts {
+
+namespace {
+
+// Turns ascending byte offsets into char indices with one walk over the text.
+class CharCounter {
+ public:
+  CharCounter(const TextSource& text, std::size_t byte)
+      : text_(text), byte_(byte), chars_(text.byte_to_char(byte)) {}
+
+  std::uint64_t at(std::size_t target) {
+    while (byte_ < target) {
+      const std::string_view piece = text_.rest_of_chunk(byte_);
+      if (piece.empty()) break;
+      const std::size_t n = std::min(piece.size(), target - byte_);
+      chars_ +=
+          static_cast<std::uint64_t>(std::count_if(piece.begin(), piece.begin() + n, [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+          }));
+      byte_ += n;
+    }
+    return chars_;
+  }
+
+ private:
+  const TextSource& text_;
+  std::size_t byte_;
+  std::uint64_t chars_;
+};
+
+struct CursorDeleter {
+  void operator()(TSQueryCursor* cursor) const { ts_query_cursor_delete(cursor); }
+};
+
+}  // namespace
+
+void Syntax::ParserDeleter::operator()(TSParser* parser) const {
+  ts_parser_delete(parser);
+}
+
+Syntax::Syntax(std::shared_ptr<const Grammar> grammar, Parser parser, Language language)
+    : grammar_(std::move(grammar)), parser_(std::move(parser)), language_(language) {}
+Syntax::Syntax(Syntax&&) noexcept = default;
+Syntax& Syntax::operator=(Syntax&&) noexcept = default;
+Syntax::~Syntax() = default;
+
+std::optional<Syntax> Syntax::create(Language language, const TextSource& text) {
+  std::shared_ptr<const Grammar> grammar = grammar::get(language);
+  if (!grammar) return std::nullopt;
+  Parser parser(ts_parser_new());
+  if (!ts_parser_set_language(parser.get(), grammar->language())) return std::nullopt;
+  Syntax syntax(std::move(grammar), std::move(parser), language);
+  syntax.tree_ = parse_rope(syntax.parser_.get(), nullptr, text);
+  return syntax;
+}
+
+void Syntax::update(std::span<const TextEdit> edits, const TextSource& text) {
+  if (edits.empty()) return;
+  edit_tree(edits);
+  std::optional<Tree> old = std::exchange(tree_, std::nullopt);
+  tree_ = parse_rope(parser_.get(), old ? &*old : nullptr, text);
+}
+
+void Syntax::edit_tree(std::span<const TextEdit> edits) {
+  if (tree_) tree_->edit(edits);
+}
+
+std::vector<Span> Syntax::highlights(const TextSource& text, std::uint64_t first_line,
+                                     std::uint64_t end_line) const {
+  if (!tree_) return {};
+  const std::uint64_t line_count = text.len_lines();
+  const std::uint64_t end = std::min(end_line, line_count);
+  if (first_line >= end) return {};
+  const std::size_t from = text.line_to_byte(first_line);
+  const std::size_t to = end == line_count ? text.byte_length() : text.line_to_byte(end);
+  if (from >= to) return {};
+
+  const std::unique_ptr<TSQueryCursor, CursorDeleter> cursor(ts_query_cursor_new());
+  ts_query_cursor_set_byte_range(cursor.get(), static_cast<std::uint32_t>(from),
+                                 static_cast<std::uint32_t>(std::min<std::size_t>(to, UINT32_MAX)));
+  ts_query_cursor_exec(cursor.get(), grammar_->query(), ts_tree_root_node(tree_->get()));
+
+  const RopeText rope_text(text);
+  const std::vector<Paint>& paints = grammar_->paints();
+  std::vector<CaptureEntry> entries;
+  TSQueryMatch match;
+  while (ts_query_cursor_next_match(cursor.get(), &match)) {
+    if (!grammar_->predicates().hold(match, rope_text)) continue;
+    for (std::uint16_t i = 0; i < match.capture_count; ++i) {
+      const TSQueryCapture& capture = match.captures[i];
+      const Paint paint = paints[capture.index];
+      if (paint == Paint::Unknown) continue;
+      const std::uint64_t start = std::max<std::uint64_t>(ts_node_start_byte(capture.node), from);
+      const std::uint64_t stop = std::min<std::uint64_t>(ts_node_end_byte(capture.node), to);
+      if (start < stop) entries.push_back({start, stop, match.pattern_index, paint});
+    }
+  }
+
+  std::vector<Span> spans = resolve_captures(std::move(entries), from);
+  CharCounter chars(text, from);
+  for (Span& span : spans) {
+    span.start = chars.at(span.start);
+    span.end = chars.at(span.end);
+  }
+  return spans;
+}
+
+}  // namespace vem::editor::syntax::ts

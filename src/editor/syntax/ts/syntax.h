@@ -1,0 +1,70 @@
+#pragma once
+
+// The syntax state of one document: its language's shared grammar, a parser
+// of its own and the tree of the text as last parsed. Used by one thread at a
+// time.
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+#include "editor/syntax/highlight.h"
+#include "editor/syntax/language.h"
+#include "editor/syntax/text_edit.h"
+#include "editor/syntax/text_source.h"
+#include "editor/syntax/ts/grammar.h"
+#include "editor/syntax/ts/tree.h"
+
+struct TSParser;
+
+namespace vem::editor::syntax::ts {
+
+class Syntax {
+ public:
+  // Parses the whole text. None when the language's grammar could not be
+  // built or the parser refuses it (a grammar of an ABI version this
+  // tree-sitter does not read).
+  static std::optional<Syntax> create(Language language, const TextSource& text);
+
+  Syntax(Syntax&&) noexcept;
+  Syntax& operator=(Syntax&&) noexcept;
+  ~Syntax();
+
+  // Brings the tree up to date after edits that the caller has already
+  // applied to text, reparsing incrementally on this thread. Nothing happens
+  // for no edits; without a tree the text is parsed from scratch.
+  void update(std::span<const TextEdit> edits, const TextSource& text);
+
+  // The spans of lines [first_line, end_line) in char indices, sorted by
+  // start and without overlaps. Line numbers past the end are clamped; an
+  // empty range or a missing tree gives none.
+  std::vector<Span> highlights(const TextSource& text, std::uint64_t first_line,
+                               std::uint64_t end_line) const;
+
+  // Moves the tree through edits without reparsing, for when the reparse
+  // runs elsewhere.
+  void edit_tree(std::span<const TextEdit> edits);
+  // Installs a tree parsed elsewhere for the current text.
+  void replace_tree(Tree tree) { tree_ = std::move(tree); }
+
+  Language language() const { return language_; }
+  const std::shared_ptr<const Grammar>& grammar() const { return grammar_; }
+  const std::optional<Tree>& tree() const { return tree_; }
+
+ private:
+  struct ParserDeleter {
+    void operator()(TSParser* parser) const;
+  };
+  using Parser = std::unique_ptr<TSParser, ParserDeleter>;
+
+  Syntax(std::shared_ptr<const Grammar> grammar, Parser parser, Language language);
+
+  std::shared_ptr<const Grammar> grammar_;
+  Parser parser_;
+  std::optional<Tree> tree_;
+  Language language_;
+};
+
+}  // namespace vem::editor::syntax::ts
