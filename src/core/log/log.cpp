@@ -29,9 +29,10 @@ std::atomic<const State*> g_state{nullptr};
 // Installed states stay alive for the life of the process: a thread may still
 // be reading the previous one while a test installs the next.
 std::mutex g_states_mutex;
+// Never destroyed either: detached threads may still log while the process exits.
 std::vector<std::unique_ptr<State>>& installed_states() {
-  static std::vector<std::unique_ptr<State>> states;
-  return states;
+  static auto* states = new std::vector<std::unique_ptr<State>>();
+  return *states;
 }
 
 LineOutput stderr_output() {

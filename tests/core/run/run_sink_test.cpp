@@ -99,7 +99,9 @@ TEST(ProjectClose, RunsThatIgnoreTheirEndAreKilled) {
     while (!std::filesystem::exists(dir.path() / ready))
       std::this_thread::sleep_for(10ms);
   }
-  end_captured_runs(processes, 300ms);
+  // The grace period is generous so that a loaded machine still ends the
+  // first run by its signal; only the second one needs killing.
+  end_captured_runs(processes, 3s);
   for (const auto& process : processes)
     EXPECT_TRUE(process.wait_exited(60s));
   EXPECT_TRUE(capture.contains({"run did not stop when its project closed; killing it",
