@@ -1,10 +1,26 @@
 #pragma once
 
-// The handle on the per-user configuration directory. It is located once at
-// start and copied freely: it holds only the directory's path and never
-// changes.
+// The handle on the per-user configuration directory, and the one way every
+// per-user file in it is read and written. It is located once at start and
+// copied freely: it holds only the directory's path and never changes.
+//
+// Every per-user file follows the same rules:
+// - load: never fails. A missing file gives the record's defaults silently; a
+//   file that cannot be read gives them with a warning; a file that does not
+//   parse is moved aside as "<name>.corrupt-<unix seconds>" (preserve_invalid)
+//   and gives them too. Nothing is written back.
+// - save: the text goes to a temporary sibling (tmp_path), is flushed to the
+//   storage device and renamed over the file, so a reader sees the old or the
+//   new file whole. The plain save makes a file of ordinary permissions; the
+//   private save makes it 0600 from the moment it exists.
+//
+// The record types are declared in their own headers; the member templates
+// load, save and save_private are defined in "core/config/record_file.h".
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "core/config/environment.h"
 #include "core/error/core_error.h"
@@ -24,7 +40,45 @@ class ConfigStore {
 
   const std::filesystem::path& dir() const { return dir_; }
 
+  // ---- The per-user file rules ----
+
+  // ".<name>.<process id>.<counter>.tmp" in the directory. The counter is one
+  // per process, shared by every file, and advances with every name handed out.
+  std::filesystem::path tmp_path(std::string_view name) const;
+
+  // Logs "config file is invalid; preserved a copy" and renames the file to
+  // "<name>.corrupt-<unix seconds>"; a copy of that name already made in the
+  // same second is kept, and the new copy gets "-1", "-2"... after it. A failed
+  // rename is ignored and the file stays where it is.
+  void preserve_invalid(std::string_view name, const CoreError& error) const;
+
+  // The record of the file, or T's defaults (see the rules above).
+  template <typename T>
+  T load(std::string_view name) const;
+
+  // The plain save. Fails with CoreError::Io when the directory cannot be
+  // created or the file cannot be written or renamed (a temporary file that
+  // could not be written is left behind; one that could not be renamed is
+  // removed), or with "cannot serialize <name>: <reason>" before anything is
+  // written.
+  template <typename T>
+  Status save(std::string_view name, const T& record) const;
+
+  // The private save: as save, but the file is made new with permissions 0600
+  // and keeps them when it replaces the file, whatever the old file had.
+  template <typename T>
+  Status save_private(std::string_view name, const T& record) const;
+
  private:
+  enum class SaveKind : unsigned char { Plain, Private };
+
+  std::filesystem::path path_of(std::string_view name) const { return dir_ / name; }
+  // The file's text, or nothing when it is missing (silently) or cannot be read
+  // (with the warning "cannot read config; using defaults").
+  std::optional<std::string> read_for_load(std::string_view name) const;
+  // Creates the directory, then writes the serialised text by the save of `kind`.
+  Status write_text(std::string_view name, const Result<std::string>& text, SaveKind kind) const;
+
   std::filesystem::path dir_;
 };
 
