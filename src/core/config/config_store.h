@@ -27,6 +27,9 @@
 
 namespace vem::core::config {
 
+struct Settings;
+struct SettingsStamp;
+
 class ConfigStore {
  public:
   explicit ConfigStore(std::filesystem::path dir) : dir_(std::move(dir)) {}
@@ -68,6 +71,26 @@ class ConfigStore {
   // and keeps them when it replaces the file, whatever the old file had.
   template <typename T>
   Status save_private(std::string_view name, const T& record) const;
+
+  // ---- settings.json ----
+
+  // The file's settings, migrated; the defaults when the file is missing,
+  // unreadable or invalid (by the load rule above).
+  Settings load_settings() const;
+  // The file's modification time and size, links followed; none when its status
+  // cannot be read, for example when it does not exist.
+  std::optional<SettingsStamp> settings_stamp() const;
+  // Before one key is changed: the file's settings, migrated. A copy of
+  // `current` when the file cannot be read (silently) or is invalid (set aside
+  // with the warning), so that nothing another process saved is overwritten
+  // with older values.
+  Settings load_settings_or(const Settings& current) const;
+  // The file's settings, migrated, or none when the file cannot be read or is
+  // invalid. An invalid file is left in place and nothing is logged: another
+  // program may be in the middle of editing it.
+  std::optional<Settings> read_settings_if_valid() const;
+  // Writes "settings.json" by the plain save.
+  Status save(const Settings& settings) const;
 
  private:
   enum class SaveKind : unsigned char { Plain, Private };

@@ -33,7 +33,7 @@ struct Sample {
   bool operator==(const Sample&) const = default;
 };
 
-template <typename Self, typename Visit>
+template <json::RecordOf<Sample> Self, typename Visit>
 void fields(Self& self, Visit&& visit) {
   visit("count", self.count);
   visit("label", self.label);

@@ -19,7 +19,7 @@ struct Columns {
   std::vector<std::string> tags = {"a"};
 };
 
-template <typename Self, typename Visit>
+template <RecordOf<Columns> Self, typename Visit>
 void fields(Self& self, Visit&& visit) {
   visit("level", self.level);
   visit("width", self.width);
