@@ -27,6 +27,7 @@
 
 namespace vem::core::config {
 
+struct AppState;
 struct Settings;
 struct SettingsStamp;
 
@@ -91,6 +92,14 @@ class ConfigStore {
   std::optional<Settings> read_settings_if_valid() const;
   // Writes "settings.json" by the plain save.
   Status save(const Settings& settings) const;
+
+  // ---- state.json ----
+
+  // The application state, with the gaps of older files filled: recent projects
+  // made from the recent workspaces, and the last workspace as the open project.
+  AppState load_state() const;
+  // Writes "state.json" by the plain save.
+  Status save_state(const AppState& state) const;
 
  private:
   enum class SaveKind : unsigned char { Plain, Private };
