@@ -17,6 +17,8 @@
 // The record types are declared in their own headers; the member templates
 // load, save and save_private are defined in "core/config/record_file.h".
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -25,9 +27,15 @@
 #include "core/config/environment.h"
 #include "core/error/core_error.h"
 
+namespace vem::core::run {
+struct UserFile;
+}
+
 namespace vem::core::config {
 
 struct AppState;
+struct RunHistory;
+struct UserRunConfigs;
 struct Settings;
 struct SettingsStamp;
 
@@ -101,10 +109,44 @@ class ConfigStore {
   // Writes "state.json" by the plain save.
   Status save_state(const AppState& state) const;
 
+  // ---- run-history.json (saved with save_private) ----
+
+  // The history, cleaned: lines that break its rules and repeated lines
+  // dropped, at most RunHistory::kMostLines per project, version 1.
+  RunHistory load_run_history() const;
+  // Removes the project's lines from the file as it is now; the number removed.
+  // The file is written only when there were any.
+  Result<std::size_t> clear_runs(std::string_view project) const;
+  // RunHistory::forget on the file as it is now, written only when it changed.
+  Result<bool> forget_run(std::string_view project, std::string_view line) const;
+
+  // ---- run-configurations.json ----
+
+  // How long a save waits for another process's save of the user's run
+  // configurations before it gives up.
+  static constexpr std::chrono::milliseconds kUserRunConfigsLockWait{5000};
+
+  // The user's run configurations with the fingerprint of the bytes read. A
+  // file that cannot be read gives the default record and the empty
+  // fingerprint silently; one that does not parse goes through the load rule
+  // (set aside, warning) and also gives the empty fingerprint.
+  UserRunConfigs load_user_run_configs() const;
+  // Writes the record privately when the file still has the fingerprint the
+  // caller read (the empty text for no file), under the cross-process lock
+  // ".run-configurations.json.lock"; the fingerprint of the file as written.
+  // A changed file is refused with a CoreError::Other that asks the user to
+  // reopen the editor; a lock held longer than `lock_wait` by another process
+  // is refused without waiting on.
+  Result<std::string> save_user_run_configs(
+      const run::UserFile& file, std::string_view expected_fingerprint,
+      std::chrono::milliseconds lock_wait = kUserRunConfigsLockWait) const;
+
  private:
   enum class SaveKind : unsigned char { Plain, Private };
 
   std::filesystem::path path_of(std::string_view name) const { return dir_ / name; }
+  // Creates the directory with its missing parents; CoreError::Io on failure.
+  Status create_dir() const;
   // The file's text, or nothing when it is missing (silently) or cannot be read
   // (with the warning "cannot read config; using defaults").
   std::optional<std::string> read_for_load(std::string_view name) const;

@@ -95,14 +95,18 @@ std::optional<std::string> ConfigStore::read_for_load(std::string_view name) con
   return std::nullopt;
 }
 
+Status ConfigStore::create_dir() const {
+  // An empty directory is the working directory, which exists.
+  if (dir_.empty()) return {};
+  std::error_code ec;
+  fs::create_directories(dir_, ec);
+  if (ec) return fail(CoreError::from_error_code(ec));
+  return {};
+}
+
 Status ConfigStore::write_text(std::string_view name, const Result<std::string>& text,
                                SaveKind kind) const {
-  // An empty directory is the working directory, which exists.
-  if (!dir_.empty()) {
-    std::error_code ec;
-    fs::create_directories(dir_, ec);
-    if (ec) return fail(CoreError::from_error_code(ec));
-  }
+  if (Status created = create_dir(); !created) return created;
   if (!text) {
     return fail(
         CoreError::Other{fmt::format("cannot serialize {}: {}", name, text.error().to_string())});

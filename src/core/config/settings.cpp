@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/config/white_space.h"
+#include "core/config/text_rules.h"
 #include "core/json/fields.h"
 
 namespace vem::core::config {

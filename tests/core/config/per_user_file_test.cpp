@@ -10,12 +10,12 @@
 
 #include <fmt/format.h>
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/config/config_store.h"
 #include "core/config/record_file.h"
 #include "core/json/fields.h"
+#include "core/support/config_files.h"
 #include "core/support/log_capture.h"
 #include "core/support/temp_dir.h"
 
@@ -23,7 +23,10 @@ namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
+using test::counter_of;
 using test::names_in;
+using test::next_tmp_path;
+using test::permissions_of;
 using test::read_file;
 using test::write_file;
 
@@ -45,33 +48,12 @@ json::Value to_json(const Sample& sample) {
   return json::write_fields(sample);
 }
 
-mode_t permissions_of(const fs::path& path) {
-  struct stat status {};
-  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
-  return status.st_mode & 07777;
-}
-
 std::vector<std::string> corrupt_copies(const fs::path& dir, std::string_view name) {
   std::vector<std::string> copies;
   for (const std::string& entry : names_in(dir)) {
     if (entry.starts_with(fmt::format("{}.corrupt-", name))) copies.push_back(entry);
   }
   return copies;
-}
-
-// The counter of a temporary name ".<name>.<pid>.<counter>.tmp".
-std::uint64_t counter_of(const fs::path& temp, std::string_view name) {
-  const std::string text = temp.filename().string();
-  const std::string prefix = fmt::format(".{}.{}.", name, ::getpid());
-  EXPECT_TRUE(text.starts_with(prefix) && text.ends_with(".tmp")) << text;
-  return std::stoull(text.substr(prefix.size(), text.size() - prefix.size() - 4));
-}
-
-// The temporary path that the store's next save of `name` will use.
-fs::path next_tmp_path(const ConfigStore& store, std::string_view name) {
-  const fs::path taken = store.tmp_path(name);
-  return taken.parent_path() /
-         fmt::format(".{}.{}.{}.tmp", name, ::getpid(), counter_of(taken, name) + 1);
 }
 
 std::int64_t unix_seconds() {

@@ -3,6 +3,7 @@
 // A fresh directory under the system's temporary folder, removed with everything
 // in it when the object goes, and small helpers for the files of a test.
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -28,6 +29,11 @@ class TempDir {
 void write_file(const std::filesystem::path& path, std::string_view content);
 // The whole file, or "<missing>" when it cannot be read.
 std::string read_file(const std::filesystem::path& path);
+// The file's inode number, 0 when it has none: every save puts a new file in
+// place, so an unchanged number means the file was not written.
+std::uint64_t inode_of(const std::filesystem::path& path);
+// The permission bits of the file.
+unsigned permissions_of(const std::filesystem::path& path);
 // The names in a folder, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
 

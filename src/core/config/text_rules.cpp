@@ -1,4 +1,4 @@
-#include "core/config/white_space.h"
+#include "core/config/text_rules.h"
 
 #include <cstddef>
 #include <optional>
@@ -50,13 +50,14 @@ std::optional<Decoded> decode_last(std::string_view text) {
   return decoded;
 }
 
-}  // namespace
-
+// The characters with the White_Space property.
 bool is_white_space(char32_t c) {
   return (c >= 0x09 && c <= 0x0D) || c == 0x20 || c == 0x85 || c == 0xA0 || c == 0x1680 ||
          (c >= 0x2000 && c <= 0x200A) || c == 0x2028 || c == 0x2029 || c == 0x202F || c == 0x205F ||
          c == 0x3000;
 }
+
+}  // namespace
 
 std::string_view trim_white_space(std::string_view text) {
   while (const auto first = decode_first(text)) {
@@ -68,6 +69,19 @@ std::string_view trim_white_space(std::string_view text) {
     text.remove_suffix(last->length);
   }
   return text;
+}
+
+bool has_control_character(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7F) return true;
+    // U+0080 to U+009F are the two bytes C2 80 to C2 9F.
+    if (byte == 0xC2 && i + 1 < text.size()) {
+      const auto next = static_cast<unsigned char>(text[i + 1]);
+      if (next >= 0x80 && next <= 0x9F) return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace vem::core::config
