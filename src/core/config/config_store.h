@@ -34,6 +34,9 @@ struct UserFile;
 namespace vem::core::config {
 
 struct AppState;
+struct CommandHistory;
+struct RecentFiles;
+struct SearchHistory;
 struct RunHistory;
 struct UserRunConfigs;
 struct Settings;
@@ -140,6 +143,20 @@ class ConfigStore {
   Result<std::string> save_user_run_configs(
       const run::UserFile& file, std::string_view expected_fingerprint,
       std::chrono::milliseconds lock_wait = kUserRunConfigsLockWait) const;
+
+  // ---- recent-files.json, search-history.json, command-history.json ----
+  // Each load cleans what it reads (entries that break the list's rules and
+  // repeated entries dropped, the list cut to its limit, version 1); each save
+  // is private.
+
+  RecentFiles load_recent_files() const;
+  Status save_recent_files(const RecentFiles& files) const;
+  SearchHistory load_search_history() const;
+  Status save_search_history(const SearchHistory& history) const;
+  // Deletes the search history of every project; a file already gone is success.
+  Status remove_search_history() const;
+  CommandHistory load_command_history() const;
+  Status save_command_history(const CommandHistory& history) const;
 
  private:
   enum class SaveKind : unsigned char { Plain, Private };
