@@ -27,6 +27,10 @@
 #include "core/config/environment.h"
 #include "core/error/core_error.h"
 
+namespace vem::core::env_profiles {
+struct ProfileStore;
+}
+
 namespace vem::core::run {
 struct UserFile;
 }
@@ -157,6 +161,12 @@ class ConfigStore {
   Status remove_search_history() const;
   CommandHistory load_command_history() const;
   Status save_command_history(const CommandHistory& history) const;
+
+  // ---- environment-profiles.json ----
+
+  env_profiles::ProfileStore load_env_profiles() const;
+  // The private save: the file may hold literal variable values.
+  Status save_env_profiles(const env_profiles::ProfileStore& store) const;
 
  private:
   enum class SaveKind : unsigned char { Plain, Private };
