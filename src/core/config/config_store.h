@@ -20,15 +20,27 @@
 #include <chrono>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/config/environment.h"
 #include "core/error/core_error.h"
 
+namespace vem::core::agent_tasks {
+struct TaskFile;
+}
+
 namespace vem::core::env_profiles {
 struct ProfileStore;
+}
+
+namespace vem::core::json {
+class Value;
 }
 
 namespace vem::core::run {
@@ -38,13 +50,21 @@ struct UserFile;
 namespace vem::core::config {
 
 struct AppState;
+struct BranchPrefs;
 struct CommandHistory;
+struct GitHubAccounts;
 struct RecentFiles;
+struct RunApprovals;
 struct SearchHistory;
 struct RunHistory;
 struct UserRunConfigs;
 struct Settings;
 struct SettingsStamp;
+struct TrustedProjects;
+
+// The user's key bindings as "keymap.json" holds them: command id to any JSON
+// value, in ascending byte order of the ids.
+using KeymapEntries = std::map<std::string, json::Value>;
 
 class ConfigStore {
  public:
@@ -167,6 +187,35 @@ class ConfigStore {
   env_profiles::ProfileStore load_env_profiles() const;
   // The private save: the file may hold literal variable values.
   Status save_env_profiles(const env_profiles::ProfileStore& store) const;
+
+  // ---- run-approvals.json (private), trusted-projects.json (plain) ----
+
+  RunApprovals load_run_approvals() const;
+  // Records the (configuration id, digest) pairs under the approval key in the
+  // file as it is now, so that approvals made meanwhile elsewhere survive. When
+  // every pair is approved already the file is not written.
+  Status approve_runs(std::string_view key,
+                      std::span<const std::pair<std::string, std::string>> pairs,
+                      const std::function<bool(std::string_view id)>& still_exists) const;
+  TrustedProjects load_trusted_projects() const;
+  Status save_trusted_projects(const TrustedProjects& trusted) const;
+
+  // ---- github-accounts.json, branches.json, keymap.json (plain saves) ----
+
+  GitHubAccounts load_github_accounts() const;
+  Status save_github_accounts(const GitHubAccounts& accounts) const;
+  BranchPrefs load_branch_prefs() const;
+  Status save_branch_prefs(const BranchPrefs& prefs) const;
+  // A top level other than an object makes the file invalid; a key given twice
+  // keeps its later value.
+  KeymapEntries load_keymap() const;
+  Status save_keymap(const KeymapEntries& entries) const;
+
+  // ---- the agent task list ----
+
+  // The task list's folder (this directory, made absolute without resolving
+  // links) and a lock wait of 5 seconds.
+  agent_tasks::TaskFile agent_task_file() const;
 
  private:
   enum class SaveKind : unsigned char { Plain, Private };
