@@ -55,12 +55,12 @@ struct CommandHistory;
 struct GitHubAccounts;
 struct RecentFiles;
 struct RunApprovals;
-struct SearchHistory;
 struct RunHistory;
-struct UserRunConfigs;
+struct SearchHistory;
 struct Settings;
 struct SettingsStamp;
 struct TrustedProjects;
+struct UserRunConfigs;
 
 // The user's key bindings as "keymap.json" holds them: command id to any JSON
 // value, in ascending byte order of the ids.

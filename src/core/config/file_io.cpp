@@ -81,8 +81,11 @@ bool is_missing_file(const CoreError& error) {
 }
 
 Status write_flushed(const std::filesystem::path& path, std::string_view bytes, CreateMode mode) {
-  const int flags = mode == CreateMode::Ordinary ? O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC
-                                                 : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  // A link in the temporary file's place is refused rather than followed: in a
+  // directory that others can write to, it could point the write at any file.
+  const int flags = mode == CreateMode::Ordinary
+                        ? O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC
+                        : O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
   const mode_t permissions = mode == CreateMode::Ordinary ? 0666 : 0600;
   int fd = -1;
   do {

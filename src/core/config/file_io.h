@@ -18,7 +18,8 @@ Result<std::string> read_whole_file(const std::filesystem::path& path);
 bool is_missing_file(const CoreError& error);
 
 enum class CreateMode : unsigned char {
-  // Created or truncated, with ordinary permissions (0666 less the umask).
+  // Created or truncated, with ordinary permissions (0666 less the umask);
+  // a symbolic link in the file's place is not followed and fails.
   Ordinary,
   // Created new with owner-only permissions; fails when the name exists.
   PrivateNew,

@@ -42,7 +42,7 @@ class HeldLock {
 Result<int> lock_exclusively(const fs::path& lock_file, std::chrono::milliseconds wait) {
   int fd = -1;
   do {
-    fd = ::open(lock_file.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0666);
+    fd = ::open(lock_file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(CoreError::from_errno(errno));
 

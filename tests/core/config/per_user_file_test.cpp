@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/config/config_store.h"
@@ -216,14 +218,34 @@ TEST(PerUserFile, PlainSaveFlushesTheFileBeforeItTakesItsPlace) {
   test::TempDir dir;
   const ConfigStore store(dir.path());
   write_file(dir / "sample.json", "old");
-  // The next temporary name leads to a device that cannot be flushed: the save
-  // must notice it before the rename, not put an unflushed file in place.
-  fs::create_symlink("/dev/null", next_tmp_path(store, "sample.json"));
+  // The next temporary name is a pipe, which takes the bytes but cannot be
+  // flushed: the save must notice before the rename, not put an unflushed file
+  // in place.
+  const fs::path temp = next_tmp_path(store, "sample.json");
+  ASSERT_EQ(::mkfifo(temp.c_str(), 0600), 0);
+  const int reader = ::open(temp.c_str(), O_RDONLY | O_NONBLOCK);
+  ASSERT_GE(reader, 0);
 
   const Status saved = store.save("sample.json", Sample{});
+  ::close(reader);
   ASSERT_FALSE(saved.has_value());
   EXPECT_EQ(saved.error().to_string(), "I/O error: Invalid argument (os error 22)");
   EXPECT_EQ(read_file(dir / "sample.json"), "old");
+}
+
+TEST(PerUserFile, PlainSaveDoesNotFollowALinkInTheTemporaryFilesPlace) {
+  test::TempDir dir;
+  const ConfigStore store(dir / "cfg");
+  fs::create_directory(dir / "cfg");
+  write_file(dir / "victim", "untouched");
+  fs::create_symlink(dir / "victim", next_tmp_path(store, "sample.json"));
+
+  const Status saved = store.save("sample.json", Sample{});
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error().to_string(),
+            "I/O error: Too many levels of symbolic links (os error 40)");
+  EXPECT_EQ(read_file(dir / "victim"), "untouched");
+  EXPECT_FALSE(fs::exists(dir / "cfg" / "sample.json"));
 }
 
 TEST(PerUserFile, FailedSavesLeaveTheFileAsItWas) {
