@@ -13,6 +13,7 @@
 #include "core/error/core_error.h"
 #include "core/log/log_line.h"
 #include "core/log/log_setup.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::log {
 namespace {
@@ -40,40 +41,6 @@ LineOutput stderr_output() {
   logger->set_level(spdlog::level::trace);
   logger->flush_on(spdlog::level::trace);
   return [logger](std::string_view line) { logger->info("{}", line); };
-}
-
-bool valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    std::size_t len = 0;
-    std::uint32_t min = 0;
-    if (c < 0x80) {
-      ++i;
-      continue;
-    } else if ((c & 0xE0) == 0xC0) {
-      len = 2;
-      min = 0x80;
-    } else if ((c & 0xF0) == 0xE0) {
-      len = 3;
-      min = 0x800;
-    } else if ((c & 0xF8) == 0xF0) {
-      len = 4;
-      min = 0x10000;
-    } else {
-      return false;
-    }
-    if (i + len > text.size()) return false;
-    std::uint32_t cp = c & (0x7F >> len);
-    for (std::size_t k = 1; k < len; ++k) {
-      const auto cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    i += len;
-  }
-  return true;
 }
 
 }  // namespace
@@ -121,7 +88,7 @@ EnvLookup process_env() {
 Filter filter_from_env(const EnvLookup& env) {
   for (std::string_view name : {"VEMI_LOG", "VEM_IDE_LOG"}) {
     const auto value = env(name);
-    if (!value || !valid_utf8(*value)) continue;
+    if (!value || !unicode::is_valid_utf8(*value)) continue;
     if (auto filter = Filter::parse_strict(*value)) return std::move(*filter);
   }
   return Filter::default_filter();
@@ -129,7 +96,7 @@ Filter filter_from_env(const EnvLookup& env) {
 
 bool color_from_env(const EnvLookup& env) {
   const auto value = env("NO_COLOR");
-  if (!value || value->empty() || !valid_utf8(*value)) return true;
+  if (!value || value->empty() || !unicode::is_valid_utf8(*value)) return true;
   return false;
 }
 

@@ -17,16 +17,25 @@ std::string lower(std::string_view text) {
   return out;
 }
 
-// nullopt: not a level word. Inner nullopt: "off".
-std::optional<std::optional<Level>> parse_level(std::string_view text) {
+// False when the text is not a level word; "off" gives an empty level.
+bool parse_level(std::string_view text, std::optional<Level>& out) {
+  static constexpr std::pair<std::string_view, Level> kLevels[] = {{"error", Level::Error},
+                                                                   {"warn", Level::Warn},
+                                                                   {"info", Level::Info},
+                                                                   {"debug", Level::Debug},
+                                                                   {"trace", Level::Trace}};
   const std::string word = lower(text);
-  if (word == "off") return std::optional<Level>{};
-  if (word == "error") return std::optional<Level>{Level::Error};
-  if (word == "warn") return std::optional<Level>{Level::Warn};
-  if (word == "info") return std::optional<Level>{Level::Info};
-  if (word == "debug") return std::optional<Level>{Level::Debug};
-  if (word == "trace") return std::optional<Level>{Level::Trace};
-  return std::nullopt;
+  if (word == "off") {
+    out.reset();
+    return true;
+  }
+  for (const auto& [name, level] : kLevels) {
+    if (word == name) {
+      out = level;
+      return true;
+    }
+  }
+  return false;
 }
 
 bool valid_target(std::string_view target) {
@@ -68,14 +77,15 @@ std::string_view default_filter_text() {
 std::optional<Filter::Directive> Filter::parse_directive(std::string_view part) {
   const std::size_t eq = part.find('=');
   if (eq == std::string_view::npos) {
-    if (auto level = parse_level(part)) return Directive{"", *level};
+    std::optional<Level> level;
+    if (parse_level(part, level)) return Directive{"", level};
     if (valid_target(part)) return Directive{std::string(part), Level::Trace};
     return std::nullopt;
   }
   const std::string_view target = part.substr(0, eq);
-  const auto level = parse_level(part.substr(eq + 1));
-  if (!level || !valid_target(target)) return std::nullopt;
-  return Directive{std::string(target), *level};
+  std::optional<Level> level;
+  if (!parse_level(part.substr(eq + 1), level) || !valid_target(target)) return std::nullopt;
+  return Directive{std::string(target), level};
 }
 
 void Filter::add(Directive directive) {
@@ -125,11 +135,13 @@ bool Filter::enabled(Level level, std::string_view target) const {
 }
 
 std::optional<Level> Filter::max_level() const {
-  std::optional<Level> most;
+  // A plain integer instead of an optional: g++ warns spuriously on the optional here.
+  int most = 0;
   for (const Directive& d : directives_) {
-    if (d.level && (!most || *d.level > *most)) most = d.level;
+    if (d.level) most = std::max(most, static_cast<int>(*d.level));
   }
-  return most;
+  if (most == 0) return std::nullopt;
+  return static_cast<Level>(most);
 }
 
 }  // namespace vem::core::log

@@ -1,0 +1,27 @@
+#include "core/search/exclusion_rules.h"
+
+#include <fmt/format.h>
+
+#include "core/unicode/trim.h"
+
+namespace vem::core::search {
+
+std::expected<void, std::string> ExclusionRules::add(std::string_view glob) {
+  std::string line = "!";
+  line += glob;
+  auto added = lines_.add_line(line);
+  if (!added) return std::unexpected(fmt::format("invalid glob {}: {}", glob, added.error()));
+  return {};
+}
+
+std::expected<void, std::string> ExclusionRules::add_globs(std::span<const std::string> globs) {
+  for (const std::string& glob : globs) {
+    const std::string_view trimmed = unicode::trim_white_space(glob);
+    if (trimmed.empty()) continue;
+    auto added = add(trimmed);
+    if (!added) return added;
+  }
+  return {};
+}
+
+}  // namespace vem::core::search
