@@ -6,16 +6,17 @@
 #include "core/config/file_names.h"
 #include "core/config/record_file.h"
 #include "core/config/text_rules.h"
+#include "core/unicode/trim.h"
 
 namespace vem::core::config {
 
 bool RunHistory::valid_line(std::string_view line) {
-  return !line.empty() && line.size() <= kLongestLine && trim_white_space(line) == line &&
+  return !line.empty() && line.size() <= kLongestLine && unicode::trim_white_space(line) == line &&
          !has_control_character(line);
 }
 
 void RunHistory::record(std::string_view project, std::string_view line) {
-  const std::string_view trimmed = trim_white_space(line);
+  const std::string_view trimmed = unicode::trim_white_space(line);
   if (!valid_line(trimmed)) return;
   put_first(projects[std::string(project)], trimmed, kMostLines);
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/config/text_rules.h"
 #include "core/json/fields.h"
+#include "core/unicode/trim.h"
 
 namespace vem::core::config {
 
@@ -149,8 +149,8 @@ AgentTaskSettings AgentTaskSettings::normalized() const {
   constexpr std::uint32_t kMostFreeMemoryMb = 1048576;
   AgentTaskSettings result;
   result.max_concurrent = std::clamp(max_concurrent, 1u, kMostConcurrent);
-  result.worktree_root = std::string(trim_white_space(worktree_root));
-  result.branch_prefix = std::string(trim_white_space(branch_prefix));
+  result.worktree_root = std::string(unicode::trim_white_space(worktree_root));
+  result.branch_prefix = std::string(unicode::trim_white_space(branch_prefix));
   result.min_free_memory_mb = std::min(min_free_memory_mb, kMostFreeMemoryMb);
   return result;
 }

@@ -1,17 +1,13 @@
 #pragma once
 
-// Rules on texts typed by the user that the per-user records keep: trimming by
-// Unicode's White_Space property, and the control characters they refuse.
+// A rule on the texts typed by the user that the per-user histories keep.
 
 #include <string_view>
 
 namespace vem::core::config {
 
-// The text without White_Space characters at either end. Bytes that are not
-// valid UTF-8 are no white space and stay.
-std::string_view trim_white_space(std::string_view text);
-
-// True when the text holds a character of U+0000 to U+001F or U+007F to U+009F.
+// True when the text holds a control character, U+0000 to U+001F or U+007F to
+// U+009F. Ill-formed bytes are no control characters.
 bool has_control_character(std::string_view text);
 
 }  // namespace vem::core::config

@@ -12,16 +12,17 @@
 #include <gtest/gtest.h>
 
 #include "core/config/config_store.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::names_in;
-using test::read_file;
-using test::write_file;
+using test::files::names_in;
+using test::files::read_file;
+using test::files::write_file;
 
 std::vector<std::string> paths_of(const std::vector<RecentProject>& projects) {
   std::vector<std::string> paths;
@@ -31,7 +32,7 @@ std::vector<std::string> paths_of(const std::vector<RecentProject>& projects) {
 }
 
 TEST(AppState, DefaultRecordIsWrittenWithNullAndEmptyLists) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   ASSERT_TRUE(store.save_state(AppState{}).has_value());
   EXPECT_EQ(read_file(dir / "state.json"), R"({
@@ -53,7 +54,7 @@ TEST(AppState, DefaultRecordIsWrittenWithNullAndEmptyLists) {
 }
 
 TEST(AppState, RecentProjectsRoundTripWithTheirOptionalKeys) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   AppState state;
   state.layout.active_tool = "git";
@@ -122,7 +123,7 @@ TEST(AppState, FilesAreReadLenientlyAndOlderFilesFilled) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
+    test::TempTree dir;
     write_file(dir / "state.json", c.text);
     AppState expected;
     c.expect(expected);
@@ -144,7 +145,7 @@ TEST(AppState, InvalidFilesGiveTheDefaults) {
   };
   for (const std::string& text : invalid) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "state.json", text);
     EXPECT_EQ(ConfigStore(dir.path()).load_state(), AppState{});
@@ -184,7 +185,7 @@ TEST(AppState, RecentListsKeepTheirLimits) {
 }
 
 TEST(AppState, RemoveForgetsAProjectEverywhere) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   AppState state;
   state.touch_recent("/b");

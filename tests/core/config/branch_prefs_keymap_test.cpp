@@ -7,17 +7,18 @@
 #include "core/config/branch_prefs.h"
 #include "core/config/config_store.h"
 #include "core/json/parse.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
-using test::read_file;
-using test::write_file;
+using test::files::read_file;
+using test::files::write_file;
 
 TEST(BranchPrefs, BothListsAreAlwaysWritten) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(dir / "branches.json", R"({"repos": {
       "/r": {"favorites": ["dev", "dev"], "other": 1},
@@ -57,7 +58,7 @@ TEST(BranchPrefs, InvalidFilesGiveNoMarks) {
   for (const char* text : {R"({"repos": {"/r": []}})", R"({"repos": {"/r": {"favorites": [1]}}})",
                            R"({"repos": {"/r": {"favorites": [], "favorites": []}}})"}) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "branches.json", text);
     EXPECT_EQ(ConfigStore(dir.path()).load_branch_prefs(), BranchPrefs{});
@@ -66,7 +67,7 @@ TEST(BranchPrefs, InvalidFilesGiveNoMarks) {
 }
 
 TEST(KeymapFile, ValuesAreKeptAsTheyAre) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   EXPECT_TRUE(store.load_keymap().empty());
   ASSERT_TRUE(store.save_keymap({}).has_value());
@@ -89,7 +90,7 @@ TEST(KeymapFile, ValuesAreKeptAsTheyAre) {
 TEST(KeymapFile, OnlyAnObjectIsAKeymap) {
   for (const char* text : {"[]", "\"a\"", "1", "true", "null"}) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "keymap.json", text);
     EXPECT_TRUE(ConfigStore(dir.path()).load_keymap().empty());

@@ -9,8 +9,9 @@
 
 #include "core/config/config_store.h"
 #include "core/env_profiles/profile_store.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
@@ -18,11 +19,11 @@ namespace {
 namespace fs = std::filesystem;
 using env_profiles::EnvProfile;
 using env_profiles::ProfileStore;
-using test::read_file;
-using test::write_file;
+using test::files::read_file;
+using test::files::write_file;
 
 TEST(EnvProfilesFile, EmptyStoreIsWrittenWithEveryKey) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   ASSERT_TRUE(store.save_env_profiles(ProfileStore{}).has_value());
   EXPECT_EQ(read_file(dir / "environment-profiles.json"), R"({
@@ -31,11 +32,11 @@ TEST(EnvProfilesFile, EmptyStoreIsWrittenWithEveryKey) {
   "projectDefaults": {},
   "claudeDefaults": {}
 })");
-  EXPECT_EQ(test::permissions_of(dir / "environment-profiles.json"), 0600u);
+  EXPECT_EQ(test::files::permissions_of(dir / "environment-profiles.json"), 0600u);
 }
 
 TEST(EnvProfilesFile, ProfilesLeaveOutEmptyAndFalseOptionalKeys) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   ProfileStore profiles;
   EnvProfile& global = profiles.profiles.emplace_back();
@@ -121,7 +122,7 @@ TEST(EnvProfilesFile, ProfilesLeaveOutEmptyAndFalseOptionalKeys) {
 }
 
 TEST(EnvProfilesFile, VersionAndUnknownKeysAreKept) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(
       dir / "environment-profiles.json",
@@ -154,7 +155,7 @@ TEST(EnvProfilesFile, InvalidFilesGiveANewStore) {
            R"({"version": 1, "version": 2})",
        }) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "environment-profiles.json", text);
     EXPECT_EQ(ConfigStore(dir.path()).load_env_profiles(), ProfileStore{});
@@ -163,7 +164,7 @@ TEST(EnvProfilesFile, InvalidFilesGiveANewStore) {
 }
 
 TEST(EnvProfilesFile, FailedSaveKeepsTheFile) {
-  test::TempDir dir;
+  test::TempTree dir;
   write_file(dir / "file", "x");
   const Status saved = ConfigStore(dir / "file" / "cfg").save_env_profiles(ProfileStore{});
   ASSERT_FALSE(saved.has_value());

@@ -8,14 +8,15 @@
 #include <gtest/gtest.h>
 
 #include "core/config/config_store.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
-using test::read_file;
-using test::write_file;
+using test::files::read_file;
+using test::files::write_file;
 
 TEST(GitHubAccounts, OnlyValidLoginsAreHandedOut) {
   struct Case {
@@ -48,7 +49,7 @@ TEST(GitHubAccounts, OnlyValidLoginsAreHandedOut) {
 }
 
 TEST(GitHubAccounts, SetAndRemove) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   GitHubAccounts accounts;
   accounts.set("/p", "github.com", "me");
@@ -84,7 +85,7 @@ TEST(GitHubAccounts, InvalidFilesGiveEmptyMaps) {
   for (const char* text : {R"({"projects": {"/p": ["me"]}})", R"({"clone": {"github.com": 1}})",
                            R"({"clone": null})", R"({"clone": {}, "clone": {}})"}) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "github-accounts.json", text);
     EXPECT_EQ(ConfigStore(dir.path()).load_github_accounts(), GitHubAccounts{});

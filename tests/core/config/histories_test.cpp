@@ -12,15 +12,16 @@
 #include "core/config/config_store.h"
 #include "core/config/recent_files.h"
 #include "core/config/search_history.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_file;
-using test::write_file;
+using test::files::read_file;
+using test::files::write_file;
 using Lines = std::vector<std::string>;
 
 // `count` distinct JSON texts made from `pattern` with their number.
@@ -66,7 +67,7 @@ TEST(RecentFiles, RecordMovesAPathToTheFrontWithinTheLimit) {
 }
 
 TEST(RecentFiles, LoadCleansEachList) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(dir / "recent-files.json",
              fmt::format(R"({{"version": 4, "projects": {{"/p": ["/etc/x", "a/b", "a/b", {}],
@@ -82,12 +83,12 @@ TEST(RecentFiles, LoadCleansEachList) {
   EXPECT_FALSE(files.projects.contains("/q"));
 
   ASSERT_TRUE(store.save_recent_files(files).has_value());
-  EXPECT_EQ(test::permissions_of(dir / "recent-files.json"), 0600u);
+  EXPECT_EQ(test::files::permissions_of(dir / "recent-files.json"), 0600u);
   EXPECT_EQ(store.load_recent_files(), files);
 }
 
 TEST(SearchHistory, LoadKeepsQueriesOfOneToAThousandBytes) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(dir / "search-history.json",
              fmt::format(R"({{"projects": {{"/p": ["", "{}", "a\tb", "a\tb", {}]}}}})",
@@ -100,11 +101,11 @@ TEST(SearchHistory, LoadKeepsQueriesOfOneToAThousandBytes) {
   EXPECT_EQ(queries[19], "query 18");
 
   ASSERT_TRUE(store.save_search_history(history).has_value());
-  EXPECT_EQ(test::permissions_of(dir / "search-history.json"), 0600u);
+  EXPECT_EQ(test::files::permissions_of(dir / "search-history.json"), 0600u);
 }
 
 TEST(SearchHistory, RemovingDeletesTheFileAndSucceedsWhenItIsGone) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   ASSERT_TRUE(store.save_search_history(SearchHistory{}).has_value());
   ASSERT_TRUE(store.remove_search_history().has_value());
@@ -156,7 +157,7 @@ TEST(CommandHistory, RecordMovesACommandToTheFrontWithItsNewTime) {
 }
 
 TEST(CommandHistory, LoadDropsLaterDuplicatesThenSortsByTime) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(dir / "command-history.json", R"({"version": 9, "entries": [
       {"command": "x.x", "at": 5}, {"command": "y.y", "at": 9}, {"command": "x.x", "at": 20},
@@ -167,7 +168,7 @@ TEST(CommandHistory, LoadDropsLaterDuplicatesThenSortsByTime) {
             (std::vector<CommandUse>{{"y.y", 9}, {"w.w", 9}, {"x.x", 5}, {"z.z", 0}}));
 
   ASSERT_TRUE(store.save_command_history(history).has_value());
-  EXPECT_EQ(test::permissions_of(dir / "command-history.json"), 0600u);
+  EXPECT_EQ(test::files::permissions_of(dir / "command-history.json"), 0600u);
   EXPECT_TRUE(read_file(dir / "command-history.json").starts_with(R"({
   "version": 1,
   "entries": [
@@ -193,7 +194,7 @@ TEST(Histories, InvalidFilesStartEmpty) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     const ConfigStore store(dir.path());
     write_file(dir / c.file, c.text);

@@ -18,19 +18,20 @@
 #include "core/config/record_file.h"
 #include "core/json/fields.h"
 #include "core/support/config_files.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
 using test::counter_of;
-using test::names_in;
 using test::next_tmp_path;
-using test::permissions_of;
-using test::read_file;
-using test::write_file;
+using test::files::names_in;
+using test::files::permissions_of;
+using test::files::read_file;
+using test::files::write_file;
 
 struct Sample {
   std::uint32_t count = 7;
@@ -87,7 +88,7 @@ TEST(PerUserFile, InvalidFilesAreSetAsideAndGiveDefaults) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "sample.json", c.text);
 
@@ -103,7 +104,7 @@ TEST(PerUserFile, InvalidFilesAreSetAsideAndGiveDefaults) {
 }
 
 TEST(PerUserFile, ValidFileIsReadAndUnknownKeysSkipped) {
-  test::TempDir dir;
+  test::TempTree dir;
   write_file(dir / "sample.json", R"({"count": 3, "later": [null, {"x": 1}]})");
   EXPECT_EQ(ConfigStore(dir.path()).load<Sample>("sample.json"),
             (Sample{.count = 3, .label = "default"}));
@@ -111,7 +112,7 @@ TEST(PerUserFile, ValidFileIsReadAndUnknownKeysSkipped) {
 }
 
 TEST(PerUserFile, MissingFileGivesDefaultsSilentlyAndWritesNothing) {
-  test::TempDir dir;
+  test::TempTree dir;
   test::LogCapture log;
   const ConfigStore store(dir / "not-yet");
   EXPECT_EQ(store.load<Sample>("sample.json"), Sample{});
@@ -120,7 +121,7 @@ TEST(PerUserFile, MissingFileGivesDefaultsSilentlyAndWritesNothing) {
 }
 
 TEST(PerUserFile, UnreadableFileGivesDefaultsWithAWarningAndStays) {
-  test::TempDir dir;
+  test::TempTree dir;
   test::LogCapture log;
   fs::create_directory(dir / "sample.json");
   EXPECT_EQ(ConfigStore(dir.path()).load<Sample>("sample.json"), Sample{});
@@ -131,7 +132,7 @@ TEST(PerUserFile, UnreadableFileGivesDefaultsWithAWarningAndStays) {
 }
 
 TEST(PerUserFile, CorruptCopiesOfOneSecondAreAllKept) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   // Copies already made in this second and the next two: the one made now must
   // take a name of its own, whichever second it falls in.
@@ -160,7 +161,7 @@ TEST(PerUserFile, CorruptCopiesOfOneSecondAreAllKept) {
 }
 
 TEST(PerUserFile, PreservingAFileThatIsGoneDoesNothing) {
-  test::TempDir dir;
+  test::TempTree dir;
   ConfigStore(dir.path()).preserve_invalid("sample.json", CoreError::Other{"broken"});
   EXPECT_TRUE(names_in(dir.path()).empty());
 }
@@ -177,7 +178,7 @@ TEST(PerUserFile, TemporaryNamesCarryTheProcessAndACounter) {
 TEST(PerUserFile, SavesWritePrettyTextAndCreateTheDirectory) {
   for (const bool is_private : {false, true}) {
     SCOPED_TRACE(is_private ? "private" : "plain");
-    test::TempDir dir;
+    test::TempTree dir;
     const ConfigStore store(dir / "a" / "b");
     const Sample sample{.count = 2, .label = "ü"};
     const Status saved =
@@ -191,7 +192,7 @@ TEST(PerUserFile, SavesWritePrettyTextAndCreateTheDirectory) {
 }
 
 TEST(PerUserFile, PrivateSaveNarrowsAWiderFileAndPlainSaveWidensIt) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(dir / "sample.json", "{}");
   fs::permissions(dir / "sample.json", fs::perms(0666));
@@ -206,7 +207,7 @@ TEST(PerUserFile, PrivateSaveNarrowsAWiderFileAndPlainSaveWidensIt) {
 }
 
 TEST(PerUserFile, PrivateSaveReplacesAStaleTemporaryFile) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(next_tmp_path(store, "sample.json"), "stale");
 
@@ -215,7 +216,7 @@ TEST(PerUserFile, PrivateSaveReplacesAStaleTemporaryFile) {
 }
 
 TEST(PerUserFile, PlainSaveFlushesTheFileBeforeItTakesItsPlace) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(dir / "sample.json", "old");
   // The next temporary name is a pipe, which takes the bytes but cannot be
@@ -234,7 +235,7 @@ TEST(PerUserFile, PlainSaveFlushesTheFileBeforeItTakesItsPlace) {
 }
 
 TEST(PerUserFile, PlainSaveDoesNotFollowALinkInTheTemporaryFilesPlace) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir / "cfg");
   fs::create_directory(dir / "cfg");
   write_file(dir / "victim", "untouched");
@@ -279,7 +280,7 @@ TEST(PerUserFile, FailedSavesLeaveTheFileAsItWas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     for (const bool is_private : {false, true}) {
-      test::TempDir dir;
+      test::TempTree dir;
       const ConfigStore store = c.prepare(dir.path());
       const std::vector<std::string> before = names_in(dir.path());
       const Status saved = is_private ? store.save_private("sample.json", c.sample)

@@ -14,15 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "core/config/config_store.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::read_file;
-using test::write_file;
+using test::files::read_file;
+using test::files::write_file;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 std::string id_of(int i) {
@@ -88,7 +89,7 @@ TEST(RunApprovals, AFullGroupMakesRoomOnlyForANewId) {
 }
 
 TEST(RunApprovals, ApproveRunsReReadsAndWritesOnlyWhatIsNew) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   const auto exists = [](std::string_view) { return true; };
 
@@ -100,10 +101,10 @@ TEST(RunApprovals, ApproveRunsReReadsAndWritesOnlyWhatIsNew) {
   RunApprovals elsewhere = store.load_run_approvals();
   elsewhere.approve(std::string(kUserConfigurationsKey), "mine", "d3", exists);
   ASSERT_TRUE(store.save_private("run-approvals.json", elsewhere).has_value());
-  const auto inode = test::inode_of(dir / "run-approvals.json");
+  const auto inode = test::files::inode_of(dir / "run-approvals.json");
 
   ASSERT_TRUE(store.approve_runs("/p", Pairs{{"build", "d1"}}, exists).has_value());
-  EXPECT_EQ(test::inode_of(dir / "run-approvals.json"), inode);
+  EXPECT_EQ(test::files::inode_of(dir / "run-approvals.json"), inode);
 
   ASSERT_TRUE(store.approve_runs("/P", Pairs{{"b", "x"}, {"a", "y"}}, exists).has_value());
   EXPECT_EQ(read_file(dir / "run-approvals.json"), R"({
@@ -120,11 +121,11 @@ TEST(RunApprovals, ApproveRunsReReadsAndWritesOnlyWhatIsNew) {
     }
   }
 })");
-  EXPECT_EQ(test::permissions_of(dir / "run-approvals.json"), 0600u);
+  EXPECT_EQ(test::files::permissions_of(dir / "run-approvals.json"), 0600u);
 }
 
 TEST(TrustedProjects, RoundTripAndInvalidFiles) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   TrustedProjects trusted;
   trusted.language_tools = {"/w/b", "/w/a"};
@@ -151,7 +152,7 @@ TEST(RunApprovals, InvalidFilesGiveNoApprovals) {
   for (const char* text :
        {R"({"projects": {"/p": {"id": 1}}})", R"({"projects": {"/p": []}})", "[]"}) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "run-approvals.json", text);
     EXPECT_EQ(ConfigStore(dir.path()).load_run_approvals(), RunApprovals{});

@@ -13,16 +13,17 @@
 #include "core/config/config_store.h"
 #include "core/config/record_file.h"
 #include "core/support/config_files.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::inode_of;
-using test::read_file;
-using test::write_file;
+using test::files::inode_of;
+using test::files::read_file;
+using test::files::write_file;
 using Lines = std::vector<std::string>;
 
 TEST(RunHistory, RecordKeepsTrimmedValidLinesMostRecentFirst) {
@@ -88,7 +89,7 @@ TEST(RunHistory, LoadCleansWhatItReads) {
         "/d": []
       }}}})",
       fmt::join(twenty_five, ", "));
-  test::TempDir dir;
+  test::TempTree dir;
   write_file(dir / "run-history.json", file);
   const ConfigStore store(dir.path());
   const RunHistory history = store.load_run_history();
@@ -102,14 +103,14 @@ TEST(RunHistory, LoadCleansWhatItReads) {
 
   ASSERT_TRUE(store.save_private("run-history.json", history).has_value());
   EXPECT_TRUE(read_file(dir / "run-history.json").starts_with("{\n  \"version\": 1,\n"));
-  EXPECT_EQ(test::permissions_of(dir / "run-history.json"), 0600u);
+  EXPECT_EQ(test::files::permissions_of(dir / "run-history.json"), 0600u);
 }
 
 TEST(RunHistory, InvalidFilesStartEmpty) {
   for (const char* text : {R"({"version": -1})", R"({"projects": {"/a": "make"}})",
                            R"({"projects": {"/a": [1]}})", R"({"projects": [], "projects": {}})"}) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     write_file(dir / "run-history.json", text);
     EXPECT_EQ(ConfigStore(dir.path()).load_run_history(), RunHistory{});
@@ -119,7 +120,7 @@ TEST(RunHistory, InvalidFilesStartEmpty) {
 }
 
 TEST(RunHistory, ChangesReadTheFileAndWriteOnlyWhenSomethingChanged) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   RunHistory history;
   history.record("/a", "make");
@@ -141,7 +142,7 @@ TEST(RunHistory, ChangesReadTheFileAndWriteOnlyWhenSomethingChanged) {
 }
 
 TEST(RunHistory, FailedChangeReturnsTheSaveErrorAndKeepsTheFile) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   const std::string text = R"({"projects": {"/a": ["make"]}})";
   write_file(dir / "run-history.json", text);

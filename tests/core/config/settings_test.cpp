@@ -13,16 +13,17 @@
 
 #include "core/config/config_store.h"
 #include "core/json/write.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::names_in;
-using test::read_file;
-using test::write_file;
+using test::files::names_in;
+using test::files::read_file;
+using test::files::write_file;
 
 std::string settings_text(const Settings& settings) {
   const Result<std::string> text = json::write(settings);
@@ -37,7 +38,7 @@ bool has_corrupt_copy(const fs::path& dir) {
 }
 
 TEST(Settings, DefaultsAreWrittenAsAll64KeysInOrder) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir / "new");
   ASSERT_TRUE(store.save(Settings{}).has_value());
   EXPECT_EQ(read_file(dir / "new" / "settings.json"),
@@ -88,7 +89,7 @@ TEST(Settings, FileIsReadLenientlyByKeyAndMigrated) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
+    test::TempTree dir;
     const ConfigStore store(dir.path());
     write_file(dir / "settings.json", c.text);
     Settings expected;
@@ -162,7 +163,7 @@ TEST(Settings, InvalidFileIsHandledByEachReaderItsOwnWay) {
   current.theme = "light";
   for (const std::string& text : invalid) {
     SCOPED_TRACE(text);
-    test::TempDir dir;
+    test::TempTree dir;
     const ConfigStore store(dir.path());
 
     write_file(dir / "settings.json", text);
@@ -191,7 +192,7 @@ TEST(Settings, InvalidFileIsHandledByEachReaderItsOwnWay) {
 }
 
 TEST(Settings, MissingOrUnreadableFile) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   Settings current;
   current.editor_font_size = 30;
@@ -220,7 +221,7 @@ TEST(Settings, MissingOrUnreadableFile) {
 }
 
 TEST(Settings, StampFollowsTheFile) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   ASSERT_TRUE(store.save(Settings{}).has_value());
   const std::optional<SettingsStamp> saved = store.settings_stamp();

@@ -18,16 +18,17 @@
 #include "core/config/config_store.h"
 #include "core/config/fingerprint.h"
 #include "core/json/parse.h"
+#include "core/support/files.h"
 #include "core/support/log_capture.h"
-#include "core/support/temp_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-using test::names_in;
-using test::read_file;
-using test::write_file;
+using test::files::names_in;
+using test::files::read_file;
+using test::files::write_file;
 
 constexpr const char* kConflict =
     "your run configurations for all projects were changed in another window; close the editor "
@@ -75,7 +76,7 @@ TEST(UserRunConfigs, LoadGivesTheFingerprintOfWhatItRead) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    test::TempDir dir;
+    test::TempTree dir;
     test::LogCapture log;
     if (c.text) write_file(dir / "run-configurations.json", *c.text);
     const UserRunConfigs loaded = ConfigStore(dir.path()).load_user_run_configs();
@@ -92,7 +93,7 @@ TEST(UserRunConfigs, LoadGivesTheFingerprintOfWhatItRead) {
 }
 
 TEST(UserRunConfigs, OtherKeysSurviveALoadAndASave) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   write_file(dir / "run-configurations.json",
              R"({"zeta": [1], "configurations": [{"id": "a"}], "alpha": {"x": true}})");
@@ -115,11 +116,11 @@ TEST(UserRunConfigs, OtherKeysSurviveALoadAndASave) {
   ]
 })");
   EXPECT_EQ(*saved, fingerprint(read_file(dir / "run-configurations.json")));
-  EXPECT_EQ(test::permissions_of(dir / "run-configurations.json"), 0600u);
+  EXPECT_EQ(test::files::permissions_of(dir / "run-configurations.json"), 0600u);
 }
 
 TEST(UserRunConfigs, SaveChecksTheFingerprintItWasGiven) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir / "cfg");
 
   const Result<std::string> first = store.save_user_run_configs(file_named("first"), "");
@@ -141,7 +142,7 @@ TEST(UserRunConfigs, SaveChecksTheFingerprintItWasGiven) {
 }
 
 TEST(UserRunConfigs, SecondWindowOfAnotherProcessGetsTheConflict) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   ASSERT_TRUE(store.save_user_run_configs(file_named("start"), "").has_value());
   const UserRunConfigs mine = store.load_user_run_configs();
@@ -160,7 +161,7 @@ TEST(UserRunConfigs, SecondWindowOfAnotherProcessGetsTheConflict) {
 }
 
 TEST(UserRunConfigs, OfSeveralProcessesSavingAtOnceExactlyOneWins) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   ASSERT_TRUE(store.save_user_run_configs(file_named("start"), "").has_value());
   const std::string expected = store.load_user_run_configs().fingerprint;
@@ -197,7 +198,7 @@ TEST(UserRunConfigs, OfSeveralProcessesSavingAtOnceExactlyOneWins) {
 }
 
 TEST(UserRunConfigs, SaveGivesUpOnALockHeldTooLong) {
-  test::TempDir dir;
+  test::TempTree dir;
   const ConfigStore store(dir.path());
   int held[2];
   int release[2];

@@ -1,7 +1,7 @@
 #pragma once
 
-// A fresh directory under the system's temporary folder, removed with everything
-// in it when the object goes, and small helpers for the files of a test.
+// Small helpers for the files of a test: writing and reading them whole, and
+// the facts about them that the tests check.
 
 #include <cstdint>
 #include <filesystem>
@@ -9,21 +9,7 @@
 #include <string_view>
 #include <vector>
 
-namespace vem::test {
-
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-  std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
-
- private:
-  std::filesystem::path path_;
-};
+namespace vem::test::files {
 
 // Writes `content` to the file, replacing it.
 void write_file(const std::filesystem::path& path, std::string_view content);
@@ -37,4 +23,4 @@ unsigned permissions_of(const std::filesystem::path& path);
 // The names in a folder, sorted.
 std::vector<std::string> names_in(const std::filesystem::path& folder);
 
-}  // namespace vem::test
+}  // namespace vem::test::files
