@@ -1,31 +1,149 @@
 #include "core/config/app_state.h"
 
+#include <algorithm>
+#include <chrono>
+
+#include "core/config/config_store.h"
+#include "core/config/file_names.h"
+#include "core/config/record_file.h"
+#include "core/json/fields.h"
+
 namespace vem::core::config {
+namespace {
+
+std::uint64_t unix_seconds_now() {
+  const auto since = std::chrono::system_clock::now().time_since_epoch();
+  const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
+  return seconds < 0 ? 0 : static_cast<std::uint64_t>(seconds);
+}
+
+template <typename T, typename Same>
+void erase_all(std::vector<T>& list, Same same) {
+  list.erase(std::remove_if(list.begin(), list.end(), same), list.end());
+}
+
+}  // namespace
+
+template <json::RecordOf<LayoutState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("sidebarVisible", self.sidebar_visible);
+  visit("sidebarWidth", self.sidebar_width);
+  visit("panelVisible", self.panel_visible);
+  visit("panelHeight", self.panel_height);
+  visit("panelMaximized", self.panel_maximized);
+  visit("activeTool", self.active_tool);
+  visit("agentsVisible", self.agents_visible);
+  visit("agentsWidth", self.agents_width);
+}
+
+template <json::RecordOf<AppState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("layout", self.layout);
+  visit("recentWorkspaces", self.recent_workspaces);
+  visit("lastWorkspace", self.last_workspace);
+  visit("recentProjects", self.recent_projects);
+  visit("openProjects", self.open_projects);
+}
 
 Status read_json(const json::Node& node, LayoutState& out) {
-  json::Record record(node, "LayoutState");
-  record.field("sidebarVisible", out.sidebar_visible)
-      .field("sidebarWidth", out.sidebar_width)
-      .field("panelVisible", out.panel_visible)
-      .field("panelHeight", out.panel_height)
-      .field("panelMaximized", out.panel_maximized)
-      .field("activeTool", out.active_tool)
-      .field("agentsVisible", out.agents_visible)
-      .field("agentsWidth", out.agents_width);
-  return record.finish();
+  return json::read_fields(node, out, "LayoutState");
 }
 
 json::Value to_json(const LayoutState& layout) {
+  return json::write_fields(layout);
+}
+
+Status read_json(const json::Node& node, WindowGeometry& out) {
+  json::Record record(node, "WindowGeometry");
+  record.required("x", out.x)
+      .required("y", out.y)
+      .required("width", out.width)
+      .required("height", out.height)
+      .field("maximized", out.maximized);
+  return record.finish();
+}
+
+json::Value to_json(const WindowGeometry& window) {
   json::Object object;
-  object.add("sidebarVisible", layout.sidebar_visible);
-  object.add("sidebarWidth", layout.sidebar_width);
-  object.add("panelVisible", layout.panel_visible);
-  object.add("panelHeight", layout.panel_height);
-  object.add("panelMaximized", layout.panel_maximized);
-  object.add("activeTool", layout.active_tool);
-  object.add("agentsVisible", layout.agents_visible);
-  object.add("agentsWidth", layout.agents_width);
+  object.add("x", window.x);
+  object.add("y", window.y);
+  object.add("width", window.width);
+  object.add("height", window.height);
+  object.add("maximized", window.maximized);
   return object;
+}
+
+Status read_json(const json::Node& node, RecentProject& out) {
+  json::Record record(node, "RecentProject");
+  record.required("path", out.path)
+      .field("name", out.name)
+      .field("lastOpened", out.last_opened)
+      .field("window", out.window);
+  return record.finish();
+}
+
+json::Value to_json(const RecentProject& project) {
+  json::Object object;
+  object.add("path", project.path);
+  json::add_if_present(object, "name", project.name);
+  object.add("lastOpened", project.last_opened);
+  json::add_if_present(object, "window", project.window);
+  return object;
+}
+
+Status read_json(const json::Node& node, AppState& out) {
+  return json::read_fields(node, out, "AppState");
+}
+
+json::Value to_json(const AppState& state) {
+  return json::write_fields(state);
+}
+
+void AppState::touch_recent(std::string_view path) {
+  erase_all(recent_workspaces, [path](const std::string& entry) { return entry == path; });
+  recent_workspaces.insert(recent_workspaces.begin(), std::string(path));
+  if (recent_workspaces.size() > kMostRecentWorkspaces) {
+    recent_workspaces.resize(kMostRecentWorkspaces);
+  }
+  last_workspace = std::string(path);
+
+  RecentProject touched;
+  touched.path = std::string(path);
+  const auto earlier = std::find_if(recent_projects.begin(), recent_projects.end(),
+                                    [path](const RecentProject& p) { return p.path == path; });
+  if (earlier != recent_projects.end()) {
+    touched.name = earlier->name;
+    touched.window = earlier->window;
+  }
+  erase_all(recent_projects, [path](const RecentProject& p) { return p.path == path; });
+  touched.last_opened = unix_seconds_now();
+  recent_projects.insert(recent_projects.begin(), std::move(touched));
+  if (recent_projects.size() > kMostRecentProjects) recent_projects.resize(kMostRecentProjects);
+}
+
+void AppState::remove_recent(std::string_view path) {
+  erase_all(recent_projects, [path](const RecentProject& p) { return p.path == path; });
+  erase_all(recent_workspaces, [path](const std::string& entry) { return entry == path; });
+  erase_all(open_projects, [path](const std::string& entry) { return entry == path; });
+  if (last_workspace == path) last_workspace.reset();
+}
+
+AppState ConfigStore::load_state() const {
+  AppState state = load<AppState>(kStateFile);
+  // Older files knew only the recent workspaces and the last one.
+  if (state.recent_projects.empty()) {
+    for (const std::string& path : state.recent_workspaces) {
+      state.recent_projects.emplace_back().path = path;
+    }
+  }
+  if (state.open_projects.empty() && state.last_workspace) {
+    state.open_projects.push_back(*state.last_workspace);
+  }
+  return state;
+}
+
+Status ConfigStore::save_state(const AppState& state) const {
+  return save(kStateFile, state);
 }
 
 }  // namespace vem::core::config

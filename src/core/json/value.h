@@ -190,4 +190,11 @@ void Object::add(std::string key, const T& value) {
   add(std::move(key), to_value(value));
 }
 
+// Adds the member only when the optional holds a value: for keys that a record
+// leaves out when they are not set (where Object::add would write null).
+template <typename T>
+void add_if_present(Object& object, std::string key, const std::optional<T>& value) {
+  if (value) object.add(std::move(key), *value);
+}
+
 }  // namespace vem::core::json

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/agent_tasks/task_file.h"
 #include "core/config/config_store.h"
 #include "core/config/environment.h"
 #include "core/support/log_capture.h"
@@ -207,6 +208,24 @@ TEST_F(ConfigLocation, FailedMoveKeepsWorkingInTheOlderFolder) {
   EXPECT_EQ(status, 0);
   EXPECT_TRUE(fs::is_directory(fs::symlink_status(base_ / "vem-ide")));
   EXPECT_FALSE(fs::exists(fs::symlink_status(base_ / "vemi")));
+}
+
+TEST(AgentTaskFile, FolderIsTheDirectoryMadeAbsolute) {
+  const fs::path cwd = fs::current_path();
+  struct Case {
+    fs::path dir;
+    fs::path folder;
+  };
+  const Case cases[] = {
+      {"/cfg/../vemi", "/cfg/../vemi"},
+      {"rel/cfg", cwd / "rel/cfg"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    const agent_tasks::TaskFile file = ConfigStore(c.dir).agent_task_file();
+    EXPECT_EQ(file.folder, c.folder) << c.dir;
+    EXPECT_EQ(file.lock_wait, std::chrono::seconds(5));
+  }
 }
 
 }  // namespace

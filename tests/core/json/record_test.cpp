@@ -63,7 +63,7 @@ Value to_json(const Tab& tab) {
   Object object;
   object.add("path", tab.path);
   object.add("line", tab.line);
-  if (tab.label) object.add("label", *tab.label);
+  add_if_present(object, "label", tab.label);
   return object;
 }
 

@@ -1,0 +1,102 @@
+// The user's run configurations: read with a fingerprint, saved under a
+// cross-process lock only when nobody changed the file since it was read.
+
+#include "core/config/user_run_configs.h"
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include "core/config/config_store.h"
+#include "core/config/file_io.h"
+#include "core/config/file_names.h"
+#include "core/config/fingerprint.h"
+#include "core/config/record_file.h"
+
+namespace vem::core::config {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The exclusive lock on the lock file, released and closed when it goes.
+class HeldLock {
+ public:
+  explicit HeldLock(int fd) : fd_(fd) {}
+  ~HeldLock() {
+    ::flock(fd_, LOCK_UN);
+    ::close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+
+ private:
+  int fd_;
+};
+
+// Polls for the lock rather than blocking, so that a process stuck while it
+// holds the lock cannot freeze the window that saves.
+Result<int> lock_exclusively(const fs::path& lock_file, std::chrono::milliseconds wait) {
+  int fd = -1;
+  do {
+    fd = ::open(lock_file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(CoreError::from_errno(errno));
+
+  constexpr auto kPoll = std::chrono::milliseconds(20);
+  const auto deadline = std::chrono::steady_clock::now() + wait;
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    if (error == EINTR) continue;
+    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
+      ::close(fd);
+      if (error != EWOULDBLOCK) return fail(CoreError::from_errno(error));
+      return fail(CoreError::Other{
+          "another window is still saving your run configurations for all projects; nothing "
+          "was saved, try again in a moment"});
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return fd;
+}
+
+// The fingerprint of the file as it is now; empty when it cannot be read.
+std::string current_fingerprint(const fs::path& file) {
+  const Result<std::string> bytes = read_whole_file(file);
+  return bytes ? fingerprint(*bytes) : std::string();
+}
+
+}  // namespace
+
+UserRunConfigs ConfigStore::load_user_run_configs() const {
+  const Result<std::string> bytes = read_whole_file(path_of(kUserRunConfigsFile));
+  if (!bytes) return UserRunConfigs{};
+  Result<run::UserFile> file = json::read<run::UserFile>(*bytes);
+  if (file) return UserRunConfigs{std::move(*file), fingerprint(*bytes)};
+  return UserRunConfigs{load<run::UserFile>(kUserRunConfigsFile), std::string()};
+}
+
+Result<std::string> ConfigStore::save_user_run_configs(const run::UserFile& file,
+                                                       std::string_view expected_fingerprint,
+                                                       std::chrono::milliseconds lock_wait) const {
+  if (Status created = create_dir(); !created) return fail(std::move(created.error()));
+  Result<int> fd = lock_exclusively(path_of(kUserRunConfigsLockFile), lock_wait);
+  if (!fd) return fail(std::move(fd.error()));
+  const HeldLock lock(*fd);
+
+  const fs::path target = path_of(kUserRunConfigsFile);
+  if (current_fingerprint(target) != expected_fingerprint) {
+    return fail(CoreError::Other{
+        "your run configurations for all projects were changed in another window; close the "
+        "editor and open it again to see them"});
+  }
+  if (Status saved = save_private(kUserRunConfigsFile, file); !saved) {
+    return fail(std::move(saved.error()));
+  }
+  return current_fingerprint(target);
+}
+
+}  // namespace vem::core::config
