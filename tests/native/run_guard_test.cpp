@@ -233,7 +233,10 @@ TEST(RunGuard, ProgramIgnoringTheEndOfTheLifelineIsKilled) {
 }
 
 TEST(RunGuard, LeftoverProcessIsKilledWithTheGroup) {
-  Guard guard(guarded({"sh", "-c", "(trap '' TERM; exec sleep 60) & echo $!; echo ready; wait"}));
+  // The sleeper reports itself only once it ignores TERM, so the lifeline
+  // cannot end before the trap is in place.
+  Guard guard(
+      guarded({"sh", "-c", "sh -c 'trap \"\" TERM; echo $$; echo ready; exec sleep 60' & wait"}));
   ASSERT_TRUE(guard.wait_out("ready\n"));
   const pid_t sleeper = std::stoi(guard.out());
   guard.close_lifeline();

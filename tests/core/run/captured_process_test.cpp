@@ -265,7 +265,8 @@ TEST(CapturedProcess, ProtocolModeKeepsStandardOutputForTheCaller) {
 TEST(CapturedProcess, StoppedRunWhoseGroupLivesOnIsKilled) {
   auto sink = std::make_shared<RecordingSink>();
   Spawned spawned =
-      start(shell("(trap '' INT TERM; exec sleep 60) & echo $!; echo ready; wait"), sink);
+      // The sleeper reports itself only once it ignores the signals.
+      start(shell("sh -c 'trap \"\" INT TERM; echo $$; echo ready; exec sleep 60' & wait"), sink);
   ASSERT_TRUE(sink->wait_stdout("ready\n"));
   const pid_t sleeper = std::stoi(sink->out());
   EXPECT_TRUE(group_has_others(spawned.process.pgid()));
