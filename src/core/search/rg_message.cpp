@@ -1,50 +1,334 @@
 #include "core/search/rg_message.h"
 
+#include <nlohmann/json.hpp>
 #include <sodium.h>
 
-#include "core/json/parse.h"
-#include "core/json/read.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::search::rg {
-
-// Record readers, found by the JSON layer through argument-dependent lookup.
-// A key given twice in a record fails the read, and with it the line.
-
-Status read_json(const json::Node& node, Data& out) {
-  json::Record record(node, "Data");
-  record.field("text", out.text).field("bytes", out.bytes);
-  return record.finish();
-}
-
-Status read_json(const json::Node& node, Submatch& out) {
-  json::Record record(node, "SubMatch");
-  record.required("start", out.start).required("end", out.end);
-  return record.finish();
-}
-
-Status read_json(const json::Node& node, BeginData& out) {
-  json::Record record(node, "BeginData");
-  record.required("path", out.path);
-  return record.finish();
-}
-
-Status read_json(const json::Node& node, MatchData& out) {
-  json::Record record(node, "MatchData");
-  record.required("path", out.path)
-      .required("lines", out.lines)
-      .field("line_number", out.line_number)
-      .required("submatches", out.submatches);
-  return record.finish();
-}
-
-Status read_json(const json::Node& node, EndData& out) {
-  json::Record record(node, "EndData");
-  record.required("path", out.path).field("binary_offset", out.binary_offset);
-  return record.finish();
-}
-
 namespace {
+
+// Arrays and objects nested deeper than this make a line unusable.
+constexpr std::size_t kMaxDepth = 128;
+
+// One key of a record as read: whether it came at all, twice, or with a
+// value of the wrong type. Which of these matter depends on the kind of the
+// message, which may only be known after its "data".
+struct Slot {
+  bool present = false;
+  bool repeated = false;
+  bool bad = false;
+  bool usable() const { return !repeated && !bad; }
+  // A required key: present and well formed.
+  bool required() const { return present && usable(); }
+};
+
+struct TextSlot : Slot {
+  Slot text_slot;
+  Slot bytes_slot;
+  Data value;
+  bool usable_text() const { return required() && text_slot.usable() && bytes_slot.usable(); }
+};
+
+struct NumberSlot : Slot {
+  std::optional<std::uint64_t> value;
+};
+
+struct SubmatchesSlot : Slot {
+  std::vector<Submatch> items;
+};
+
+// Reads the events of one message line. Only the keys the search uses are
+// kept; everything else is walked over unread.
+class MessageReader {
+ public:
+  using Json = nlohmann::json;
+
+  bool null() { return scalar(Kind::Null, nullptr, nullptr); }
+  bool boolean(bool) { return scalar(Kind::Other, nullptr, nullptr); }
+  bool number_integer(Json::number_integer_t) { return scalar(Kind::Other, nullptr, nullptr); }
+  bool number_unsigned(Json::number_unsigned_t value) {
+    return scalar(Kind::Unsigned, &value, nullptr);
+  }
+  bool number_float(Json::number_float_t, const Json::string_t&) {
+    return scalar(Kind::Other, nullptr, nullptr);
+  }
+  bool string(Json::string_t& value) { return scalar(Kind::String, nullptr, &value); }
+  bool binary(Json::binary_t&) { return false; }
+
+  bool start_object(std::size_t) {
+    if (stack_.size() >= kMaxDepth) return false;
+    Frame frame;
+    if (stack_.empty()) {
+      frame.where = Where::Top;
+    } else {
+      switch (slot_here()) {
+        case Target::Data:
+          data_object_ = true;
+          frame.where = Where::Data;
+          break;
+        case Target::Path:
+          frame.where = Where::PathText;
+          break;
+        case Target::Lines:
+          frame.where = Where::LinesText;
+          break;
+        case Target::SubmatchItem:
+          submatches_.items.emplace_back();
+          frame.where = Where::Submatch;
+          break;
+        default:
+          mark_bad_here();
+          frame.where = Where::Skip;
+          break;
+      }
+    }
+    stack_.push_back(frame);
+    return true;
+  }
+
+  bool key(Json::string_t& key) {
+    Frame& frame = stack_.back();
+    frame.key = Target::None;
+    const auto seen = [&](Slot& slot, Target target) {
+      if (slot.present) slot.repeated = true;
+      slot.present = true;
+      frame.key = target;
+    };
+    switch (frame.where) {
+      case Where::Top:
+        if (key == "type") {
+          if (type_seen_) return false;
+          type_seen_ = true;
+          frame.key = Target::Type;
+        } else if (key == "data") {
+          if (data_seen_) return false;
+          data_seen_ = true;
+          frame.key = Target::Data;
+        }
+        break;
+      case Where::Data:
+        if (key == "path") seen(path_, Target::Path);
+        if (key == "lines") seen(lines_, Target::Lines);
+        if (key == "line_number") seen(line_number_, Target::LineNumber);
+        if (key == "submatches") seen(submatches_, Target::Submatches);
+        if (key == "binary_offset") seen(binary_offset_, Target::BinaryOffset);
+        break;
+      case Where::PathText:
+      case Where::LinesText: {
+        TextSlot& text = frame.where == Where::PathText ? path_ : lines_;
+        if (key == "text") seen(text.text_slot, Target::Text);
+        if (key == "bytes") seen(text.bytes_slot, Target::Bytes);
+        break;
+      }
+      case Where::Submatch: {
+        Frame& items = stack_[stack_.size() - 2];
+        if (key == "start") {
+          if (items.start_seen) submatches_.bad = true;
+          items.start_seen = true;
+          frame.key = Target::Start;
+        } else if (key == "end") {
+          if (items.end_seen) submatches_.bad = true;
+          items.end_seen = true;
+          frame.key = Target::End;
+        }
+        break;
+      }
+      default:
+        break;
+    }
+    return true;
+  }
+
+  bool end_object() {
+    const Frame frame = stack_.back();
+    stack_.pop_back();
+    if (frame.where == Where::Submatch) {
+      Frame& items = stack_.back();
+      if (!items.start_seen || !items.end_seen) submatches_.bad = true;
+      items.start_seen = false;
+      items.end_seen = false;
+    }
+    return true;
+  }
+
+  bool start_array(std::size_t) {
+    if (stack_.size() >= kMaxDepth) return false;
+    Frame frame;
+    if (stack_.empty()) return false;  // a message is an object
+    if (slot_here() == Target::Submatches) {
+      frame.where = Where::Submatches;
+      submatches_.items.clear();
+    } else {
+      mark_bad_here();
+      frame.where = Where::Skip;
+    }
+    stack_.push_back(frame);
+    return true;
+  }
+
+  bool end_array() {
+    stack_.pop_back();
+    return true;
+  }
+
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
+    return false;
+  }
+
+  // The message of a line read whole, or none when it cannot be used.
+  std::optional<Message> message() {
+    if (!type_) return std::nullopt;
+    if (*type_ == "context") return Message(Context{});
+    if (*type_ == "summary") return Message(Summary{});
+    if (!data_object_) return std::nullopt;
+    if (*type_ == "begin") {
+      if (!path_.usable_text()) return std::nullopt;
+      return Message(BeginData{std::move(path_.value)});
+    }
+    if (*type_ == "match") {
+      if (!path_.usable_text() || !lines_.usable_text() || !line_number_.usable() ||
+          !submatches_.required()) {
+        return std::nullopt;
+      }
+      return Message(MatchData{std::move(path_.value), std::move(lines_.value), line_number_.value,
+                               std::move(submatches_.items)});
+    }
+    if (*type_ == "end") {
+      if (!path_.usable_text() || !binary_offset_.usable()) return std::nullopt;
+      return Message(EndData{std::move(path_.value), binary_offset_.value});
+    }
+    return std::nullopt;
+  }
+
+ private:
+  enum class Where { Top, Data, PathText, LinesText, Submatches, Submatch, Skip };
+  enum class Target {
+    None,
+    Type,
+    Data,
+    Path,
+    Lines,
+    LineNumber,
+    Submatches,
+    SubmatchItem,
+    BinaryOffset,
+    Text,
+    Bytes,
+    Start,
+    End,
+  };
+  enum class Kind { Null, Unsigned, String, Other };
+
+  struct Frame {
+    Where where = Where::Skip;
+    Target key = Target::None;
+    bool start_seen = false;  // in the submatch being read (kept on the array's frame)
+    bool end_seen = false;
+  };
+
+  // What the value that comes next is for.
+  Target slot_here() const {
+    const Frame& frame = stack_.back();
+    if (frame.where == Where::Submatches) return Target::SubmatchItem;
+    if (frame.where == Where::Skip) return Target::None;
+    return frame.key;
+  }
+
+  Slot* slot_of(Target target) {
+    const Where where = stack_.back().where;
+    TextSlot* text = where == Where::PathText ? &path_ : &lines_;
+    switch (target) {
+      case Target::Path:
+        return &path_;
+      case Target::Lines:
+        return &lines_;
+      case Target::LineNumber:
+        return &line_number_;
+      case Target::Submatches:
+      case Target::SubmatchItem:
+      case Target::Start:
+      case Target::End:
+        return &submatches_;
+      case Target::BinaryOffset:
+        return &binary_offset_;
+      case Target::Text:
+        return &text->text_slot;
+      case Target::Bytes:
+        return &text->bytes_slot;
+      case Target::Data:
+        return &data_slot_;
+      default:
+        return nullptr;
+    }
+  }
+
+  void mark_bad_here() {
+    if (Slot* slot = slot_of(slot_here())) slot->bad = true;
+  }
+
+  bool scalar(Kind kind, const std::uint64_t* number, std::string* text) {
+    if (stack_.empty()) return false;  // a message is an object
+    const Target target = slot_here();
+    const Where where = stack_.back().where;
+    switch (target) {
+      case Target::Type:
+        if (kind == Kind::String) type_ = std::move(*text);
+        break;
+      case Target::LineNumber:
+      case Target::BinaryOffset: {
+        NumberSlot& slot = target == Target::LineNumber ? line_number_ : binary_offset_;
+        if (kind == Kind::Unsigned) {
+          slot.value = *number;
+        } else if (kind == Kind::Null) {
+          slot.value.reset();
+        } else {
+          slot.bad = true;
+        }
+        break;
+      }
+      case Target::Text:
+      case Target::Bytes: {
+        TextSlot& slot = where == Where::PathText ? path_ : lines_;
+        std::optional<std::string>& value =
+            target == Target::Text ? slot.value.text : slot.value.bytes;
+        if (kind == Kind::String) {
+          value = std::move(*text);
+        } else if (kind == Kind::Null) {
+          value.reset();
+        } else {
+          (target == Target::Text ? slot.text_slot : slot.bytes_slot).bad = true;
+        }
+        break;
+      }
+      case Target::Start:
+      case Target::End:
+        if (kind == Kind::Unsigned) {
+          Submatch& item = submatches_.items.back();
+          (target == Target::Start ? item.start : item.end) = *number;
+        } else {
+          submatches_.bad = true;
+        }
+        break;
+      default:
+        mark_bad_here();
+        break;
+    }
+    return true;
+  }
+
+  std::vector<Frame> stack_;
+  bool type_seen_ = false;
+  bool data_seen_ = false;
+  bool data_object_ = false;
+  std::optional<std::string> type_;
+  Slot data_slot_;
+  TextSlot path_;
+  TextSlot lines_;
+  NumberSlot line_number_;
+  SubmatchesSlot submatches_;
+  NumberSlot binary_offset_;
+};
 
 std::optional<std::string> decode_base64(const std::string& text) {
   std::string out(text.size() / 4 * 3, '\0');
@@ -59,14 +343,6 @@ std::optional<std::string> decode_base64(const std::string& text) {
   return out;
 }
 
-template <typename Record>
-std::optional<Message> read_record(const json::Value* data) {
-  if (data == nullptr) return std::nullopt;
-  Record record;
-  if (!json::read_value(json::Node(*data), record)) return std::nullopt;
-  return Message(std::move(record));
-}
-
 }  // namespace
 
 std::optional<Data::Decoded> Data::decode() const {
@@ -79,22 +355,12 @@ std::optional<Data::Decoded> Data::decode() const {
 }
 
 std::optional<Message> parse_message(std::string_view line) {
-  Result<json::Value> document = json::parse(line);
-  if (!document) return std::nullopt;
-  const json::Object* object = document->if_object();
-  if (object == nullptr || object->repeated("type") || object->repeated("data")) {
-    return std::nullopt;
-  }
-  const json::Value* type = object->find("type");
-  const std::string* kind = type != nullptr ? type->if_string() : nullptr;
-  if (kind == nullptr) return std::nullopt;
-  const json::Value* data = object->find("data");
-  if (*kind == "match") return read_record<MatchData>(data);
-  if (*kind == "begin") return read_record<BeginData>(data);
-  if (*kind == "end") return read_record<EndData>(data);
-  if (*kind == "context") return Message(Context{});
-  if (*kind == "summary") return Message(Summary{});
-  return std::nullopt;
+  MessageReader reader;
+  // nlohmann's parser takes white space on both sides and nothing else
+  // after the value.
+  const bool parsed = nlohmann::json::sax_parse(line.begin(), line.end(), &reader);
+  if (!parsed) return std::nullopt;
+  return reader.message();
 }
 
 }  // namespace vem::core::search::rg
