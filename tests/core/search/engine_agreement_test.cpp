@@ -88,7 +88,7 @@ void make_fixture(const TempTree& tree) {
   std::string late = "hello\n";
   // Past the first buffer ripgrep reads, so that it reports the match
   // before the zero byte and only then finds the file binary.
-  for (int i = 0; i < 20000; ++i)
+  for (int i = 0; i < 6000; ++i)
     late += "filler line\n";
   late += std::string("hello\0\n", 7);
   tree.write("late_binary.dat", late);
