@@ -2,14 +2,18 @@
 
 #include <array>
 
+#include "core/run/guard/run_guard.h"
+
 namespace vem::native {
 namespace {
 
 // In order of precedence: the auxiliary modes ("--agent-hook-relay",
 // "--run-guard", "--claude-shim", "--mcp-bridge"), then the runtime commands
-// ("--runtime-status", "--runtime-clean"). None of them is built yet, so each
-// of those words still falls through to the option scan.
-constexpr std::array<FirstArgumentProgram, 0> kPrograms{};
+// ("--runtime-status", "--runtime-clean"). A word whose program is not built
+// yet still falls through to the option scan.
+constexpr std::array<FirstArgumentProgram, 1> kPrograms{{
+    {"--run-guard", &core::run::guard::run_guard},
+}};
 
 }  // namespace
 

@@ -7,6 +7,7 @@
 #include "core/config/config_store.h"
 #include "core/log/log.h"
 #include "core/log/log_setup.h"
+#include "core/process/search_path.h"
 #include "core/update/build_identity.h"
 #include "native/command_line.h"
 
@@ -18,6 +19,10 @@ int run_application(std::span<const std::string> args) {
   // Logging comes first: nothing before this point logs, and no other thread
   // runs yet.
   log::install_from_env();
+
+  // The program search path is ready, in the normal case, before the first
+  // window runs its first tool.
+  core::process::search_path::resolve_in_background();
 
   // Chosen now, opened by the first window once there is a window shell.
   const std::optional<std::filesystem::path> project = project_argument(args);

@@ -105,10 +105,10 @@ TEST(CommandLine, FirstDecidingArgumentWins) {
 }
 
 TEST(CommandLine, ModeWordsWithoutTheirModesAreUnknownOptions) {
-  // No auxiliary mode or runtime command is part of this executable yet, so
-  // naming one first is refused like any other unknown option.
-  for (const std::string word : {"--agent-hook-relay", "--run-guard", "--claude-shim",
-                                 "--mcp-bridge", "--runtime-status", "--runtime-clean"}) {
+  // A mode or runtime command that is not part of this executable yet is
+  // refused like any other unknown option when it is named first.
+  for (const std::string word : {"--agent-hook-relay", "--claude-shim", "--mcp-bridge",
+                                 "--runtime-status", "--runtime-clean"}) {
     const test::ProgramRun run = test::run_program(VEMI_EXE, {word, "--help"});
     EXPECT_EQ(run.exit_status, 2) << word;
     EXPECT_EQ(run.out, "") << word;

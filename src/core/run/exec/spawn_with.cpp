@@ -1,0 +1,224 @@
+#include "core/run/exec/spawn_with.h"
+
+#include <cerrno>
+#include <csignal>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "core/log/log.h"
+#include "core/process/child.h"
+#include "core/process/command_check.h"
+#include "core/process/environment.h"
+#include "core/process/os_error.h"
+#include "core/process/search_path.h"
+#include "core/process/session_vars.h"
+#include "core/process/spawn.h"
+#include "core/process/thread_start.h"
+#include "core/run/exec/run_threads.h"
+
+namespace vem::core::run::exec {
+namespace {
+
+constexpr std::string_view kTarget = "vem_core::run::exec";
+
+bool names_folder(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+bool names_regular_file(const std::filesystem::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool names_executable_file(const std::filesystem::path& path) {
+  return names_regular_file(path) && ::faccessat(AT_FDCWD, path.c_str(), X_OK, AT_EACCESS) == 0;
+}
+
+Status check_spec(const ProcessSpec& spec) {
+  if (Status ok = process::check_arguments(spec.program, spec.args); !ok) return ok;
+  for (const EnvChange& change : spec.env) {
+    if (const auto* set = std::get_if<EnvChange::Set>(&change.change)) {
+      if (Status ok = process::check_variable(set->name, set->value); !ok) return ok;
+    } else if (Status ok = process::check_variable_name(change.name()); !ok) {
+      return ok;
+    }
+  }
+  return {};
+}
+
+// Kills what was started when the run cannot be set up after all.
+void abandon(pid_t pid) {
+  ::kill(-pid, SIGKILL);
+  ::kill(pid, SIGKILL);
+  (void)process::reap(pid);
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> resolve_program(const std::string& program,
+                                                     const std::filesystem::path& cwd,
+                                                     const std::vector<EnvChange>& env) {
+  if (program.empty() || program.find('\0') != std::string::npos) return std::nullopt;
+  if (program.find('/') != std::string::npos) {
+    std::filesystem::path candidate =
+        program.front() == '/' ? std::filesystem::path(program) : cwd / program;
+    if (names_regular_file(candidate)) return candidate;
+    return std::nullopt;
+  }
+  std::string list = process::search_path::get();
+  for (auto it = env.rbegin(); it != env.rend(); ++it) {
+    if (it->name() != "PATH") continue;
+    const auto* set = std::get_if<EnvChange::Set>(&it->change);
+    if (set == nullptr) return std::nullopt;
+    list = set->value;
+    break;
+  }
+  std::size_t start = 0;
+  while (start < list.size()) {
+    std::size_t end = list.find(':', start);
+    if (end == std::string::npos) end = list.size();
+    const std::string folder = list.substr(start, end - start);
+    start = end + 1;
+    // An empty entry would mean the working folder by accident; only an
+    // explicit relative entry such as "." counts from there.
+    if (folder.empty()) continue;
+    std::filesystem::path base(folder);
+    if (base.is_relative()) base = cwd / base;
+    std::filesystem::path candidate = base / program;
+    if (names_executable_file(candidate)) return candidate;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::string> apply_env(const std::vector<EnvChange>& env) {
+  process::Environment result = process::Environment::inherited();
+  for (const std::string& name : process::inherited_session_vars())
+    result.unset(name);
+  result.set("PATH", process::search_path::get());
+  for (const EnvChange& change : env) {
+    if (const auto* set = std::get_if<EnvChange::Set>(&change.change)) {
+      result.set(set->name, set->value);
+    } else {
+      result.unset(change.name());
+    }
+  }
+  return result.entries();
+}
+
+CoreError start_error(const std::string& program, int os_error) {
+  if (os_error == ENOENT) return CoreError::ToolMissing{program};
+  return CoreError::Message{
+      fmt::format("cannot start {}: {}", program, process::os_error_text(os_error))};
+}
+
+Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> sink,
+                           bool relay_stdin) {
+  if (!names_folder(spec.cwd)) {
+    return fail(CoreError::InvalidArgument{
+        fmt::format("working directory {} does not exist", spec.cwd.string())});
+  }
+  if (Status ok = check_spec(spec); !ok) return fail(ok.error());
+  const auto resolved = resolve_program(spec.program, spec.cwd, spec.env);
+  if (!resolved) return fail(CoreError::ToolMissing{spec.program});
+
+  process::Command command;
+  command.name = spec.program;
+  process::UniqueFd guard_input;
+  process::UniqueFd lifeline;
+  process::UniqueFd writer;
+  if (spec.guard) {
+    process::Pipe pipe;
+    if (const int err = process::make_pipe(pipe); err != 0) {
+      return fail(CoreError::from_errno(err));
+    }
+    command.program = spec.guard->string();
+    command.args.push_back("--run-guard");
+    if (relay_stdin) command.args.push_back("--relay-stdin");
+    command.args.push_back("--");
+    command.args.push_back(resolved->string());
+    command.args.insert(command.args.end(), spec.args.begin(), spec.args.end());
+    guard_input = std::move(pipe.read);
+    command.stdin_mode = process::Stdio::from(guard_input.get());
+    (relay_stdin ? writer : lifeline) = std::move(pipe.write);
+  } else {
+    command.program = resolved->string();
+    command.args = spec.args;
+    command.stdin_mode = relay_stdin ? process::Stdio::pipe() : process::Stdio::null();
+  }
+  command.cwd = spec.cwd.string();
+  command.stdout_mode = process::Stdio::pipe();
+  command.stderr_mode = process::Stdio::pipe();
+  command.env = apply_env(spec.env);
+  command.new_process_group = true;
+
+  auto started = process::spawn_process(command);
+  if (!started) return fail(start_error(spec.program, started.error()));
+  guard_input.reset();
+  const pid_t pid = started->pid;
+
+  std::optional<ProtocolPipes> pipes;
+  if (relay_stdin) {
+    pipes = ProtocolPipes{spec.guard ? std::move(writer) : std::move(started->stdin_pipe),
+                          std::move(started->stdout_pipe)};
+  }
+
+  auto inner = std::make_shared<Inner>(pid, std::move(lifeline));
+  auto [sender, receiver] = make_channel<Msg>(kRunChannelCapacity);
+  const std::string number = std::to_string(pid);
+
+  // Readers first, then the wait thread: a failure here leaves nothing running.
+  int readers = 0;
+  Status threads = {};
+  auto start_reader = [&](process::UniqueFd pipe, Stream stream) {
+    if (!threads) return;
+    threads = process::start_detached(
+        "run-read-" + number, [pipe = std::make_shared<process::UniqueFd>(std::move(pipe)), stream,
+                               sender] { reader_loop(std::move(*pipe), stream, sender); });
+    if (threads) ++readers;
+  };
+  if (!relay_stdin) start_reader(std::move(started->stdout_pipe), Stream::Stdout);
+  start_reader(std::move(started->stderr_pipe), Stream::Stderr);
+  if (threads) {
+    threads = process::start_detached("run-wait-" + number,
+                                      [inner, sender] { wait_loop(inner, sender); });
+  }
+  if (!threads) {
+    abandon(pid);
+    return fail(threads.error());
+  }
+
+  auto shared_receiver = std::make_shared<Receiver<Msg>>(std::move(receiver));
+  const Status pump = process::start_detached(
+      "run-pump-" + number, [shared_receiver, readers, sink = std::move(sink)]() mutable {
+        pump_loop(*shared_receiver, readers, std::move(sink));
+      });
+  if (!pump) {
+    // The wait thread runs and will reap the child; the group goes now.
+    std::lock_guard lock(inner->state_mutex);
+    if (!inner->ended) {
+      inner->stop_requested = true;
+      inner->killed = true;
+      send_signal(*inner, SignalKind::Kill);
+    }
+    return fail(pump.error());
+  }
+
+  log::info(kTarget, "run started",
+            {log::field("pid", pid), log::field("program", resolved->string()),
+             log::field("protocol", relay_stdin)});
+  return Spawned{CapturedProcess(std::move(inner)), std::move(pipes)};
+}
+
+Result<std::pair<CapturedProcess, ProtocolPipes>> spawn_protocol(const ProcessSpec& spec,
+                                                                 std::shared_ptr<OutputSink> sink) {
+  auto spawned = spawn_with(spec, std::move(sink), true);
+  if (!spawned) return fail(spawned.error());
+  if (!spawned->pipes) return fail(CoreError::Message{"the program's pipes are missing"});
+  return std::pair{std::move(spawned->process), std::move(*spawned->pipes)};
+}
+
+}  // namespace vem::core::run::exec

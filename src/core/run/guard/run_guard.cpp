@@ -1,0 +1,264 @@
+#include "core/run/guard/run_guard.h"
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <variant>
+#include <vector>
+
+#include <fcntl.h>
+#include <fmt/format.h>
+#include <pthread.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/process/child.h"
+#include "core/process/os_error.h"
+#include "core/process/spawn.h"
+#include "core/process/thread_start.h"
+#include "core/run/exec/bounded_channel.h"
+#include "core/run/exec/group.h"
+
+namespace vem::core::run::guard {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+using exec::Receiver;
+using exec::Sender;
+
+constexpr std::string_view kUsage =
+    "vemi: usage: vemi --run-guard [--relay-stdin] -- PROGRAM [ARGS\u2026]";
+constexpr auto kOrphanGrace = 5s;
+constexpr auto kOrphanPoll = 50ms;
+constexpr std::size_t kLifelineChunk = 8192;
+
+struct ProgramExited {
+  int status;
+};
+struct WaitFailed {
+  int os_error;
+};
+struct LifelineEnded {};
+using Event = std::variant<ProgramExited, WaitFailed, LifelineEnded>;
+
+// One line on standard error, written whole; the guard never uses its
+// standard output.
+void say(std::string_view line) {
+  std::string text(line);
+  text.push_back('\n');
+  std::size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t n = ::write(STDERR_FILENO, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<std::size_t>(n);
+  }
+}
+
+void take_signal(int) {}
+
+bool write_all(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// Reads the guard's input to its end; in protocol mode each chunk goes on to
+// the program. A program that closed its input only stops the forwarding:
+// the end of the lifeline must still be seen.
+void lifeline_loop(process::UniqueFd program_input, const Sender<Event>& events) {
+  // A write to a program that closed its input must fail with EPIPE here
+  // instead of ending the guard.
+  sigset_t pipe_signal;
+  sigemptyset(&pipe_signal);
+  sigaddset(&pipe_signal, SIGPIPE);
+  pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+
+  std::vector<char> buffer(kLifelineChunk);
+  for (;;) {
+    const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    if (program_input &&
+        !write_all(program_input.get(), buffer.data(), static_cast<std::size_t>(n))) {
+      program_input.reset();
+    }
+  }
+  program_input.reset();
+  events.send(LifelineEnded{});
+}
+
+void wait_program(pid_t pid, const Sender<Event>& events) {
+  const auto status = process::reap(pid);
+  if (status) {
+    events.send(ProgramExited{*status});
+  } else {
+    events.send(WaitFailed{status.error()});
+  }
+}
+
+// Ends the guard the way the program ended, without a core file of its own.
+int reraise(int signal) {
+  ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
+  const rlimit no_core{0, 0};
+  ::setrlimit(RLIMIT_CORE, &no_core);
+  if (signal >= 1 && signal <= 31) {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(signal, &action, nullptr) == 0) {
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, signal);
+      pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+      ::raise(signal);
+    } else {
+      ::kill(::getpid(), signal);
+    }
+  }
+  return 128 + signal;
+}
+
+// The IDE is gone: end the group, politely first.
+int orphaned(Receiver<Event>& events) {
+  const pid_t group = ::getpgrp();
+  ::killpg(group, SIGTERM);
+  const auto deadline = Clock::now() + kOrphanGrace;
+  bool program_gone = false;
+  while (!program_gone) {
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    Event event;
+    const auto status = events.receive_until(std::min(deadline, now + kOrphanPoll), event);
+    if (status == Receiver<Event>::Status::Closed) {
+      program_gone = true;
+    } else if (status == Receiver<Event>::Status::Value &&
+               !std::holds_alternative<LifelineEnded>(event)) {
+      program_gone = true;
+    }
+  }
+  while (program_gone) {
+    if (!exec::group_has_others(group)) return 143;
+    const auto now = Clock::now();
+    if (now >= deadline) break;
+    std::this_thread::sleep_for(std::min<Clock::duration>(kOrphanPoll, deadline - now));
+  }
+  ::killpg(group, SIGKILL);
+  return 137;
+}
+
+int guard(bool relay, const std::vector<std::string>& program_and_args) {
+  // The guard signals its whole group; the IDE starts it as the group's
+  // leader, and a guard started any other way must not reach its caller's
+  // group, so it leads a group of its own in every case.
+  ::setpgid(0, 0);
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    struct sigaction action {};
+    action.sa_handler = take_signal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    if (::sigaction(signal, &action, nullptr) != 0) {
+      say(fmt::format("vemi: run guard: cannot handle signal {}: {}", signal,
+                      process::os_error_text(errno)));
+    }
+  }
+
+  process::Command command;
+  command.program = program_and_args.front();
+  command.name = command.program;
+  // A bare name is looked up the way the system does; the IDE always passes a path.
+  command.lookup_in_path = command.program.find('/') == std::string::npos;
+  command.args.assign(program_and_args.begin() + 1, program_and_args.end());
+  command.stdin_mode = relay ? process::Stdio::pipe() : process::Stdio::null();
+  command.stdout_mode = process::Stdio::inherit();
+  command.stderr_mode = process::Stdio::inherit();
+  auto started = process::spawn_process(command);
+  if (!started) {
+    say(fmt::format("vemi: cannot start {}: {}", command.program,
+                    process::os_error_text(started.error())));
+    return started.error() == ENOENT ? 127 : 126;
+  }
+  const pid_t pid = started->pid;
+
+  if (relay) {
+    // The guard must not hold the program's output pipe open after the program.
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0) {
+      say(fmt::format("vemi: run guard: cannot release the program's output: {}",
+                      process::os_error_text(errno)));
+    }
+    if (null >= 0) ::close(null);
+  }
+
+  auto [sender, receiver] = exec::make_channel<Event>(0);
+  auto program_input = std::make_shared<process::UniqueFd>(std::move(started->stdin_pipe));
+  const Status lifeline = process::start_detached("run-guard-lifeline", [program_input, sender] {
+    lifeline_loop(std::move(*program_input), sender);
+  });
+  // Only the lifeline thread keeps the program's input open.
+  program_input.reset();
+  if (!lifeline) say("vemi: run guard: cannot watch for vemi's end");
+
+  const Status waiting =
+      process::start_detached("run-guard-wait", [pid, sender] { wait_program(pid, sender); });
+  if (!waiting) {
+    ::killpg(::getpgrp(), SIGKILL);
+    return 125;
+  }
+  {
+    // The channel closes once both threads are gone.
+    [[maybe_unused]] const Sender<Event> dropped = std::move(sender);
+  }
+
+  Event event;
+  if (receiver.receive(event) == Receiver<Event>::Status::Value) {
+    if (const auto* exited = std::get_if<ProgramExited>(&event)) {
+      if (WIFEXITED(exited->status)) return WEXITSTATUS(exited->status);
+      if (WIFSIGNALED(exited->status)) return reraise(WTERMSIG(exited->status));
+      return 125;
+    }
+    if (const auto* failed = std::get_if<WaitFailed>(&event)) {
+      say(fmt::format("vemi: run guard: waiting for the program failed: {}",
+                      process::os_error_text(failed->os_error)));
+      return 125;
+    }
+  }
+  return orphaned(receiver);
+}
+
+}  // namespace
+
+int run_guard(std::span<const std::string> args) {
+  std::size_t next = 0;
+  if (next >= args.size() || args[next] != "--run-guard") {
+    say(kUsage);
+    return 2;
+  }
+  ++next;
+  const bool relay = next < args.size() && args[next] == "--relay-stdin";
+  if (relay) ++next;
+  if (next >= args.size() || args[next] != "--") {
+    say(kUsage);
+    return 2;
+  }
+  ++next;
+  if (next >= args.size()) {
+    say("vemi: --run-guard: no program");
+    return 2;
+  }
+  return guard(relay, std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(next),
+                                               args.end()));
+}
+
+}  // namespace vem::core::run::guard

@@ -1,0 +1,70 @@
+#include "editor/support/text_model.h"
+
+#include <random>
+
+#include "editor/text/utf8.h"
+
+namespace vem::editor::text {
+
+TextModel::TextModel(std::string t) : text(std::move(t)) {
+  std::size_t utf16 = 0, line = 0;
+  line_start.push_back(0);
+  for (std::size_t i = 0; i < text.size();) {
+    const char32_t c = utf8::decode(text, i);
+    byte_of.push_back(i);
+    utf16_of.push_back(utf16);
+    line_of.push_back(line);
+    chars.push_back(c);
+    utf16 += c >= 0x10000 ? 2 : 1;
+    if (c == U'\n') {
+      ++line;
+      line_start.push_back(chars.size());
+    }
+    i += utf8::sequence_length(static_cast<unsigned char>(text[i]));
+  }
+  byte_of.push_back(text.size());
+  utf16_of.push_back(utf16);
+  line_of.push_back(line);
+}
+
+namespace {
+
+void append_utf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out.push_back(static_cast<char>(c));
+  } else if (c < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else if (c < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
+  }
+}
+
+}  // namespace
+
+std::string random_text(unsigned seed_value, std::size_t chars) {
+  static const char32_t kPool[] = {U'a',          U'b',          U'z',      U' ',      U'\t',
+                                   U'\n',         U'\n',         U'\r',     U'_',      U'.',
+                                   U'(',          U'\u00e9',     U'\u0301', U'\u4e2d', U'\u20ac',
+                                   U'\U0001F600', U'\U0001F468', U'\u200d'};
+  std::mt19937 rng(seed_value);
+  std::uniform_int_distribution<std::size_t> pick(0, std::size(kPool) - 1);
+  std::uniform_int_distribution<int> ascii(0, 3);
+  std::string out;
+  for (std::size_t i = 0; i < chars; ++i) {
+    // Mostly letters, as real code is.
+    const char32_t c =
+        ascii(rng) != 0 ? static_cast<char32_t>(U'a' + (rng() % 26)) : kPool[pick(rng)];
+    append_utf8(out, c);
+  }
+  return out;
+}
+
+}  // namespace vem::editor::text
