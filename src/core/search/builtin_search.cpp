@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/process/os_error.h"
 #include "core/search/catalog_walk.h"
 #include "core/search/matcher.h"
-#include "core/search/os_error_text.h"
 #include "core/search/walker.h"
 #include "core/unicode/trim.h"
 #include "core/unicode/utf8.h"
@@ -135,14 +135,14 @@ class Visitor : public WalkVisitor {
     if (shared_.skipped(file.path)) return true;
 
     if (::stat(entry.path.c_str(), &info) != 0) {
-      shared_.problem(fmt::format("{}: {}", file.path, os_error_text(errno)));
+      shared_.problem(fmt::format("{}: {}", file.path, process::os_error_text(errno)));
       return true;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > options_.max_file_bytes) return true;
     auto content = read_file(entry.path, static_cast<std::size_t>(size));
     if (!content) {
-      shared_.problem(fmt::format("{}: {}", file.path, os_error_text(content.error())));
+      shared_.problem(fmt::format("{}: {}", file.path, process::os_error_text(content.error())));
       return true;
     }
     std::string_view text = *content;

@@ -6,7 +6,7 @@
 #include <system_error>
 #include <utility>
 
-#include <pthread.h>
+#include "core/process/thread_start.h"
 
 namespace vem::core::search {
 namespace {
@@ -31,7 +31,7 @@ Result<std::thread> start_thread(std::string name, std::move_only_function<void(
   if (refused(name)) return fail(CoreError::from_errno(EAGAIN));
   try {
     return std::thread([name = std::move(name), body = std::move(body)]() mutable {
-      ::pthread_setname_np(::pthread_self(), name.substr(0, 15).c_str());
+      process::set_thread_name(name);
       body();
     });
   } catch (const std::system_error& error) {
