@@ -9,6 +9,7 @@
 #include "core/log/log.h"
 #include "core/search/builtin_search.h"
 #include "core/search/include_filter.h"
+#include "core/search/ripgrep_producer.h"
 #include "core/search/search_thread.h"
 
 namespace vem::core::search::engine {
@@ -21,6 +22,7 @@ struct Producer {
   std::filesystem::path root;
   SearchOptions options;
   std::vector<std::string> extra_excludes;
+  std::optional<std::filesystem::path> ripgrep;
   std::optional<std::string> include_error;
 
   void operator()() {
@@ -28,6 +30,8 @@ struct Producer {
     Summary summary;
     if (include_error) {
       summary = shared->summary(Outcome::invalid_pattern(*include_error), 0, start);
+    } else if (ripgrep) {
+      summary = run_ripgrep(*shared, root, options, extra_excludes, *ripgrep, start);
     } else {
       summary = builtin::run(*shared, root, options, extra_excludes, start);
     }
@@ -39,6 +43,7 @@ struct Producer {
 
 SearchHandle start(const std::filesystem::path& root, SearchOptions options,
                    std::vector<std::string> extra_excludes,
+                   std::optional<std::filesystem::path> ripgrep,
                    std::shared_ptr<std::atomic<std::uint64_t>> pending, EventCallback on_event) {
   auto stop = std::make_shared<Stop>();
   auto [sender, receiver] = ItemChannel::make(kChannelItems);
@@ -70,9 +75,9 @@ SearchHandle start(const std::filesystem::path& root, SearchOptions options,
   }
   collector->detach();
 
-  auto producer =
-      start_thread("search-run", Producer{std::move(shared), root, std::move(options),
-                                          std::move(extra_excludes), std::move(include_error)});
+  auto producer = start_thread(
+      "search-run", Producer{std::move(shared), root, std::move(options), std::move(extra_excludes),
+                             std::move(ripgrep), std::move(include_error)});
   if (!producer) {
     // The producer's state, and with it the channel's only sender, is gone:
     // the collector ends the search.

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,7 +44,8 @@ class SearchHandle {
 };
 
 // Starts a search of `root` and returns at once. `extra_excludes` (the
-// workspace's) apply before the options' own. `pending` counts delivered
+// workspace's) apply before the options' own. With a `ripgrep` program the
+// search runs through it, without one on the built-in engine. `pending` counts delivered
 // batches the window has not handled yet; the window lowers it. `on_event`
 // is called on the collector thread only.
 //
@@ -53,6 +55,7 @@ class SearchHandle {
 // here, on the caller's thread, and nothing else.
 SearchHandle start(const std::filesystem::path& root, SearchOptions options,
                    std::vector<std::string> extra_excludes,
+                   std::optional<std::filesystem::path> ripgrep,
                    std::shared_ptr<std::atomic<std::uint64_t>> pending, EventCallback on_event);
 
 }  // namespace vem::core::search::engine

@@ -1,17 +1,16 @@
-// The built-in engine and the real ripgrep, run with the command line the
-// search gives it, on the same fixture tree: the same files, lines and match
+// The built-in engine and the real ripgrep, each run as a search in files,
+// on the same fixture tree: the same files, lines and match
 // ranges for each query, except where the two regular-expression dialects
 // are known to differ (listed with the reason).
 
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "core/search/engine_fixture.h"
-#include "core/search/rg_command.h"
-#include "core/search/rg_json_reader.h"
 #include "core/search/search_fixture.h"
 
 namespace vem::core::search {
@@ -41,30 +40,23 @@ struct Outcomes {
   Outcome outcome;
 };
 
-Outcomes with_ripgrep(const TempTree& tree, const SearchOptions& options) {
-  const auto rg = testing::run_rg(tree.root(), rg::args(options, {}));
-  Outcomes out;
-  if (rg.status == 2) {
-    out.outcome = Outcome::invalid_pattern(rg::pattern_error(rg.err).value_or("?"));
-  }
-  rg::JsonReader reader;
-  for (const std::string& line : testing::split_lines(rg.out)) {
-    auto result = reader.line(line);
-    EXPECT_NE(result.kind, rg::JsonReader::Result::Kind::Unusable) << line;
-    if (result.kind == rg::JsonReader::Result::Kind::Completed) {
-      out.files[result.file.path] = Found{result.file.lines, result.file.path_exact};
-    }
-  }
-  return out;
-}
-
-Outcomes built_in(const TempTree& tree, const SearchOptions& options) {
-  const testing::SearchRun run = testing::search(tree.root(), options);
+Outcomes run(const TempTree& tree, const SearchOptions& options,
+             std::optional<std::filesystem::path> ripgrep) {
+  const testing::SearchRun run = testing::search(tree.root(), options, {}, 0, std::move(ripgrep));
   Outcomes out;
   out.outcome = run.summary.outcome;
+  EXPECT_EQ(run.summary.skipped_lines, 0u);
   for (const FileMatches& file : run.files())
     out.files[file.path] = Found{file.lines, file.path_exact};
   return out;
+}
+
+Outcomes with_ripgrep(const TempTree& tree, const SearchOptions& options) {
+  return run(tree, options, "rg");
+}
+
+Outcomes built_in(const TempTree& tree, const SearchOptions& options) {
+  return run(tree, options, std::nullopt);
 }
 
 void make_fixture(const TempTree& tree) {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,11 +61,14 @@ class Receiver {
   SearchRun run_;
 };
 
+// With a `ripgrep` program the search runs through it, else on the
+// built-in engine.
 inline SearchRun search(const std::filesystem::path& root, SearchOptions options,
-                        std::vector<std::string> extra_excludes = {}, std::uint64_t pending = 0) {
+                        std::vector<std::string> extra_excludes = {}, std::uint64_t pending = 0,
+                        std::optional<std::filesystem::path> ripgrep = std::nullopt) {
   Receiver receiver;
   auto handle =
-      engine::start(root, std::move(options), std::move(extra_excludes),
+      engine::start(root, std::move(options), std::move(extra_excludes), std::move(ripgrep),
                     std::make_shared<std::atomic<std::uint64_t>>(pending), receiver.callback());
   return receiver.wait();
 }

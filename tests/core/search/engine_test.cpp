@@ -233,19 +233,20 @@ TEST(Engine, StoppingMidRun) {
   std::condition_variable first;
   bool got_first = false;
   auto inner = receiver.callback();
-  auto handle = engine::start(tree.root(), find("needle"), {}, pending, [&](SearchEvent event) {
-    {
-      std::lock_guard lock(mutex);
-      got_first = true;
-    }
-    first.notify_all();
-    // Keep the producer busy filling the channel until the stop lands.
-    if (std::holds_alternative<SearchEvent::Files>(event.value) && !stop_now) {
-      std::unique_lock lock(mutex);
-      first.wait(lock, [&] { return stop_now.load(); });
-    }
-    inner(std::move(event));
-  });
+  auto handle =
+      engine::start(tree.root(), find("needle"), {}, std::nullopt, pending, [&](SearchEvent event) {
+        {
+          std::lock_guard lock(mutex);
+          got_first = true;
+        }
+        first.notify_all();
+        // Keep the producer busy filling the channel until the stop lands.
+        if (std::holds_alternative<SearchEvent::Files>(event.value) && !stop_now) {
+          std::unique_lock lock(mutex);
+          first.wait(lock, [&] { return stop_now.load(); });
+        }
+        inner(std::move(event));
+      });
   {
     std::unique_lock lock(mutex);
     first.wait(lock, [&] { return got_first; });
