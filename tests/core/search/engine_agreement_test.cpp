@@ -158,10 +158,15 @@ TEST(Agreement, MultiLinePatterns) {
   options.regex = true;
   options.max_file_bytes = 1 << 24;
   options.max_results = 100;
-  // ripgrep refuses a line feed outside multi-line mode; the built-in
-  // engine takes it and, matching line by line, never finds it.
-  const Outcomes rg = with_ripgrep(tree, options);
-  EXPECT_EQ(rg.outcome.kind, Outcome::Kind::InvalidPattern);
+  // ripgrep refuses a line feed outside multi-line mode, in words that are
+  // not those of a pattern error: the search finishes with its complaint
+  // as a problem. The built-in engine takes the pattern and, matching line
+  // by line, never finds it.
+  const testing::SearchRun rg = testing::search(tree.root(), options, {}, 0, "rg");
+  EXPECT_EQ(rg.summary.outcome, Outcome::finished());
+  ASSERT_FALSE(rg.summary.problems.empty());
+  EXPECT_NE(rg.summary.problems[0].find("not allowed"), std::string::npos);
+  EXPECT_TRUE(rg.batches.empty());
   const Outcomes ours = built_in(tree, options);
   EXPECT_EQ(ours.outcome, Outcome::finished());
   EXPECT_TRUE(ours.files.empty());
