@@ -16,13 +16,6 @@ JsonReader::Result unusable() {
   return {Kind::Unusable, {}};
 }
 
-FileMatches opened(ResultPath path) {
-  FileMatches file;
-  file.path = std::move(path.text);
-  file.path_exact = path.exact;
-  return file;
-}
-
 bool same_path(const FileMatches& file, const ResultPath& path) {
   return file.path == path.text && file.path_exact == path.exact;
 }
@@ -35,23 +28,37 @@ std::optional<ResultPath> decoded_path(const Data& data) {
 
 }  // namespace
 
+void JsonReader::open(ResultPath path, Data::Decoded raw) {
+  open_.emplace();
+  open_->path = std::move(path.text);
+  open_->path_exact = path.exact;
+  open_raw_ = std::move(raw.bytes);
+  open_raw_exact_ = raw.exact;
+}
+
 JsonReader::Result JsonReader::line(std::string_view text) {
   std::optional<Message> message = parse_message(text);
   if (!message) return unusable();
 
   if (auto* begin = std::get_if<BeginData>(&*message)) {
-    auto path = decoded_path(begin->path);
-    if (!path) return unusable();
-    open_ = opened(std::move(*path));
+    auto raw = begin->path.decode();
+    if (!raw) return unusable();
+    ResultPath path = result_path(raw->bytes, raw->exact);
+    open(std::move(path), std::move(*raw));
     return {};
   }
 
   if (auto* match = std::get_if<MatchData>(&*message)) {
-    auto path = decoded_path(match->path);
+    auto raw = match->path.decode();
     auto lines = match->lines.decode();
-    if (!path || !lines) return unusable();
-    if (!open_) open_ = opened(*path);
-    if (!same_path(*open_, *path)) return unusable();
+    if (!raw || !lines) return unusable();
+    if (!open_ || raw->bytes != open_raw_ || raw->exact != open_raw_exact_) {
+      ResultPath path = result_path(raw->bytes, raw->exact);
+      if (!open_)
+        open(std::move(path), std::move(*raw));
+      else if (!same_path(*open_, path))
+        return unusable();
+    }
     if (!lines->exact) open_->text_exact = false;
 
     std::string_view line = lines->bytes;

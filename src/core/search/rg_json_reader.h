@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/search/file_matches.h"
+#include "core/search/rg_command.h"
+#include "core/search/rg_message.h"
 
 namespace vem::core::search::rg {
 
@@ -30,7 +32,14 @@ class JsonReader {
   Result line(std::string_view text);
 
  private:
+  // Opens a file for `path`, dropping one that was open.
+  void open(ResultPath path, Data::Decoded raw);
+
   std::optional<FileMatches> open_;
+  // The path of the open file as ripgrep wrote it, so that the file's next
+  // lines need not be turned into a result path again.
+  std::string open_raw_;
+  bool open_raw_exact_ = true;
 };
 
 // ripgrep's standard error as problem texts: one per line that carries

@@ -1,15 +1,14 @@
 #include "core/search/rg_message.h"
 
-#include <nlohmann/json.hpp>
+#include <array>
+
 #include <sodium.h>
 
-#include "core/unicode/utf8.h"
+#include "core/search/json_events.h"
+#include "core/search/utf8_check.h"
 
 namespace vem::core::search::rg {
 namespace {
-
-// Arrays and objects nested deeper than this make a line unusable.
-constexpr std::size_t kMaxDepth = 128;
 
 // One key of a record as read: whether it came at all, twice, or with a
 // value of the wrong type. Which of these matter depends on the kind of the
@@ -40,25 +39,16 @@ struct SubmatchesSlot : Slot {
 
 // Reads the events of one message line. Only the keys the search uses are
 // kept; everything else is walked over unread.
-class MessageReader {
+class MessageReader : public JsonEvents {
  public:
-  using Json = nlohmann::json;
+  bool null() override { return scalar(Kind::Null, nullptr, {}); }
+  bool boolean(bool) override { return scalar(Kind::Other, nullptr, {}); }
+  bool number_unsigned(std::uint64_t value) override { return scalar(Kind::Unsigned, &value, {}); }
+  bool number_other() override { return scalar(Kind::Other, nullptr, {}); }
+  bool string(std::string_view value) override { return scalar(Kind::String, nullptr, value); }
 
-  bool null() { return scalar(Kind::Null, nullptr, nullptr); }
-  bool boolean(bool) { return scalar(Kind::Other, nullptr, nullptr); }
-  bool number_integer(Json::number_integer_t) { return scalar(Kind::Other, nullptr, nullptr); }
-  bool number_unsigned(Json::number_unsigned_t value) {
-    return scalar(Kind::Unsigned, &value, nullptr);
-  }
-  bool number_float(Json::number_float_t, const Json::string_t&) {
-    return scalar(Kind::Other, nullptr, nullptr);
-  }
-  bool string(Json::string_t& value) { return scalar(Kind::String, nullptr, &value); }
-  bool binary(Json::binary_t&) { return false; }
-
-  bool start_object(std::size_t) {
-    if (stack_.size() >= kMaxDepth) return false;
-    Frame frame;
+  bool start_object() override {
+    Frame frame = kSkipFrame;
     if (stack_.empty()) {
       frame.where = Where::Top;
     } else {
@@ -87,7 +77,7 @@ class MessageReader {
     return true;
   }
 
-  bool key(Json::string_t& key) {
+  bool key(std::string_view key) override {
     Frame& frame = stack_.back();
     frame.key = Target::None;
     const auto seen = [&](Slot& slot, Target target) {
@@ -140,7 +130,7 @@ class MessageReader {
     return true;
   }
 
-  bool end_object() {
+  bool end_object() override {
     const Frame frame = stack_.back();
     stack_.pop_back();
     if (frame.where == Where::Submatch) {
@@ -152,9 +142,8 @@ class MessageReader {
     return true;
   }
 
-  bool start_array(std::size_t) {
-    if (stack_.size() >= kMaxDepth) return false;
-    Frame frame;
+  bool start_array() override {
+    Frame frame = kSkipFrame;
     if (stack_.empty()) return false;  // a message is an object
     if (slot_here() == Target::Submatches) {
       frame.where = Where::Submatches;
@@ -167,13 +156,9 @@ class MessageReader {
     return true;
   }
 
-  bool end_array() {
+  bool end_array() override {
     stack_.pop_back();
     return true;
-  }
-
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) {
-    return false;
   }
 
   // The message of a line read whole, or none when it cannot be used.
@@ -220,12 +205,14 @@ class MessageReader {
   };
   enum class Kind { Null, Unsigned, String, Other };
 
+  // Trivial, so that the room for frames costs nothing to make.
   struct Frame {
-    Where where = Where::Skip;
-    Target key = Target::None;
-    bool start_seen = false;  // in the submatch being read (kept on the array's frame)
-    bool end_seen = false;
+    Where where;
+    Target key;
+    bool start_seen;  // in the submatch being read (kept on the array's frame)
+    bool end_seen;
   };
+  static constexpr Frame kSkipFrame{Where::Skip, Target::None, false, false};
 
   // What the value that comes next is for.
   Target slot_here() const {
@@ -267,13 +254,13 @@ class MessageReader {
     if (Slot* slot = slot_of(slot_here())) slot->bad = true;
   }
 
-  bool scalar(Kind kind, const std::uint64_t* number, std::string* text) {
+  bool scalar(Kind kind, const std::uint64_t* number, std::string_view text) {
     if (stack_.empty()) return false;  // a message is an object
     const Target target = slot_here();
     const Where where = stack_.back().where;
     switch (target) {
       case Target::Type:
-        if (kind == Kind::String) type_ = std::move(*text);
+        if (kind == Kind::String) type_ = std::string(text);
         break;
       case Target::LineNumber:
       case Target::BinaryOffset: {
@@ -293,7 +280,7 @@ class MessageReader {
         std::optional<std::string>& value =
             target == Target::Text ? slot.value.text : slot.value.bytes;
         if (kind == Kind::String) {
-          value = std::move(*text);
+          value = std::string(text);
         } else if (kind == Kind::Null) {
           value.reset();
         } else {
@@ -317,7 +304,23 @@ class MessageReader {
     return true;
   }
 
-  std::vector<Frame> stack_;
+  // The objects and arrays being read, innermost last; the JSON reader
+  // nests no deeper than its limit, so the room is fixed.
+  class Frames {
+   public:
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    Frame& back() { return frames_[size_ - 1]; }
+    const Frame& back() const { return frames_[size_ - 1]; }
+    Frame& operator[](std::size_t index) { return frames_[index]; }
+    void push_back(const Frame& frame) { frames_[size_++] = frame; }
+    void pop_back() { --size_; }
+
+   private:
+    std::array<Frame, kJsonEventsMaxDepth> frames_;
+    std::size_t size_ = 0;
+  };
+  Frames stack_;
   bool type_seen_ = false;
   bool data_seen_ = false;
   bool data_object_ = false;
@@ -350,16 +353,13 @@ std::optional<Data::Decoded> Data::decode() const {
   if (!bytes) return std::nullopt;
   auto decoded = decode_base64(*bytes);
   if (!decoded) return std::nullopt;
-  const bool exact = unicode::is_valid_utf8(*decoded);
+  const bool exact = is_utf8(*decoded);
   return Decoded{std::move(*decoded), exact};
 }
 
 std::optional<Message> parse_message(std::string_view line) {
   MessageReader reader;
-  // nlohmann's parser takes white space on both sides and nothing else
-  // after the value.
-  const bool parsed = nlohmann::json::sax_parse(line.begin(), line.end(), &reader);
-  if (!parsed) return std::nullopt;
+  if (!read_json_events(line, reader)) return std::nullopt;
   return reader.message();
 }
 

@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <unistd.h>
 
@@ -126,6 +127,9 @@ Summary run_ripgrep(Shared& shared, const std::filesystem::path& root, const Sea
                           0, start);
   }
   process::UniqueFd output = spawned->take_stdout();
+  // A pipe as large as a read lets ripgrep's threads write on while this
+  // one reads; where the system refuses, the usual size does.
+  (void)::fcntl(output.get(), F_SETPIPE_SZ, static_cast<int>(kOutputPiece));
   process::UniqueFd errors = spawned->take_stderr();
   shared.stop().store_child(std::move(*spawned));
 
