@@ -11,7 +11,7 @@ std::optional<std::string> rel_string(std::string_view relative) {
   out.reserve(relative.size());
   bool first = true;
   if (relative.starts_with('/')) {
-    out = "/";
+    out.push_back('/');
     first = false;
   }
   std::size_t start = 0;

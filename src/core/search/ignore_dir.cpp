@@ -123,8 +123,10 @@ std::shared_ptr<const IgnoreDir> IgnoreDir::root(const std::filesystem::path& fo
   auto walk = std::make_shared<Walk>();
   walk->options = options;
   walk->exclusions = std::move(exclusions);
-  walk->exclusion_prefix_length =
-      prefix_length(exclusion_base.empty() ? root_path : absolute_folder(exclusion_base).first);
+  walk->exclusion_prefix_length = prefix_length(root_path);
+  if (!exclusion_base.empty()) {
+    walk->exclusion_prefix_length = prefix_length(absolute_folder(exclusion_base).first);
+  }
   if (options.ignore_files) {
     if (auto file = global_excludes_file(env)) {
       // git reads a relative name from the top of the working tree, which

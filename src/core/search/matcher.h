@@ -49,9 +49,6 @@ class Matcher {
   std::string replacement(std::string_view text, std::size_t start, std::size_t end,
                           std::string_view replacement) const;
 
-  bool is_regex() const { return is_regex_; }
-  bool whole_word() const { return whole_word_; }
-
  private:
   struct Compiled;
 

@@ -64,8 +64,8 @@ class WalkBuilder {
   explicit WalkBuilder(std::vector<std::filesystem::path> roots, WalkOptions options = {})
       : roots_(std::move(roots)), options_(std::move(options)) {}
 
+  // Further settings before the walk starts, such as a depth limit.
   WalkOptions& options() { return options_; }
-  const WalkOptions& options() const { return options_; }
 
   // Walks on the calling thread.
   void run(WalkVisitor& visitor) const;
