@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <fmt/format.h>
 #include <unistd.h>
 
 #include "core/process/tool_command.h"
@@ -62,10 +63,10 @@ class Tree {
                            "uint32_t", "namespace", "template"};
     std::mt19937 random(42);
     for (int folder = 0; folder < 40; ++folder) {
-      const fs::path dir = root_ / "gen" / ("d" + std::to_string(folder));
+      const fs::path dir = root_ / "gen" / fmt::format("d{}", folder);
       fs::create_directories(dir);
       for (int file = 0; file < 100; ++file) {
-        std::ofstream out(dir / ("f" + std::to_string(file) + ".txt"));
+        std::ofstream out(dir / fmt::format("f{}.txt", file));
         for (int line = 0; line < 200; ++line) {
           const int length = line % 97 == 0 ? 300 : 6;
           for (int word = 0; word < length; ++word)

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/search/search_fixture.h"
@@ -188,7 +189,7 @@ class Quitter : public WalkVisitor {
 TEST(Walker, QuitEndsTheWalkSoon) {
   TempTree tree;
   for (int i = 0; i < 50; ++i)
-    tree.make({"d" + std::to_string(i) + "/a.txt", "d" + std::to_string(i) + "/b.txt"});
+    tree.make({fmt::format("d{}/a.txt", i), fmt::format("d{}/b.txt", i)});
   WalkOptions options;
   options.threads = 4;
   options.env = testing::lookup({});
