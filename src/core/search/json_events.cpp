@@ -2,11 +2,23 @@
 
 #include <cstring>
 
-#include "core/search/utf8_check.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::search {
 namespace {
+
+// The length of the UTF-8 sequence at `p`, or 0 when it is not one.
+std::size_t utf8_sequence(const char* p, const char* end) {
+  const unicode::DecodedScalar scalar =
+      unicode::decode_utf8(std::string_view(p, static_cast<std::size_t>(end - p)), 0);
+  // A decoded U+FFFD is either the character itself or the mark of bytes
+  // that are not UTF-8.
+  if (scalar.scalar == unicode::kReplacementChar &&
+      std::string_view(p, scalar.length) != "\xEF\xBF\xBD") {
+    return 0;
+  }
+  return scalar.length;
+}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -131,25 +143,40 @@ class Reader {
   }
 
   // Moves past the bytes that stand for themselves in a string: all but
-  // the quote, the backslash and control characters. Eight at a time while
-  // none of them is in sight.
-  void skip_plain() {
+  // the quote, the backslash and control characters, eight at a time while
+  // they are ASCII. The other characters are checked to be UTF-8 on the
+  // way; false at a sequence that is not.
+  bool skip_plain() {
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
-    while (end_ - p_ >= 8) {
-      std::uint64_t block = 0;
-      std::memcpy(&block, p_, 8);
-      const std::uint64_t quote = block ^ (kOnes * '"');
-      const std::uint64_t backslash = block ^ (kOnes * '\\');
-      // A zero byte in `quote` or `backslash`, or a byte below 0x20.
-      const std::uint64_t special = ((quote - kOnes) & ~quote) |
-                                    ((backslash - kOnes) & ~backslash) |
-                                    ((block - kOnes * 0x20) & ~block);
-      if ((special & kHighs) != 0) break;
-      p_ += 8;
+    while (true) {
+      while (end_ - p_ >= 8) {
+        std::uint64_t block = 0;
+        std::memcpy(&block, p_, 8);
+        const std::uint64_t quote = block ^ (kOnes * '"');
+        const std::uint64_t backslash = block ^ (kOnes * '\\');
+        // A zero byte in `quote` or `backslash`, a byte below 0x20, or one
+        // that is not ASCII.
+        const std::uint64_t special = ((quote - kOnes) & ~quote) |
+                                      ((backslash - kOnes) & ~backslash) |
+                                      ((block - kOnes * 0x20) & ~block) | block;
+        if ((special & kHighs) != 0) break;
+        p_ += 8;
+      }
+      while (p_ < end_) {
+        const auto byte = static_cast<unsigned char>(*p_);
+        if (byte == '"' || byte == '\\' || byte < 0x20) return true;
+        if (byte < 0x80) {
+          ++p_;
+          continue;
+        }
+        const std::size_t length = utf8_sequence(p_, end_);
+        if (length == 0) return false;
+        p_ += length;
+        break;
+      }
+      if (p_ == end_) return true;
     }
-    while (p_ < end_ && *p_ != '"' && *p_ != '\\' && static_cast<unsigned char>(*p_) >= 0x20)
-      ++p_;
   }
 
   // Reads a string. Without escapes the text is a view into the line
@@ -157,7 +184,7 @@ class Reader {
   bool string(std::string_view& text) {
     ++p_;
     const char* start = p_;
-    skip_plain();
+    if (!skip_plain()) return false;
     if (p_ < end_ && *p_ == '"') {
       text = std::string_view(start, static_cast<std::size_t>(p_ - start));
       ++p_;
@@ -213,7 +240,7 @@ class Reader {
           return false;
       }
       const char* run = p_;
-      skip_plain();
+      if (!skip_plain()) return false;
       out.append(run, static_cast<std::size_t>(p_ - run));
     }
   }
@@ -262,7 +289,8 @@ class Reader {
 }  // namespace
 
 bool read_json_events(std::string_view text, JsonEvents& events) {
-  if (!is_utf8(text)) return false;
+  // Text outside strings is ASCII or a syntax error, and strings are
+  // checked as they are read.
   return Reader(text, events).run();
 }
 
