@@ -13,7 +13,7 @@ struct IgnoreDir::Walk {
   IgnoreOptions options;
   std::shared_ptr<const ExclusionRules> exclusions;
   GitignoreRules global;
-  std::size_t root_prefix_length = 0;  // the walk root's path plus its "/"
+  std::size_t exclusion_prefix_length = 0;  // the exclusion base's path plus its "/"
 };
 
 namespace {
@@ -92,10 +92,11 @@ IgnoreDir::IgnoreDir(std::shared_ptr<const IgnoreDir> parent, std::shared_ptr<co
   with_rules_ = has_rules ? this : (parent_ ? parent_->with_rules_ : nullptr);
 }
 
-std::shared_ptr<const IgnoreDir> IgnoreDir::root(const std::filesystem::path& folder,
-                                                 IgnoreOptions options,
-                                                 std::shared_ptr<const ExclusionRules> exclusions,
-                                                 const EnvLookup& env) {
+namespace {
+
+// The folder's absolute path without a trailing "/", symbolic links resolved
+// when it exists; the flag tells whether they were.
+std::pair<std::string, bool> absolute_folder(const std::filesystem::path& folder) {
   std::error_code error;
   std::filesystem::path absolute = std::filesystem::canonical(folder, error);
   const bool resolved = !error;
@@ -104,14 +105,28 @@ std::shared_ptr<const IgnoreDir> IgnoreDir::root(const std::filesystem::path& fo
     if (error) absolute = folder;
     absolute = absolute.lexically_normal();
   }
-  std::string root_path = absolute.string();
-  while (root_path.size() > 1 && root_path.ends_with('/'))
-    root_path.pop_back();
+  std::string path = absolute.string();
+  while (path.size() > 1 && path.ends_with('/'))
+    path.pop_back();
+  return {std::move(path), resolved};
+}
+
+}  // namespace
+
+std::shared_ptr<const IgnoreDir> IgnoreDir::root(const std::filesystem::path& folder,
+                                                 IgnoreOptions options,
+                                                 std::shared_ptr<const ExclusionRules> exclusions,
+                                                 const EnvLookup& env,
+                                                 const std::filesystem::path& exclusion_base) {
+  auto [root_path, resolved] = absolute_folder(folder);
 
   auto walk = std::make_shared<Walk>();
   walk->options = options;
   walk->exclusions = std::move(exclusions);
-  walk->root_prefix_length = prefix_length(root_path);
+  walk->exclusion_prefix_length = prefix_length(root_path);
+  if (!exclusion_base.empty()) {
+    walk->exclusion_prefix_length = prefix_length(absolute_folder(exclusion_base).first);
+  }
   if (options.ignore_files) {
     if (auto file = global_excludes_file(env)) {
       // git reads a relative name from the top of the working tree, which
@@ -144,7 +159,7 @@ std::shared_ptr<const IgnoreDir> IgnoreDir::child(std::string_view name) const {
 IgnoreMatch IgnoreDir::match(std::string_view path, bool is_dir) const {
   if (walk_->exclusions) {
     const std::string_view below_root =
-        path.substr(std::min(walk_->root_prefix_length, path.size()));
+        path.substr(std::min(walk_->exclusion_prefix_length, path.size()));
     if (const IgnoreRule* rule = walk_->exclusions->match(below_root, is_dir)) {
       return {IgnoreMatch::Kind::Ignored, rule};
     }

@@ -59,11 +59,14 @@ class IgnoreDir : public std::enable_shared_from_this<IgnoreDir> {
  public:
   // The rules in force at the root of a walk. The root is made absolute
   // (symbolic links resolved when it exists); unreadable ignore files are
-  // passed over. `env` locates git's global excludes file.
+  // passed over. `env` locates git's global excludes file. The exclusions
+  // are anchored at `exclusion_base` when one is given, else at the root:
+  // a walk of a subfolder of the project still reads "/dist" as the
+  // project's dist.
   static std::shared_ptr<const IgnoreDir> root(
       const std::filesystem::path& folder, IgnoreOptions options,
       std::shared_ptr<const ExclusionRules> exclusions = {},
-      const EnvLookup& env = process_environment);
+      const EnvLookup& env = process_environment, const std::filesystem::path& exclusion_base = {});
 
   // The rules in force inside the child folder `name` of this folder.
   std::shared_ptr<const IgnoreDir> child(std::string_view name) const;

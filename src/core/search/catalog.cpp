@@ -1,0 +1,362 @@
+#include "core/search/catalog.h"
+
+#include <algorithm>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <unordered_set>
+#include <utility>
+
+#include <sys/stat.h>
+
+#include "core/log/log.h"
+#include "core/search/catalog_walk.h"
+#include "core/unicode/case_mapping.h"
+
+namespace vem::core::search::catalog {
+namespace {
+
+constexpr std::string_view kLogTarget = "vem_core::search::catalog";
+// A thread's batch goes into the data once it holds more than this many paths.
+constexpr std::size_t kBatchPaths = 2047;
+// Dead records are dropped once there are this many and no fewer than live ones.
+constexpr std::uint64_t kCompactDead = 10000;
+
+std::uint32_t name_start_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? 0 : static_cast<std::uint32_t>(slash + 1);
+}
+
+std::string lower_case(std::string_view path) {
+  if (std::all_of(path.begin(), path.end(), [](char c) { return (c & 0x80) == 0; })) {
+    std::string lower(path);
+    for (char& c : lower) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return lower;
+  }
+  return unicode::to_lower(path);
+}
+
+// Adds the batch's files; says so once when the arenas are full.
+void push_files(CatalogData& data, const std::vector<Local::File>& files) {
+  std::size_t left_out = 0;
+  for (const Local::File& file : files) {
+    if (!data.push(file.path, file.lower)) ++left_out;
+  }
+  if (left_out > 0) {
+    log::warn(kLogTarget, "the file catalog is full; files are left out",
+              {log::field("files", left_out)});
+  }
+}
+
+bool is_ignore_file(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
+  return name == ".gitignore" || name == ".ignore";
+}
+
+std::string_view parent_of(std::string_view path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string_view::npos ? std::string_view() : path.substr(0, slash);
+}
+
+bool equal_or_below(std::string_view path, std::string_view top) {
+  return path.starts_with(top) && (path.size() == top.size() || path[top.size()] == '/');
+}
+
+// What exists at one changed path now, for the catalog.
+struct Record {
+  std::string path;
+  Local found;
+};
+
+// A walk visitor that feeds one batch.
+class Feeder : public WalkVisitor {
+ public:
+  Feeder(std::string_view root, Local& local) : root_(root), local_(local) {}
+  WalkState visit(WalkResult result) override {
+    local_.take(root_, result);
+    return WalkState::Continue;
+  }
+
+ private:
+  std::string_view root_;
+  Local& local_;
+};
+
+// The direct children of one folder, as the catalog's walk sees them.
+class ChildLister : public WalkVisitor {
+ public:
+  explicit ChildLister(std::map<std::string, WalkEntry, std::less<>>& children)
+      : children_(children) {}
+  WalkState visit(WalkResult result) override {
+    auto* entry = std::get_if<WalkEntry>(&result);
+    if (entry == nullptr || entry->depth != 1) return WalkState::Continue;
+    const std::string_view name = std::string_view(entry->path).substr(entry->path.rfind('/') + 1);
+    if (unicode_name(name)) children_.emplace(std::string(name), std::move(*entry));
+    return WalkState::Continue;
+  }
+
+ private:
+  static bool unicode_name(std::string_view name) { return rel_string(name).has_value(); }
+  std::map<std::string, WalkEntry, std::less<>>& children_;
+};
+
+class BuildVisitor : public WalkVisitor {
+ public:
+  BuildVisitor(std::string root, Store& store, const std::atomic<bool>& cancel)
+      : root_(std::move(root)), store_(store), cancel_(cancel) {}
+  ~BuildVisitor() override { local_.flush(store_); }
+
+  WalkState visit(WalkResult result) override {
+    if (cancel_.load(std::memory_order_relaxed)) return WalkState::Quit;
+    local_.take(root_, result);
+    if (local_.size() > kBatchPaths) local_.flush(store_);
+    return WalkState::Continue;
+  }
+
+ private:
+  std::string root_;
+  Local local_;
+  Store& store_;
+  const std::atomic<bool>& cancel_;
+};
+
+}  // namespace
+
+bool fits_in_arena(std::size_t size, std::size_t added) {
+  constexpr std::size_t kLimit = std::numeric_limits<std::uint32_t>::max();
+  return size <= kLimit && added <= kLimit - size;
+}
+
+bool CatalogData::push(std::string_view path, std::string_view lower) {
+  if (!fits_in_arena(paths.size(), path.size()) || !fits_in_arena(lowered.size(), lower.size())) {
+    return false;
+  }
+  Entry entry;
+  entry.path_start = static_cast<std::uint32_t>(paths.size());
+  entry.path_len = static_cast<std::uint32_t>(path.size());
+  entry.lower_start = static_cast<std::uint32_t>(lowered.size());
+  entry.lower_len = static_cast<std::uint32_t>(lower.size());
+  entry.name_start = name_start_of(path);
+  paths += path;
+  lowered += lower;
+  entries.push_back(entry);
+  ++count;
+  return true;
+}
+
+bool CatalogData::push(std::string_view path) {
+  return push(path, lower_case(path));
+}
+
+FileRef CatalogData::file(const Entry& entry) const {
+  FileRef ref;
+  ref.path = std::string_view(paths).substr(entry.path_start, entry.path_len);
+  ref.lower = std::string_view(lowered).substr(entry.lower_start, entry.lower_len);
+  ref.name_start = entry.name_start;
+  ref.lower_name_start = name_start_of(ref.lower);
+  return ref;
+}
+
+void Local::take(std::string_view root, const WalkResult& result) {
+  const auto* entry = std::get_if<WalkEntry>(&result);
+  if (entry == nullptr) return;
+  bool is_file = false;
+  switch (entry->kind) {
+    case EntryKind::File:
+      is_file = true;
+      break;
+    case EntryKind::Dir:
+      break;
+    case EntryKind::Symlink: {
+      // Listed when the chain of links ends at a regular file.
+      struct stat info {};
+      if (::stat(entry->path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return;
+      is_file = true;
+      break;
+    }
+    case EntryKind::Other:
+      return;
+  }
+  const std::optional<std::string_view> below = below_root(root, entry->path);
+  if (!below || below->empty()) return;
+  std::optional<std::string> relative = rel_string(*below);
+  if (!relative) return;
+  if (is_file) {
+    std::string lower = lower_case(*relative);
+    files.push_back(File{std::move(*relative), std::move(lower)});
+  } else {
+    dirs.push_back(std::move(*relative));
+  }
+}
+
+void Local::flush(Store& store) {
+  if (files.empty() && dirs.empty()) return;
+  std::unique_lock lock(store.mutex);
+  push_files(store.data, files);
+  for (std::string& dir : dirs)
+    store.data.dirs.insert(std::move(dir));
+  ++store.data.revision;
+  lock.unlock();
+  files.clear();
+  dirs.clear();
+}
+
+Catalog::Catalog(std::filesystem::path root, CatalogOptions options)
+    : root_(std::move(root)), options_(std::move(options)), store_(std::make_shared<Store>()) {}
+
+Catalog::Reader Catalog::read() const {
+  return Reader(std::shared_lock(store_->mutex), &store_->data);
+}
+
+std::expected<WalkBuilder, std::string> Catalog::walker(const std::filesystem::path& folder) const {
+  auto rules = overrides(root_, options_.excludes);
+  if (!rules) return std::unexpected(std::move(rules.error()));
+  return walk_builder(folder, root_, options_.hidden, options_.no_ignore,
+                      std::make_shared<const ExclusionRules>(std::move(*rules)));
+}
+
+void Catalog::build(const std::atomic<bool>& cancel) const {
+  {
+    std::unique_lock lock(store_->mutex);
+    CatalogData fresh;
+    fresh.revision = store_->data.revision + 1;
+    fresh.dirs.insert("");
+    store_->data = std::move(fresh);
+  }
+
+  std::shared_ptr<const ExclusionRules> exclusions;
+  if (auto rules = overrides(root_, options_.excludes)) {
+    exclusions = std::make_shared<const ExclusionRules>(std::move(*rules));
+  } else {
+    log::warn(kLogTarget, "invalid workspace exclusion pattern; listing without it",
+              {log::field("error", rules.error())});
+  }
+  const std::string root = root_.string();
+  walk_builder(root_, root_, options_.hidden, options_.no_ignore, std::move(exclusions))
+      .run_parallel([&] { return std::make_unique<BuildVisitor>(root, *store_, cancel); });
+
+  std::unique_lock lock(store_->mutex);
+  store_->data.done = !cancel.load(std::memory_order_relaxed);
+  ++store_->data.revision;
+}
+
+bool Catalog::apply_changes(std::span<const std::string> changed) const {
+  std::vector<std::string> paths;
+  for (std::string_view path : changed) {
+    while (path.starts_with('/'))
+      path.remove_prefix(1);
+    while (path.ends_with('/'))
+      path.remove_suffix(1);
+    if (path.empty()) continue;
+    if (is_ignore_file(path)) return true;
+    paths.emplace_back(path);
+  }
+  std::sort(paths.begin(), paths.end());
+  paths.erase(std::unique(paths.begin(), paths.end()), paths.end());
+  std::vector<std::string> kept;
+  for (std::string& path : paths) {
+    const bool covered = std::any_of(kept.begin(), kept.end(), [&](const std::string& top) {
+      return equal_or_below(path, top);
+    });
+    if (!covered) kept.push_back(std::move(path));
+  }
+
+  std::vector<bool> parent_listed;
+  {
+    std::shared_lock lock(store_->mutex);
+    for (const std::string& path : kept)
+      parent_listed.push_back(store_->data.dirs.contains(parent_of(path)));
+  }
+
+  // An update lists without exclusions that cannot be made, as a build does.
+  std::shared_ptr<const ExclusionRules> exclusions;
+  if (auto rules = overrides(root_, options_.excludes)) {
+    exclusions = std::make_shared<const ExclusionRules>(std::move(*rules));
+  }
+  const std::string root = root_.string();
+  // The children of each parent folder, listed once however many of them changed.
+  std::map<std::string, std::map<std::string, WalkEntry, std::less<>>, std::less<>> listings;
+  std::vector<Record> records;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    Record record{kept[i], {}};
+    if (parent_listed[i]) {
+      const std::string parent(parent_of(kept[i]));
+      auto listing = listings.find(parent);
+      if (listing == listings.end()) {
+        listing = listings.emplace(parent, std::map<std::string, WalkEntry, std::less<>>()).first;
+        WalkBuilder walk = walk_builder(parent.empty() ? root_ : root_ / parent, root_,
+                                        options_.hidden, options_.no_ignore, exclusions);
+        walk.options().max_depth = 1;
+        ChildLister lister(listing->second);
+        walk.run(lister);
+      }
+      const std::string_view name =
+          std::string_view(kept[i]).substr(parent.empty() ? 0 : parent.size() + 1);
+      const auto child = listing->second.find(name);
+      if (child != listing->second.end()) {
+        const WalkEntry& entry = child->second;
+        if (entry.kind == EntryKind::Dir) {
+          WalkBuilder walk =
+              walk_builder(entry.path, root_, options_.hidden, options_.no_ignore, exclusions);
+          Feeder feeder(root, record.found);
+          walk.run(feeder);
+        } else {
+          record.found.take(root, entry);
+        }
+      }
+    }
+    records.push_back(std::move(record));
+  }
+
+  std::unique_lock lock(store_->mutex);
+  CatalogData& data = store_->data;
+  std::unordered_set<std::string_view> removed(kept.begin(), kept.end());
+  std::uint64_t died = 0;
+  for (Entry& entry : data.entries) {
+    if (!entry.live) continue;
+    const std::string_view path =
+        std::string_view(data.paths).substr(entry.path_start, entry.path_len);
+    bool hit = removed.contains(path);
+    for (std::size_t slash = path.find('/'); !hit && slash != std::string_view::npos;
+         slash = path.find('/', slash + 1)) {
+      hit = removed.contains(path.substr(0, slash));
+    }
+    if (!hit) continue;
+    entry.live = false;
+    ++died;
+  }
+  data.count -= died;
+  data.dead += died;
+  for (const Record& record : records) {
+    for (auto it = data.dirs.lower_bound(record.path);
+         it != data.dirs.end() && it->starts_with(record.path);) {
+      it = equal_or_below(*it, record.path) ? data.dirs.erase(it) : std::next(it);
+    }
+  }
+  for (const Record& record : records) {
+    push_files(data, record.found.files);
+    for (const std::string& dir : record.found.dirs)
+      data.dirs.insert(dir);
+  }
+  ++data.revision;
+
+  if (data.dead >= kCompactDead && data.dead >= data.count) {
+    CatalogData compact;
+    compact.dirs = data.dirs;
+    compact.revision = data.revision;
+    compact.done = data.done;
+    for (const Entry& entry : data.entries) {
+      if (!entry.live) continue;
+      const FileRef file = data.file(entry);
+      compact.push(file.path, file.lower);
+    }
+    data = std::move(compact);
+  }
+  return false;
+}
+
+}  // namespace vem::core::search::catalog

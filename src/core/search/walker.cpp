@@ -1,0 +1,323 @@
+#include "core/search/walker.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include "core/log/log.h"
+#include "core/process/os_error.h"
+#include "core/search/ignore_dir.h"
+#include "core/search/search_thread.h"
+
+namespace vem::core::search {
+namespace {
+
+constexpr std::string_view kLogTarget = "vem_core::search::walker";
+// Files of one folder are handed to other threads in groups of this many,
+// so that a large folder is shared out instead of falling to one thread.
+constexpr std::size_t kFileChunk = 32;
+constexpr std::size_t kMaxDefaultThreads = 12;
+
+struct RootWork {
+  std::string path;
+};
+
+struct DirWork {
+  std::string path;
+  // The folder's own rules for a root; otherwise its parent's, from which
+  // the thread that reads the folder derives its own.
+  std::shared_ptr<const IgnoreDir> rules;
+  std::size_t depth = 0;
+  bool is_root = false;
+};
+
+struct FilesWork {
+  std::vector<WalkEntry> entries;
+};
+
+using Work = std::variant<RootWork, DirWork, FilesWork>;
+
+std::string join(std::string_view folder, std::string_view name) {
+  std::string path;
+  path.reserve(folder.size() + name.size() + 1);
+  path += folder;
+  if (!path.empty() && !path.ends_with('/')) path += '/';
+  path += name;
+  return path;
+}
+
+EntryKind kind_of_mode(mode_t mode) {
+  if (S_ISREG(mode)) return EntryKind::File;
+  if (S_ISDIR(mode)) return EntryKind::Dir;
+  if (S_ISLNK(mode)) return EntryKind::Symlink;
+  return EntryKind::Other;
+}
+
+std::optional<EntryKind> kind_of_type(unsigned char type) {
+  switch (type) {
+    case DT_REG:
+      return EntryKind::File;
+    case DT_DIR:
+      return EntryKind::Dir;
+    case DT_LNK:
+      return EntryKind::Symlink;
+    case DT_UNKNOWN:
+      return std::nullopt;
+    default:
+      return EntryKind::Other;
+  }
+}
+
+// What the threads of one walk share; a sequential walk uses it alone.
+class Walk {
+ public:
+  Walk(const WalkOptions& options, std::filesystem::path exclusion_base)
+      : options_(options), exclusion_base_(std::move(exclusion_base)) {}
+
+  // Does one piece of work. New work goes to `more`; files that this
+  // thread visits itself come back in `mine`. False once the walk is to end.
+  bool process(Work& work, WalkVisitor& visitor, std::vector<Work>& more,
+               std::vector<WalkEntry>& mine, bool share_files) {
+    if (auto* root = std::get_if<RootWork>(&work)) return start_root(*root, visitor, more);
+    if (auto* dir = std::get_if<DirWork>(&work)) {
+      return read_dir(*dir, visitor, more, mine, share_files);
+    }
+    mine = std::move(std::get<FilesWork>(work).entries);
+    return true;
+  }
+
+  bool visit(WalkVisitor& visitor, WalkResult result) {
+    if (quit_.load(std::memory_order_relaxed)) return false;
+    if (visitor.visit(std::move(result)) == WalkState::Quit) {
+      quit_.store(true, std::memory_order_relaxed);
+      return false;
+    }
+    return true;
+  }
+
+  bool visit_files(WalkVisitor& visitor, std::vector<WalkEntry>& files) {
+    for (WalkEntry& entry : files) {
+      if (!visit(visitor, std::move(entry))) return false;
+    }
+    files.clear();
+    return true;
+  }
+
+  bool quitting() const { return quit_.load(std::memory_order_relaxed); }
+
+ private:
+  bool start_root(const RootWork& root, WalkVisitor& visitor, std::vector<Work>& more) {
+    struct stat link_info {};
+    if (::lstat(root.path.c_str(), &link_info) != 0) {
+      return visit(visitor, WalkError{root.path, process::os_error_text(errno)});
+    }
+    struct stat info {};
+    const bool is_dir = ::stat(root.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    if (!is_dir) return visit(visitor, WalkEntry{root.path, 0, kind_of_mode(link_info.st_mode)});
+    if (!visit(visitor, WalkEntry{root.path, 0, EntryKind::Dir})) return false;
+    if (options_.max_depth && *options_.max_depth == 0) return true;
+
+    IgnoreOptions ignore;
+    ignore.skip_hidden = !options_.hidden;
+    ignore.ignore_files = options_.ignore_files;
+    more.push_back(DirWork{
+        root.path,
+        IgnoreDir::root(root.path, ignore, options_.exclusions, options_.env, exclusion_base_), 0,
+        true});
+    return true;
+  }
+
+  bool read_dir(const DirWork& work, WalkVisitor& visitor, std::vector<Work>& more,
+                std::vector<WalkEntry>& mine, bool share_files) {
+    std::shared_ptr<const IgnoreDir> rules =
+        work.is_root
+            ? work.rules
+            : work.rules->child(std::string_view(work.path).substr(work.path.rfind('/') + 1));
+    DIR* dir = ::opendir(work.path.c_str());
+    if (dir == nullptr) return visit(visitor, WalkError{work.path, process::os_error_text(errno)});
+
+    const std::size_t depth = work.depth + 1;
+    const bool descend = !options_.max_depth || depth < *options_.max_depth;
+    std::string match_path = rules->path();
+    if (match_path != "/") match_path += '/';
+    const std::size_t base = match_path.size();
+    std::vector<WalkEntry> files;
+    bool going = true;
+    while (going) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir);
+      if (entry == nullptr) {
+        if (errno != 0) going = visit(visitor, WalkError{work.path, process::os_error_text(errno)});
+        break;
+      }
+      const std::string_view name = entry->d_name;
+      if (name == "." || name == ".." || name == ".git") continue;
+      std::string path = join(work.path, name);
+      std::optional<EntryKind> kind = kind_of_type(entry->d_type);
+      if (!kind) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0) {
+          going = visit(visitor, WalkError{std::move(path), process::os_error_text(errno)});
+          continue;
+        }
+        kind = kind_of_mode(info.st_mode);
+      }
+      match_path.resize(base);
+      match_path += name;
+      if (rules->match(match_path, *kind == EntryKind::Dir).ignored()) continue;
+      if (*kind != EntryKind::Dir) {
+        files.push_back(WalkEntry{std::move(path), depth, *kind});
+        continue;
+      }
+      going = visit(visitor, WalkEntry{path, depth, EntryKind::Dir});
+      if (going && descend) more.push_back(DirWork{std::move(path), rules, depth, false});
+    }
+    ::closedir(dir);
+    if (!going) return false;
+
+    if (share_files && files.size() > kFileChunk) {
+      for (std::size_t start = kFileChunk; start < files.size(); start += kFileChunk) {
+        const auto first = files.begin() + static_cast<std::ptrdiff_t>(start);
+        const auto last =
+            files.begin() + static_cast<std::ptrdiff_t>(std::min(files.size(), start + kFileChunk));
+        more.push_back(FilesWork{{std::make_move_iterator(first), std::make_move_iterator(last)}});
+      }
+      files.resize(kFileChunk);
+    }
+    mine = std::move(files);
+    return true;
+  }
+
+  const WalkOptions& options_;
+  std::filesystem::path exclusion_base_;
+  std::atomic<bool> quit_{false};
+};
+
+// The shared stack of a parallel walk. The walk is over when the stack is
+// empty and no thread is working on anything that could add to it.
+class WorkStack {
+ public:
+  explicit WorkStack(std::vector<Work> initial) : stack_(std::move(initial)) {}
+
+  bool pop(Work& work, const Walk& walk) {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [&] { return walk.quitting() || !stack_.empty() || active_ == 0; });
+    if (walk.quitting() || stack_.empty()) return false;
+    work = std::move(stack_.back());
+    stack_.pop_back();
+    ++active_;
+    return true;
+  }
+
+  void push(std::vector<Work>& more) {
+    if (more.empty()) return;
+    {
+      std::lock_guard lock(mutex_);
+      for (Work& work : more)
+        stack_.push_back(std::move(work));
+    }
+    more.clear();
+    ready_.notify_all();
+  }
+
+  void done() {
+    bool over = false;
+    {
+      std::lock_guard lock(mutex_);
+      --active_;
+      over = active_ == 0 && stack_.empty();
+    }
+    if (over) ready_.notify_all();
+  }
+
+  void wake_all() {
+    { std::lock_guard lock(mutex_); }
+    ready_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::vector<Work> stack_;
+  std::size_t active_ = 0;
+};
+
+void work_on(Walk& walk, WorkStack& stack, WalkVisitor& visitor) {
+  Work work;
+  std::vector<Work> more;
+  std::vector<WalkEntry> mine;
+  while (stack.pop(work, walk)) {
+    bool going = walk.process(work, visitor, more, mine, true);
+    stack.push(more);
+    if (going) going = walk.visit_files(visitor, mine);
+    mine.clear();
+    stack.done();
+    if (!going) stack.wake_all();
+  }
+}
+
+std::vector<Work> root_work(const std::vector<std::filesystem::path>& roots) {
+  std::vector<Work> work;
+  // Last on the stack is taken first: keep the roots in the order given.
+  for (auto root = roots.rbegin(); root != roots.rend(); ++root)
+    work.push_back(RootWork{root->empty() ? std::string(".") : root->string()});
+  return work;
+}
+
+}  // namespace
+
+void WalkBuilder::run(WalkVisitor& visitor) const {
+  Walk walk(options_, options_.exclusion_base);
+  std::vector<Work> stack = root_work(roots_);
+  std::vector<Work> more;
+  std::vector<WalkEntry> mine;
+  while (!stack.empty()) {
+    Work work = std::move(stack.back());
+    stack.pop_back();
+    if (!walk.process(work, visitor, more, mine, false)) return;
+    if (!walk.visit_files(visitor, mine)) return;
+    // Reversed, so that entries are walked in the order they were listed.
+    for (auto it = more.rbegin(); it != more.rend(); ++it)
+      stack.push_back(std::move(*it));
+    more.clear();
+  }
+}
+
+void WalkBuilder::run_parallel(
+    const std::function<std::unique_ptr<WalkVisitor>()>& make_visitor) const {
+  std::size_t count = options_.threads;
+  if (count == 0) {
+    count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxDefaultThreads);
+  }
+  Walk walk(options_, options_.exclusion_base);
+  WorkStack stack(root_work(roots_));
+
+  std::vector<std::thread> threads;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::unique_ptr<WalkVisitor> visitor = make_visitor();
+    auto started = start_thread("search-walk", [&walk, &stack, visitor = std::move(visitor)] {
+      work_on(walk, stack, *visitor);
+    });
+    if (!started) {
+      log::warn(kLogTarget, "cannot start a walker thread", {log::field("error", started.error())});
+      break;
+    }
+    threads.push_back(std::move(*started));
+  }
+  if (threads.empty()) {
+    std::unique_ptr<WalkVisitor> visitor = make_visitor();
+    work_on(walk, stack, *visitor);
+  }
+  for (std::thread& thread : threads)
+    thread.join();
+}
+
+}  // namespace vem::core::search
