@@ -6,7 +6,8 @@
 //
 // Lines are those of a document, broken at "\n" only and numbered from 0; a
 // line number at or past the text's line count stands for the text's end.
-// The functions take plain text; callers that hold a rope pass its contents.
+// Line diffs take plain text; the functions on one change read ropes, as
+// documents and snapshots of them hold their text.
 
 #include <cstddef>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "editor/diff/diff.h"
+#include "editor/text/rope.h"
 
 namespace vem::editor::changes {
 
@@ -44,7 +46,7 @@ std::vector<LineChange> line_changes(std::string_view base, std::string_view cur
 std::optional<std::size_t> change_at(const std::vector<LineChange>& changes, std::size_t line);
 
 // The lines [lines.start, lines.end) of `text` with their line breaks.
-std::string lines_text(std::string_view text, Range lines);
+std::string lines_text(const text::Rope& text, Range lines);
 
 // Replace the chars `range` of the current text by `text`.
 struct RevertEdit {
@@ -56,7 +58,7 @@ struct RevertEdit {
 // The edit that puts the change's base lines back into `current`, or none
 // when the change's current lines are no longer `expected`: the text the
 // caller showed for them, so that a stale change is never reverted.
-std::optional<RevertEdit> revert_edit(const LineChange& change, std::string_view base,
-                                      std::string_view current, std::string_view expected);
+std::optional<RevertEdit> revert_edit(const LineChange& change, const text::Rope& base,
+                                      const text::Rope& current, std::string_view expected);
 
 }  // namespace vem::editor::changes

@@ -1,13 +1,12 @@
 #include "editor/changes/changes.h"
-#include "editor/changes/line_offsets.h"
 
 namespace vem::editor::changes {
 
-std::string lines_text(std::string_view text, Range lines) {
-  const std::size_t from = line_start(text, lines.start);
-  const std::size_t to = line_start(text, lines.end);
+std::string lines_text(const text::Rope& text, Range lines) {
+  const std::size_t from = text.line_to_char(lines.start);
+  const std::size_t to = text.line_to_char(lines.end);
   if (from >= to) return {};
-  return std::string(text.substr(from, to - from));
+  return text.substr(from, to);
 }
 
 }  // namespace vem::editor::changes

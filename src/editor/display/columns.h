@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <vector>
 
 namespace vem::editor::display {
 
@@ -22,5 +23,14 @@ std::size_t col_of(std::string_view line, std::size_t char_offset, std::size_t t
 // right half of a grapheme gives the offset after it.
 std::size_t char_at_col(std::string_view line, std::size_t column, std::size_t tab_width,
                         bool nearest);
+
+// Where each row of the line starts, as char offsets, when it is soft-wrapped
+// at `row_width` columns: never empty, the first start is 0, and a row width
+// of 0 means no wrapping. Rows break after the last white space that fits,
+// so trailing blanks stay on the upper row; a word longer than a row breaks
+// before the grapheme that overflows, and a grapheme wider than a whole row
+// keeps a row to itself. Tab stops count from the line's start.
+std::vector<std::size_t> wrap_line(std::string_view line, std::size_t row_width,
+                                   std::size_t tab_width);
 
 }  // namespace vem::editor::display

@@ -43,13 +43,21 @@ struct Indent {
   Indent(Spaces s) : unit(s) {}
   Indent(Tabs t) : unit(t) {}
 
+  // One level of indentation as text: a tab, or `width` spaces (0 counts as 1).
+  std::string unit_string() const;
+
   std::variant<Spaces, Tabs> unit;
   friend bool operator==(const Indent&, const Indent&) = default;
 };
 
 inline constexpr std::pair<char32_t, char32_t> kDefaultBrackets[] = {
     {U'(', U')'}, {U'[', U']'}, {U'{', U'}'}};
+// Auto-pair quotes: the default, the set of languages where a backtick quotes
+// too (TypeScript, TSX, JavaScript, Bash, Go, Markdown), and Rust's, where a
+// single quote mostly starts a lifetime.
 inline constexpr char32_t kDefaultQuotes[] = {U'"', U'\''};
+inline constexpr char32_t kBacktickQuotes[] = {U'"', U'\'', U'`'};
+inline constexpr char32_t kDoubleQuoteOnly[] = {U'"'};
 
 // One replacement of the chars [start, end) by text. Lists of them also carry
 // edits from outside, which may be invalid and are checked where they enter.
@@ -57,6 +65,13 @@ struct Repl {
   std::string text;
   std::size_t start = 0;
   std::size_t end = 0;
+};
+
+// A run of consecutive lines that the selection touches.
+struct LineBlock {
+  std::size_t first = 0;
+  std::size_t last = 0;
+  friend bool operator==(const LineBlock&, const LineBlock&) = default;
 };
 
 enum class Motion : std::uint8_t {
@@ -142,6 +157,64 @@ class Document {
   bool undo();
   bool redo();
 
+  // ---- typing ----
+  // Types at every range. One char auto-pairs a bracket or quote (or wraps a
+  // selection in it) and steps over a closer that pairing put there; any
+  // other text, such as an input method's commit, goes in unchanged.
+  void type_text(std::string_view typed);
+  // Enter at every range: a line break followed by the indentation of the
+  // text before the cursor, one unit deeper after an opening bracket.
+  void insert_newline();
+  // The indentation unit that the first 2000 lines use, when they tell.
+  std::optional<Indent> detect_indent() const;
+
+  // ---- deleting, indenting and commenting ----
+  // Each is one undo step; cursors with nothing to delete are dropped when
+  // another range deletes.
+  void delete_forward();
+  // Backspace: spaces back to the previous indentation stop, and an
+  // auto-inserted closer together with the char before the cursor.
+  void delete_backward();
+  void delete_word_forward();
+  void delete_word_backward();
+  // Tab (the unit itself is the `indent` field): indents every touched line
+  // when a range spans lines, else puts indentation text at every range.
+  void indent_selection();
+  // Shift+Tab: removes up to one unit of leading blanks from every touched line.
+  void outdent();
+  // Comments the touched lines that hold text, or uncomments them when all are.
+  void toggle_line_comment(std::string_view token);
+  void toggle_block_comment(std::string_view open, std::string_view close);
+
+  // ---- lines and cursors ----
+  // Runs of consecutive touched lines, ascending.
+  std::vector<LineBlock> line_blocks() const;
+  // Duplicates every block; the ranges follow the lower copy when down.
+  void copy_lines(bool up);
+  // Swaps every block with the line above (below); blocks at the edge stay.
+  void move_lines(bool up);
+  void insert_line_above();
+  void insert_line_below();
+  // The next three set the selection without an undo step and without
+  // sealing the history.
+  // A range per line between the two lines, at the two display columns.
+  void select_column(std::uint64_t anchor_line, std::uint64_t anchor_column,
+                     std::uint64_t head_line, std::uint64_t head_column);
+  // A cursor on the line above (below) every range, at its goal column.
+  void add_cursors_vertical(bool up);
+  // Selects the words at the cursors, or adds the next occurrence of the
+  // primary range's text; false when the selection stays as it was.
+  bool add_next_occurrence();
+
+  // ---- clipboard ----
+  // The selected text, or with only cursors their whole lines.
+  std::string copy_text() const;
+  // What copy_text() gives, removed from the text.
+  std::string cut();
+  // One line per range when the line count matches the range count, else the
+  // whole text at every range.
+  void paste(std::string_view clipboard);
+
   // Starts (afresh) or stops the edit log for a language server.
   void track_sync(bool enabled);
 
@@ -168,6 +241,9 @@ class Document {
   selection::Selection aligned(const selection::Selection& selection) const;
   // The range's ends clamped to len, goals kept.
   std::vector<selection::Range> clamped(const selection::Selection& selection) const;
+  // replace() without the repls that would change nothing, so that ranges
+  // with nothing to do leave no empty change behind.
+  void replace_active(std::vector<Repl> repls, history::EditKind kind);
 };
 
 }  // namespace vem::editor::document

@@ -82,6 +82,11 @@ void Document::replace(std::vector<Repl> repls, EditKind kind) {
   history.record(std::move(changes), std::move(before), selection, kind);
 }
 
+void Document::replace_active(std::vector<Repl> repls, EditKind kind) {
+  std::erase_if(repls, [](const Repl& r) { return r.start == r.end && r.text.empty(); });
+  replace(std::move(repls), kind);
+}
+
 void Document::insert(std::string_view input) {
   const auto& ranges = selection.ranges();
   const bool plain =

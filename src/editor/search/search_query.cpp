@@ -8,6 +8,7 @@
 #include "core/unicode/properties.h"
 #include "core/unicode/utf8.h"
 #include "editor/search/replacement_template.h"
+#include "editor/text/rope.h"
 
 namespace vem::editor::search {
 namespace {
@@ -94,6 +95,11 @@ std::expected<SearchQuery, std::string> SearchQuery::create(std::string_view tex
   // Describe the error in terms of what the user typed, without the flag.
   const RE2 typed(pattern, engine_options);
   return std::unexpected(last_line(typed.ok() ? regex->error() : typed.error()));
+}
+
+FindResult SearchQuery::find_in(const text::Rope& text, std::optional<ByteRange> scope) const {
+  const std::string whole = text.to_string();
+  return find_in(std::string_view(whole), scope);
 }
 
 FindResult SearchQuery::find_in(std::string_view text, std::optional<ByteRange> scope) const {

@@ -20,6 +20,10 @@ namespace re2 {
 class RE2;
 }
 
+namespace vem::editor::text {
+class Rope;
+}
+
 namespace vem::editor::search {
 
 struct SearchOptions {
@@ -61,6 +65,8 @@ class SearchQuery {
   // only matches wholly inside that byte range count (the find bar's
   // in-selection switch).
   FindResult find_in(std::string_view text, std::optional<ByteRange> scope) const;
+  // The same over a document's rope, copied into one string for the search.
+  FindResult find_in(const text::Rope& text, std::optional<ByteRange> scope) const;
 
   // The text that replaces `matched` (the text of one match) for the
   // replacement the user typed. In regular-expression mode "$1", "${1}",

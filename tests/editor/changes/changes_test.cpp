@@ -84,8 +84,9 @@ TEST(RevertEdit, RevertingEveryChangeGivesTheBaseBack) {
     const std::vector<LineChange> changes = line_changes(c.base, c.current, kNoDeadline);
     std::string text = c.current;
     for (auto change = changes.rbegin(); change != changes.rend(); ++change) {
+      const text::Rope current(text);
       const std::optional<RevertEdit> edit =
-          revert_edit(*change, c.base, text, lines_text(text, change->lines));
+          revert_edit(*change, text::Rope(c.base), current, lines_text(current, change->lines));
       ASSERT_TRUE(edit.has_value());
       text = apply(text, *edit);
     }
@@ -142,8 +143,9 @@ TEST(RevertEdit, KnownEdits) {
   };
   for (const RevertCase& c : cases) {
     SCOPED_TRACE(c.name);
+    const text::Rope current(c.current);
     const std::optional<RevertEdit> edit =
-        revert_edit(c.change, c.base, c.current, lines_text(c.current, c.change.lines));
+        revert_edit(c.change, text::Rope(c.base), current, lines_text(current, c.change.lines));
     ASSERT_TRUE(edit.has_value());
     EXPECT_EQ(edit->range, c.expected.range);
     EXPECT_EQ(edit->text, c.expected.text);
@@ -152,24 +154,26 @@ TEST(RevertEdit, KnownEdits) {
 
 TEST(RevertEdit, RefusesAStaleChange) {
   const LineChange change = modified({1, 2}, {1, 2});
-  EXPECT_FALSE(revert_edit(change, "a\nb\n", "a\nX\n", "Y\n").has_value());
+  const text::Rope base("a\nb\n");
+  EXPECT_FALSE(revert_edit(change, base, text::Rope("a\nX\n"), "Y\n").has_value());
   // The expected text must cover the lines exactly, line break included.
-  EXPECT_FALSE(revert_edit(change, "a\nb\n", "a\nX\n", "X").has_value());
+  EXPECT_FALSE(revert_edit(change, base, text::Rope("a\nX\n"), "X").has_value());
   // Lines past the end are the empty text at the end.
-  EXPECT_FALSE(revert_edit(modified({5, 6}, {1, 2}), "a\nb\n", "a\n", "b\n").has_value());
+  EXPECT_FALSE(revert_edit(modified({5, 6}, {1, 2}), base, text::Rope("a\n"), "b\n").has_value());
   // A change whose range runs backwards is never applied.
-  EXPECT_FALSE(revert_edit(modified({2, 1}, {1, 2}), "a\nb\n", "a\nX\nY\n", "").has_value());
+  EXPECT_FALSE(
+      revert_edit(modified({2, 1}, {1, 2}), base, text::Rope("a\nX\nY\n"), "").has_value());
 }
 
 TEST(LinesText, CutsWholeLines) {
-  const std::string text = "a\nbb\nc";
+  const text::Rope text("a\nbb\nc");
   EXPECT_EQ(lines_text(text, {0, 1}), "a\n");
   EXPECT_EQ(lines_text(text, {1, 3}), "bb\nc");
   EXPECT_EQ(lines_text(text, {2, 9}), "c");
   EXPECT_EQ(lines_text(text, {3, 5}), "");
   EXPECT_EQ(lines_text(text, {1, 1}), "");
-  EXPECT_EQ(lines_text("a\n", {1, 2}), "");
-  EXPECT_EQ(lines_text("", {0, 1}), "");
+  EXPECT_EQ(lines_text(text::Rope("a\n"), {1, 2}), "");
+  EXPECT_EQ(lines_text(text::Rope(""), {0, 1}), "");
 }
 
 TEST(ChangeAt, FindsTheChangeUnderALine) {

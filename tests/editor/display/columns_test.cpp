@@ -1,5 +1,7 @@
 #include "editor/display/columns.h"
 
+#include <vector>
+
 #include <gtest/gtest.h>
 
 namespace vem::editor::display {
@@ -60,6 +62,35 @@ TEST(Columns, OffsetAtAColumn) {
     EXPECT_EQ(char_at_col("\tx", col, 4, true), want) << col;
   EXPECT_EQ(char_at_col("\tx", 4, 4, true), 1u);
   EXPECT_EQ(char_at_col("", 3, 4, false), 0u);
+}
+
+TEST(Columns, WrapLine) {
+  struct Case {
+    const char* name;
+    const char* line;
+    std::size_t width;
+    std::vector<std::size_t> starts;
+  };
+  const Case cases[] = {
+      {"no wrapping at width 0", "aaaa bbbb cccc", 0, {0}},
+      {"empty line", "", 6, {0}},
+      {"fits", "aaaaaa", 6, {0}},
+      {"after the blank", "aaaa bbbb", 6, {0, 5}},
+      {"a blank that overflows starts a row", "aaaaaa bbbbbbb", 6, {0, 6, 7, 13}},
+      {"a long word breaks where it overflows", "abcdefghijklmnopqrst", 6, {0, 6, 12, 18}},
+      {"trailing blanks stay above while they fit", "ab   cd", 4, {0, 4}},
+      {"stops at the line break", "abcdefgh\nijklmnop", 4, {0, 4}},
+      {"wide chars", "\u4e2d\u4e2d\u4e2d\u4e2d\u4e2d", 5, {0, 2, 4}},
+      {"a char wider than a row keeps a row", "\u4e2d\u4e2dx", 1, {0, 1, 2}},
+      {"combining marks ride along", "e\u0301e\u0301e\u0301", 2, {0, 4}},
+      {"an emoji sequence is one unit", "ab\U0001F468\u200D\U0001F469cd", 3, {0, 2, 6}},
+      // The second tab stops at column 8 of the line, so it is 2 wide.
+      {"tab stops count from the line's start", "\tab\tcd", 6, {0, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(wrap_line(c.line, c.width, 4), c.starts);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/text/rope.h"
+
 namespace vem::editor::search {
 
 inline void PrintTo(const Match& match, std::ostream* os) {
@@ -84,6 +86,7 @@ TEST(SearchQuery, FindsMatches) {
     const FindResult result = query.find_in(c.text, c.scope);
     EXPECT_EQ(result.matches, c.expected);
     EXPECT_FALSE(result.truncated);
+    EXPECT_EQ(query.find_in(text::Rope(c.text), c.scope).matches, c.expected);
   }
 }
 
