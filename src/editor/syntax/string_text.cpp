@@ -43,6 +43,21 @@ std::size_t StringText::byte_to_char(std::size_t byte) const {
                                  text_.begin() + static_cast<std::ptrdiff_t>(byte), starts_char));
 }
 
+std::size_t StringText::char_to_byte(std::size_t char_index) const {
+  const auto after = std::upper_bound(line_chars_.begin(), line_chars_.end(), char_index);
+  const std::size_t line = static_cast<std::size_t>(after - line_chars_.begin()) - 1;
+  std::size_t byte = line_bytes_[line];
+  std::size_t chars = line_chars_[line];
+  while (byte < text_.size()) {
+    if (starts_char(text_[byte])) {
+      if (chars == char_index) return byte;
+      ++chars;
+    }
+    ++byte;
+  }
+  return text_.size();
+}
+
 std::size_t StringText::boundary(std::size_t n) const {
   const std::size_t at = n * chunk_size_;
   return at >= text_.size() ? text_.size() : core::unicode::scalar_start(text_, at);

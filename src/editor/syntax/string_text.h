@@ -25,6 +25,7 @@ class StringText final : public TextSource {
   std::size_t len_lines() const override { return line_bytes_.size(); }
   std::size_t line_to_byte(std::size_t line) const override;
   std::size_t byte_to_char(std::size_t byte) const override;
+  std::size_t char_to_byte(std::size_t char_index) const override;
 
  private:
   // Where piece n starts: n pieces of chunk_size bytes in, moved back to a

@@ -21,6 +21,8 @@ class TextSource : public core::unicode::ChunkedText {
   virtual std::size_t line_to_byte(std::size_t line) const = 0;
   // The number of chars that start before the byte offset.
   virtual std::size_t byte_to_char(std::size_t byte) const = 0;
+  // Byte offset of the char; the text's length at or past its last char.
+  virtual std::size_t char_to_byte(std::size_t char_index) const = 0;
 
   // The text from the byte offset to the end of the piece that holds it;
   // empty at or past the end of the text.

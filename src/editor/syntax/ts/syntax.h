@@ -14,6 +14,7 @@
 #include "editor/syntax/language.h"
 #include "editor/syntax/text_edit.h"
 #include "editor/syntax/text_source.h"
+#include "editor/syntax/ts/bracket_answer.h"
 #include "editor/syntax/ts/grammar.h"
 #include "editor/syntax/ts/tree.h"
 
@@ -42,6 +43,11 @@ class Syntax {
   // empty range or a missing tree gives none.
   std::vector<Span> highlights(const TextSource& text, std::uint64_t first_line,
                                std::uint64_t end_line) const;
+
+  // The partner of the bracket char at the char position, as the tree pairs
+  // them: only bracket tokens that are children of one node pair, so brackets
+  // inside strings and comments never do. Unknown without a tree.
+  BracketAnswer bracket_pair(const TextSource& text, std::uint64_t pos) const;
 
   // Moves the tree through edits without reparsing, for when the reparse
   // runs elsewhere.
