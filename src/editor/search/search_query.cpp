@@ -77,9 +77,8 @@ class CharPositions {
 
 }  // namespace
 
-std::expected<SearchQuery, std::string> SearchQuery::create(std::string_view text,
-                                                            SearchOptions options) {
-  if (text.empty()) return std::unexpected<std::string>("empty query");
+core::Result<SearchQuery> SearchQuery::create(std::string_view text, SearchOptions options) {
+  if (text.empty()) return core::fail(core::CoreError::Other{"empty query"});
   const std::string pattern = options.regex ? std::string(text) : RE2::QuoteMeta(text);
   const RE2::Options engine_options = compile_options(options);
 
@@ -89,12 +88,12 @@ std::expected<SearchQuery, std::string> SearchQuery::create(std::string_view tex
   if (regex->ok()) return SearchQuery(std::move(regex), options);
 
   if (regex->error_code() == RE2::ErrorPatternTooLarge) {
-    return std::unexpected(
-        fmt::format("Compiled regex exceeds size limit of {} bytes.", kMaxProgramBytes));
+    return core::fail(core::CoreError::Other{
+        fmt::format("Compiled regex exceeds size limit of {} bytes.", kMaxProgramBytes)});
   }
   // Describe the error in terms of what the user typed, without the flag.
   const RE2 typed(pattern, engine_options);
-  return std::unexpected(last_line(typed.ok() ? regex->error() : typed.error()));
+  return core::fail(core::CoreError::Other{last_line(typed.ok() ? regex->error() : typed.error())});
 }
 
 FindResult SearchQuery::find_in(const text::Rope& text, std::optional<ByteRange> scope) const {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/error/core_error.h"
+
 namespace re2 {
 class RE2;
 }
@@ -58,8 +60,7 @@ class SearchQuery {
  public:
   // Fails with a message for the find bar: "empty query", the size-limit
   // message, or the regular-expression engine's description of the error.
-  static std::expected<SearchQuery, std::string> create(std::string_view text,
-                                                        SearchOptions options);
+  static core::Result<SearchQuery> create(std::string_view text, SearchOptions options);
 
   // The non-empty matches in `text`, a document's whole text. With a scope,
   // only matches wholly inside that byte range count (the find bar's

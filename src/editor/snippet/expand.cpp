@@ -121,17 +121,19 @@ class Walk {
 
 }  // namespace
 
-std::expected<Expanded, std::string> Snippet::expand(const Resolve& resolve) const {
+core::Result<Expanded> Snippet::expand(const Resolve& resolve) const {
   Defaults defaults;
   collect_defaults(elements, defaults);
 
   Walk walk(defaults, resolve);
   walk.elements(elements, 0, false);
   if (walk.count() > kMaxChars) {
-    return std::unexpected(fmt::format("it expands to more than {} characters", kMaxChars));
+    return core::fail(
+        core::CoreError::Other{fmt::format("it expands to more than {} characters", kMaxChars)});
   }
   if (walk.visits() > kMaxVisits) {
-    return std::unexpected(fmt::format("it expands to more than {} elements", kMaxVisits));
+    return core::fail(
+        core::CoreError::Other{fmt::format("it expands to more than {} elements", kMaxVisits)});
   }
 
   std::vector<Stop> stops = walk.take_stops();

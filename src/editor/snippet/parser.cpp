@@ -248,11 +248,11 @@ std::expected<Element, std::string> Parser::choice(std::uint32_t number) {
   return failure("a choice is not closed");
 }
 
-std::expected<Snippet, std::string> parse(std::string_view text) {
+core::Result<Snippet> parse(std::string_view text) {
   Parser parser(text);
   std::expected<std::vector<Element>, std::string> elements = parser.elements(std::nullopt, 0);
-  if (!elements) return std::unexpected(std::move(elements.error()));
-  if (!parser.at_end()) return failure("unexpected text");
+  if (!elements) return core::fail(core::CoreError::Other{std::move(elements.error())});
+  if (!parser.at_end()) return core::fail(core::CoreError::Other{"unexpected text"});
   return Snippet{std::move(*elements)};
 }
 

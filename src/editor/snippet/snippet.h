@@ -17,6 +17,8 @@
 #include <variant>
 #include <vector>
 
+#include "core/error/core_error.h"
+
 namespace vem::editor::snippet {
 
 // One piece of a parsed snippet.
@@ -80,13 +82,13 @@ struct Snippet {
   // Fails with a short message when the text would exceed 100000 chars (or
   // the nesting of tab stops would make expanding run away); the caller then
   // inserts the completion's plain text.
-  std::expected<Expanded, std::string> expand(const Resolve& resolve) const;
+  core::Result<Expanded> expand(const Resolve& resolve) const;
 
   friend bool operator==(const Snippet&, const Snippet&) = default;
 };
 
 // Fails with a short message such as "a placeholder is not closed"; the
 // message is for logs, not for the user.
-std::expected<Snippet, std::string> parse(std::string_view text);
+core::Result<Snippet> parse(std::string_view text);
 
 }  // namespace vem::editor::snippet

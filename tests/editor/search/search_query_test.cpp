@@ -23,8 +23,8 @@ constexpr SearchOptions kCase{.case_sensitive = true};
 constexpr SearchOptions kWord{.whole_word = true};
 
 SearchQuery compile(std::string_view text, SearchOptions options) {
-  std::expected<SearchQuery, std::string> query = SearchQuery::create(text, options);
-  EXPECT_TRUE(query.has_value()) << query.error();
+  core::Result<SearchQuery> query = SearchQuery::create(text, options);
+  EXPECT_TRUE(query.has_value()) << query.error().to_string();
   return *query;
 }
 
@@ -130,9 +130,9 @@ TEST(SearchQuery, RefusesBadQueries) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::expected<SearchQuery, std::string> query = SearchQuery::create(c.find, c.options);
+    const core::Result<SearchQuery> query = SearchQuery::create(c.find, c.options);
     ASSERT_FALSE(query.has_value());
-    EXPECT_EQ(query.error(), c.message);
+    EXPECT_EQ(query.error().to_string(), c.message);
   }
   // The same characters are fine as literal text.
   EXPECT_TRUE(SearchQuery::create("(", kLiteral).has_value());

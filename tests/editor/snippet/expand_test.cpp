@@ -95,10 +95,10 @@ TEST(SnippetExpand, KnownSnippets) {
   };
   for (const ExpandCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::expected<Snippet, std::string> parsed = parse(c.snippet);
-    ASSERT_TRUE(parsed.has_value()) << parsed.error();
-    const std::expected<Expanded, std::string> expanded = parsed->expand(editor_variables);
-    ASSERT_TRUE(expanded.has_value()) << expanded.error();
+    const core::Result<Snippet> parsed = parse(c.snippet);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().to_string();
+    const core::Result<Expanded> expanded = parsed->expand(editor_variables);
+    ASSERT_TRUE(expanded.has_value()) << expanded.error().to_string();
     EXPECT_EQ(expanded->text, c.text);
     EXPECT_EQ(expanded->stops, c.stops);
   }
@@ -106,7 +106,7 @@ TEST(SnippetExpand, KnownSnippets) {
 
 TEST(SnippetExpand, ChoiceWithoutOptionsShowsNothing) {
   const Snippet snippet{{choice(1, {}), text(" "), stop(1)}};
-  const std::expected<Expanded, std::string> expanded = snippet.expand(editor_variables);
+  const core::Result<Expanded> expanded = snippet.expand(editor_variables);
   ASSERT_TRUE(expanded.has_value());
   EXPECT_EQ(expanded->text, " ");
   EXPECT_EQ(expanded->stops, (std::vector<Stop>{at(1, {{0, 0}, {1, 1}}), at(0, {{1, 1}})}));
@@ -118,33 +118,33 @@ TEST(SnippetExpand, RefusesMoreThanTheCharLimit) {
     return
         [chars](std::string_view) { return std::optional<std::string>(std::string(chars, 'x')); };
   };
-  const std::expected<Expanded, std::string> at_limit = snippet.expand(big(100000));
+  const core::Result<Expanded> at_limit = snippet.expand(big(100000));
   ASSERT_TRUE(at_limit.has_value());
   EXPECT_EQ(at_limit->stops, (std::vector<Stop>{at(0, {{100000, 100000}})}));
 
-  const std::expected<Expanded, std::string> over = snippet.expand(big(100001));
+  const core::Result<Expanded> over = snippet.expand(big(100001));
   ASSERT_FALSE(over.has_value());
-  EXPECT_EQ(over.error(), "it expands to more than 100000 characters");
+  EXPECT_EQ(over.error().to_string(), "it expands to more than 100000 characters");
 
   // Mirrors multiply the text, and the limit holds for the expansion.
   std::string mirrors = "${1:" + std::string(1000, 'y') + "}";
   for (int i = 0; i < 100; ++i)
     mirrors += " $1";
-  const std::expected<Snippet, std::string> mirrored = parse(mirrors);
-  ASSERT_TRUE(mirrored.has_value()) << mirrored.error();
-  const std::expected<Expanded, std::string> expanded = mirrored->expand(editor_variables);
+  const core::Result<Snippet> mirrored = parse(mirrors);
+  ASSERT_TRUE(mirrored.has_value()) << mirrored.error().to_string();
+  const core::Result<Expanded> expanded = mirrored->expand(editor_variables);
   ASSERT_FALSE(expanded.has_value());
-  EXPECT_EQ(expanded.error(), "it expands to more than 100000 characters");
+  EXPECT_EQ(expanded.error().to_string(), "it expands to more than 100000 characters");
 }
 
 TEST(SnippetExpand, StopsExpansionsThatRunAwayWithoutText) {
   // Each bare "$1" shows the placeholder's content, which holds bare "$1"s
   // again: without a bound this is walked 8^15 times.
-  const std::expected<Snippet, std::string> parsed = parse("${1:$1$1$1$1$1$1$1$1}");
+  const core::Result<Snippet> parsed = parse("${1:$1$1$1$1$1$1$1$1}");
   ASSERT_TRUE(parsed.has_value());
-  const std::expected<Expanded, std::string> expanded = parsed->expand(editor_variables);
+  const core::Result<Expanded> expanded = parsed->expand(editor_variables);
   ASSERT_FALSE(expanded.has_value());
-  EXPECT_EQ(expanded.error(), "it expands to more than 100000 elements");
+  EXPECT_EQ(expanded.error().to_string(), "it expands to more than 100000 elements");
 }
 
 }  // namespace

@@ -64,8 +64,8 @@ TEST(SnippetParse, ReadsEveryForm) {
   };
   for (const ParseCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::expected<Snippet, std::string> parsed = parse(c.text);
-    ASSERT_TRUE(parsed.has_value()) << parsed.error();
+    const core::Result<Snippet> parsed = parse(c.text);
+    ASSERT_TRUE(parsed.has_value()) << parsed.error().to_string();
     EXPECT_EQ(parsed->elements, c.expected);
   }
 }
@@ -97,9 +97,9 @@ TEST(SnippetParse, RefusesMalformedText) {
   };
   for (const ErrorCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const std::expected<Snippet, std::string> parsed = parse(c.text);
+    const core::Result<Snippet> parsed = parse(c.text);
     ASSERT_FALSE(parsed.has_value());
-    EXPECT_EQ(parsed.error(), c.message);
+    EXPECT_EQ(parsed.error().to_string(), c.message);
   }
 }
 

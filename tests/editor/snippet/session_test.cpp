@@ -16,9 +16,9 @@ std::optional<std::string> no_variables(std::string_view) {
 }
 
 Expanded expand_text(const std::string& text) {
-  const std::expected<Snippet, std::string> parsed = parse(text);
+  const core::Result<Snippet> parsed = parse(text);
   EXPECT_TRUE(parsed.has_value());
-  const std::expected<Expanded, std::string> expanded = parsed->expand(no_variables);
+  const core::Result<Expanded> expanded = parsed->expand(no_variables);
   EXPECT_TRUE(expanded.has_value());
   return *expanded;
 }
