@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/log/log.h"
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/marker.h"
 #include "core/unicode/utf8.h"
@@ -62,7 +63,7 @@ Status write_marker(const std::filesystem::path& dir, const Marker& marker) {
   Result<std::string> text = marker_text(marker);
   if (!text) return fail(CoreError::Message{text.error().to_string()});
   const std::filesystem::path temp = dir / "owner.json.tmp";
-  const UniqueFd file(
+  const os::UniqueFd file(
       ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!file.valid()) return fail(CoreError::from_errno(errno));
   if (Status written = write_all(file.get(), *text); !written) return written;
@@ -322,7 +323,7 @@ ShutdownReport Instance::shutdown() {
   if (report.failures.empty()) {
     // What is left besides our own three files was left behind by a release
     // that failed, or was put here by someone else: it is not removed.
-    const UniqueFd folder(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const os::UniqueFd folder(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) {
       for_each_entry(folder.get(), [&](const char* name, unsigned char) {
         const std::string_view entry(name);
@@ -336,12 +337,12 @@ ShutdownReport Instance::shutdown() {
 
   if (report.failures.empty()) {
     if (::unlink((dir_ / "owner.json").c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_ / "owner.json", errno_text(errno)});
+      report.failures.push_back({dir_ / "owner.json", os::error_text(errno)});
     }
     ::unlink((dir_ / "lock").c_str());
     close_lock();
     if (::rmdir(dir_.c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_, errno_text(errno)});
+      report.failures.push_back({dir_, os::error_text(errno)});
     }
   } else {
     // The owner record and the lock stay, so that a later sweep recognises

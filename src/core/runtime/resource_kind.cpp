@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 
 namespace vem::core::runtime {
@@ -79,10 +80,10 @@ std::expected<void, std::string> remove_resource_dir(const std::filesystem::path
   if (name.empty() || name == "." || name == "..") {
     return std::unexpected(std::string("not a directory (or a symbolic link)"));
   }
-  const UniqueFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const os::UniqueFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) {
     if (errno == ENOENT) return {};
-    return std::unexpected(errno_text(errno));
+    return std::unexpected(os::error_text(errno));
   }
   return remove_resource_dir_at(dir.get(), name.c_str());
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/unicode/utf8.h"
 
@@ -70,14 +71,14 @@ Status Location::ensure_root() const {
         fmt::format("runtime directory {} is not usable: {}", shown(root), usable.error())});
   }
   return fail(CoreError::Message{
-      fmt::format("cannot make runtime directory {}: {}", shown(root), errno_text(error))});
+      fmt::format("cannot make runtime directory {}: {}", shown(root), os::error_text(error))});
 }
 
 std::expected<bool, std::string> Location::check_root() const {
   struct stat meta {};
   if (::lstat(root.c_str(), &meta) != 0) {
     if (errno == ENOENT) return false;
-    return std::unexpected(errno_text(errno));
+    return std::unexpected(os::error_text(errno));
   }
   const auto usable = private_meta(meta);
   if (!usable) return std::unexpected(usable.error());
@@ -87,7 +88,7 @@ std::expected<bool, std::string> Location::check_root() const {
 std::expected<void, std::string> private_dir(const std::filesystem::path& path, bool follow_links) {
   struct stat meta {};
   const int status = follow_links ? ::stat(path.c_str(), &meta) : ::lstat(path.c_str(), &meta);
-  if (status != 0) return std::unexpected(errno_text(errno));
+  if (status != 0) return std::unexpected(os::error_text(errno));
   return private_meta(meta);
 }
 

@@ -7,9 +7,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/os/unique_fd.h"
 #include "core/workspace/canonical_path.h"
 #include "core/workspace/random_uuid.h"
-#include "core/workspace/unique_fd.h"
 
 namespace vem::core::workspace {
 namespace {
@@ -37,7 +37,7 @@ Status sync(int fd) {
 }
 
 // Steps after the temporary file exists; the caller removes it when they fail.
-Status fill_and_replace(UniqueFd fd, const fs::path& temporary, const fs::path& path,
+Status fill_and_replace(os::UniqueFd fd, const fs::path& temporary, const fs::path& path,
                         std::string_view bytes) {
   if (Status status = write_whole(fd.get(), bytes); !status) return status;
   if (Status status = sync(fd.get()); !status) return status;
@@ -64,7 +64,7 @@ Status atomic_write(const fs::path& path, std::string_view bytes) {
   const std::string tag = random_uuid_v4().substr(0, 8);
   const fs::path temporary = path.parent_path() / fmt::format(".{}.vemi-{}.tmp", name, tag);
 
-  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  os::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd) return fail(CoreError::from_errno(errno));
   Status status = fill_and_replace(std::move(fd), temporary, path, bytes);
   if (!status) ::unlink(temporary.c_str());

@@ -5,7 +5,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/workspace/unique_fd.h"
+#include "core/os/unique_fd.h"
 
 namespace vem::core::workspace {
 
@@ -25,7 +25,7 @@ Result<std::string> read_all(int fd) {
 
 Result<std::optional<std::string>> read_if_exists(const std::filesystem::path& path) {
   // Non-blocking, so that a pipe put in the file's place cannot stall the caller.
-  UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd) {
     if (errno == ENOENT) return std::optional<std::string>();
     return fail(CoreError::from_errno(errno));

@@ -350,7 +350,7 @@ TEST(ToolCommand, GroupChildCanBeEndedWithEverythingItStarted) {
 TEST(ToolCommand, BlockingChildIsReadOnTheCallersThread) {
   auto child = ToolCommand("sh").args({"-c", "printf hello"}).spawn_std();
   ASSERT_TRUE(child.has_value()) << child.error().to_string();
-  UniqueFd out = child->take_stdout();
+  os::UniqueFd out = child->take_stdout();
   std::string text;
   char buffer[64];
   ssize_t n = 0;
