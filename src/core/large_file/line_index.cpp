@@ -7,10 +7,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/encoding/utf8.h"
 #include "core/large_file/buffered_reader.h"
 #include "core/large_file/line_feed_scanner.h"
 #include "core/os/unique_fd.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::large_file {
 namespace {
@@ -26,9 +26,9 @@ std::string display_line(std::string& raw) {
   if (raw.size() > kLineReadCap) raw.resize(kLineReadCap);
   while (!raw.empty() && (raw.back() == '\r' || raw.back() == '\n'))
     raw.pop_back();
-  std::string text = encoding::utf8_lossy(raw);
+  std::string text = unicode::to_valid_utf8(raw);
   if (text.size() > kLineDisplayCap) {
-    text.resize(encoding::floor_char_boundary(text, kLineDisplayCap));
+    text.resize(unicode::scalar_start(text, kLineDisplayCap));
     text += "\u2026";
   }
   return text;
