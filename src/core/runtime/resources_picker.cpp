@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/unicode/debug_quoted.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::runtime {
@@ -49,40 +50,6 @@ std::string_view kind_word(ResourceKind kind) {
       return "orchestration endpoint";
   }
   return "status-hook socket";
-}
-
-// A text in double quotes with the escapes of a debug form.
-std::string debug_quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 std::size_t count_state(const sweep::Report& report, FindingState state) {
@@ -151,7 +118,7 @@ std::vector<ResourceRow> resource_rows(const Instance* instance, const WindowSum
         {fmt::format("    terminal \u201c{}\u201d \u2014 pid {}", terminal.title,
                      terminal.pid ? std::to_string(*terminal.pid) : std::string("unknown")),
          terminal.agent_id
-             ? fmt::format("Agent {{ agent_id: {} }}", debug_quoted(*terminal.agent_id))
+             ? fmt::format("Agent {{ agent_id: {} }}", unicode::debug_quoted(*terminal.agent_id))
              : std::string("Shell")});
   }
 
