@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/log/log.h"
+#include "core/os/fd_io.h"
 #include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/marker.h"
@@ -45,18 +46,6 @@ std::uint64_t unix_seconds(std::chrono::system_clock::time_point when) {
   return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
 }
 
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(CoreError::from_errno(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 // owner.json.tmp written in full and synced, then renamed into place, so a
 // directory has either no owner record or a complete one.
 Status write_marker(const std::filesystem::path& dir, const Marker& marker) {
@@ -66,8 +55,8 @@ Status write_marker(const std::filesystem::path& dir, const Marker& marker) {
   const os::UniqueFd file(
       ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!file.valid()) return fail(CoreError::from_errno(errno));
-  if (Status written = write_all(file.get(), *text); !written) return written;
-  if (::fsync(file.get()) != 0) return fail(CoreError::from_errno(errno));
+  if (Status written = os::write_all(file.get(), *text); !written) return written;
+  if (Status flushed = os::flush_to_disk(file.get()); !flushed) return flushed;
   if (::rename(temp.c_str(), (dir / "owner.json").c_str()) != 0) {
     return fail(CoreError::from_errno(errno));
   }

@@ -8,7 +8,7 @@
 #include <sys/stat.h>
 
 #include "core/encoding/file_text.h"
-#include "core/os/unique_fd.h"
+#include "core/os/fd_io.h"
 #include "core/unicode/utf8.h"
 #include "core/workspace/confined_open.h"
 #include "core/workspace/file_bytes.h"
@@ -35,7 +35,7 @@ Status check_readable(const struct stat& status, std::string_view relative) {
 }
 
 Result<RawFile> read_opened(int fd, const struct stat& status) {
-  Result<std::string> bytes = read_all(fd);
+  Result<std::string> bytes = os::read_all(fd);
   if (!bytes) return fail(std::move(bytes.error()));
   FileVersion version = version_of(*bytes, status.st_mtim);
   return RawFile{std::move(*bytes), std::move(version)};
