@@ -15,8 +15,8 @@
 #include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/marker.h"
-#include "core/unicode/utf8.h"
 #include "core/update/build_identity.h"
+#include "core/workspace/canonical_path.h"
 
 namespace vem::core::runtime {
 namespace {
@@ -144,9 +144,9 @@ void RuntimeDir::release() {
     return;
   }
   if (const auto removed = remove_resource_dir(path_); !removed) {
-    log::warn(kTarget, "runtime directory left behind",
-              {log::field("path", unicode::to_valid_utf8(path_.native())),
-               log::field("error", removed.error())});
+    log::warn(
+        kTarget, "runtime directory left behind",
+        {log::field("path", workspace::path_text(path_)), log::field("error", removed.error())});
   }
 }
 
@@ -213,7 +213,7 @@ Result<std::shared_ptr<Instance>> Instance::create_from_env(const config::Enviro
   Location fallback{base, base / "run", BaseSource::Override};
   log::warn(kTarget, "runtime directory: using the fallback",
             {log::field("error", first.error()),
-             log::field("root", unicode::to_valid_utf8(fallback.root.native()))});
+             log::field("root", workspace::path_text(fallback.root))});
   return create(std::move(fallback), kMaxResources);
 }
 
@@ -280,7 +280,7 @@ void Instance::release(std::uint64_t number) {
   if (!taken) return;
   if (const auto removed = remove_resource_dir(taken->path); !removed) {
     log::warn(kTarget, "runtime directory left behind",
-              {log::field("path", unicode::to_valid_utf8(taken->path.native())),
+              {log::field("path", workspace::path_text(taken->path)),
                log::field("error", removed.error())});
     const std::lock_guard guard(mutex_);
     failures_.push_back({taken->path, removed.error()});
@@ -341,7 +341,7 @@ ShutdownReport Instance::shutdown() {
 
   for (const CleanupFailure& failure : report.failures) {
     log::warn(kTarget, "runtime resource left behind",
-              {log::field("path", unicode::to_valid_utf8(failure.path.native())),
+              {log::field("path", workspace::path_text(failure.path)),
                log::field("error", failure.message)});
   }
   {

@@ -8,7 +8,7 @@
 
 #include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
-#include "core/unicode/utf8.h"
+#include "core/workspace/canonical_path.h"
 
 namespace vem::core::runtime {
 namespace {
@@ -19,10 +19,6 @@ std::optional<std::string> absolute_variable(const config::Environment& env,
   std::optional<std::string> value = env.variable(name);
   if (!value || !value->starts_with('/')) return std::nullopt;
   return value;
-}
-
-std::string shown(const std::filesystem::path& path) {
-  return unicode::to_valid_utf8(path.native());
 }
 
 }  // namespace
@@ -67,11 +63,11 @@ Status Location::ensure_root() const {
   if (error == EEXIST) {
     const auto usable = private_dir(root, false);
     if (usable) return {};
-    return fail(CoreError::Message{
-        fmt::format("runtime directory {} is not usable: {}", shown(root), usable.error())});
+    return fail(CoreError::Message{fmt::format("runtime directory {} is not usable: {}",
+                                               workspace::path_text(root), usable.error())});
   }
-  return fail(CoreError::Message{
-      fmt::format("cannot make runtime directory {}: {}", shown(root), os::error_text(error))});
+  return fail(CoreError::Message{fmt::format("cannot make runtime directory {}: {}",
+                                             workspace::path_text(root), os::error_text(error))});
 }
 
 std::expected<bool, std::string> Location::check_root() const {

@@ -19,6 +19,7 @@
 #include "core/runtime/instance.h"
 #include "core/runtime/process_identity.h"
 #include "core/unicode/utf8.h"
+#include "core/workspace/canonical_path.h"
 
 namespace vem::core::runtime::sweep {
 namespace {
@@ -818,8 +819,8 @@ std::string Report::to_text(std::string_view title) const {
   const auto count = [&](FindingState state) { return counts[static_cast<std::size_t>(state)]; };
 
   std::string text = fmt::format("{}\n", title);
-  text += fmt::format("base: {} ({}); root: {}\n", unicode::to_valid_utf8(location.base.native()),
-                      debug_name(location.source), unicode::to_valid_utf8(location.root.native()));
+  text += fmt::format("base: {} ({}); root: {}\n", workspace::path_text(location.base),
+                      debug_name(location.source), workspace::path_text(location.root));
   if (root_problem) text += fmt::format("root not scanned: {}\n", *root_problem);
   text += fmt::format(
       "{} candidates: {} stale, {} active, {} own, {} ambiguous, {} foreign; {} removed{}; {} ms\n",
@@ -827,7 +828,7 @@ std::string Report::to_text(std::string_view title) const {
       count(FindingState::Own), count(FindingState::Ambiguous), count(FindingState::Foreign),
       removed(), truncated ? " (scan cut short)" : "", elapsed_ms);
   for (const Finding& finding : findings) {
-    text += fmt::format("\n{}\n", unicode::to_valid_utf8(finding.path.native()));
+    text += fmt::format("\n{}\n", workspace::path_text(finding.path));
     text += fmt::format("  type: {}\n", report_text(finding.kind));
     text += fmt::format("  owner: {}\n", finding.owner);
     text += finding.created ? fmt::format("  created: {} (Unix time)\n", *finding.created)
