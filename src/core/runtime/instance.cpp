@@ -283,7 +283,7 @@ void Instance::release(std::uint64_t number) {
               {log::field("path", workspace::path_text(taken->path)),
                log::field("error", removed.error())});
     const std::lock_guard guard(mutex_);
-    failures_.push_back({taken->path, removed.error()});
+    failures_.push_back({taken->path, removed.error().to_string()});
   }
 }
 
@@ -305,7 +305,7 @@ ShutdownReport Instance::shutdown() {
     if (const auto removed = remove_resource_dir(resource.path); removed) {
       ++report.leftover;
     } else {
-      report.failures.push_back({resource.path, removed.error()});
+      report.failures.push_back({resource.path, removed.error().to_string()});
     }
   }
 

@@ -63,8 +63,9 @@ Status Location::ensure_root() const {
   if (error == EEXIST) {
     const auto usable = private_dir(root, false);
     if (usable) return {};
-    return fail(CoreError::Message{fmt::format("runtime directory {} is not usable: {}",
-                                               workspace::path_text(root), usable.error())});
+    return fail(
+        CoreError::Message{fmt::format("runtime directory {} is not usable: {}",
+                                       workspace::path_text(root), usable.error().to_string())});
   }
   return fail(CoreError::Message{fmt::format("cannot make runtime directory {}: {}",
                                              workspace::path_text(root), os::error_text(error))});
@@ -81,11 +82,13 @@ std::expected<bool, std::string> Location::check_root() const {
   return true;
 }
 
-std::expected<void, std::string> private_dir(const std::filesystem::path& path, bool follow_links) {
+Status private_dir(const std::filesystem::path& path, bool follow_links) {
   struct stat meta {};
   const int status = follow_links ? ::stat(path.c_str(), &meta) : ::lstat(path.c_str(), &meta);
-  if (status != 0) return std::unexpected(os::error_text(errno));
-  return private_meta(meta);
+  if (status != 0) return fail(CoreError::Other{os::error_text(errno)});
+  const TextResult usable = private_meta(meta);
+  if (!usable) return fail(CoreError::Other{usable.error()});
+  return {};
 }
 
 }  // namespace vem::core::runtime

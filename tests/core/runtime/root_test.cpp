@@ -171,9 +171,9 @@ TEST(RuntimeRoot, PrivateDirFollowsLinksOnlyWhenAsked) {
   fs::create_directory_symlink(folder, temp.path() / "link");
   EXPECT_TRUE(private_dir(temp.path() / "link", true).has_value());
   EXPECT_EQ(private_dir(temp.path() / "link", false),
-            std::unexpected(std::string("it is a symbolic link")));
+            fail(CoreError::Other{"it is a symbolic link"}));
   EXPECT_EQ(private_dir(temp.path() / "none", false),
-            std::unexpected(std::string("No such file or directory (os error 2)")));
+            fail(CoreError::Other{"No such file or directory (os error 2)"}));
 }
 
 }  // namespace
