@@ -18,7 +18,7 @@
 
 #include "core/process/child.h"
 #include "core/process/spawn.h"
-#include "native/support/temp_folder.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::native {
 namespace {
@@ -166,7 +166,7 @@ TEST(RunGuard, CommandLineForms) {
 }
 
 TEST(RunGuard, ProgramsThatCannotStart) {
-  test::TempFolder dir;
+  test::TempTree dir;
   const auto plain = dir.path() / "plain";
   std::ofstream(plain) << "#!/bin/sh\n";
   ::chmod(plain.c_str(), 0644);

@@ -52,7 +52,7 @@ class RuntimeInstance : public ::testing::Test {
     EXPECT_TRUE(made.has_value()) << made.error().to_string();
     return made ? *made : nullptr;
   }
-  test::TempBase temp_;
+  test::TempTree temp_;
 };
 
 TEST_F(RuntimeInstance, MakesALockedPrivateDirectoryWithItsOwnerRecord) {
