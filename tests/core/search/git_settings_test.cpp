@@ -48,7 +48,7 @@ TEST(GitConfigValue, ReadsCoreExcludesFileAsGitDoes) {
     if (!c.git_reads_it) continue;
     tree.write("config", c.text);
     const auto git = testing::run_git(
-        tree.path(), env,
+        tree.root(), env,
         {"config", "-f", (tree / "config").string(), "--get", "core.excludesFile"});
     ASSERT_TRUE(git.status == 0 || git.status == 1) << git.err;
     std::optional<std::string> git_value;
@@ -115,7 +115,7 @@ TEST(GlobalExcludesFile, FollowsGitsSettingsAndDefaults) {
     SCOPED_TRACE(c.name);
     testing::TempTree tree;
     const auto expand = [&](std::string text) {
-      if (text.starts_with('@')) text.replace(0, 1, tree.path().string());
+      if (text.starts_with('@')) text.replace(0, 1, tree.root().string());
       return text;
     };
     std::map<std::string, std::string> env = {{"GIT_CONFIG_SYSTEM", expand("@/no-system")}};

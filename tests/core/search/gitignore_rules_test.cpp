@@ -130,7 +130,7 @@ TEST(GitignoreRules, ParsesFileTextAsGitDoes) {
 TEST(GitignoreRules, ReadsOnlyRegularFilesOfSaneSize) {
   testing::TempTree tree;
   tree.write("rules", "x\n");
-  tree.link("link", "rules");
+  tree.symlink("rules", "link");
   const std::string big = (tree / "big").string();
   const int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0600);
   ASSERT_GE(fd, 0);
@@ -143,7 +143,7 @@ TEST(GitignoreRules, ReadsOnlyRegularFilesOfSaneSize) {
   EXPECT_TRUE(GitignoreRules::read_file(tree / "link", false).empty());
   EXPECT_FALSE(GitignoreRules::read_file(tree / "link", true).empty());
   EXPECT_TRUE(GitignoreRules::read_file(tree / "missing", true).empty());
-  EXPECT_TRUE(GitignoreRules::read_file(tree.path(), true).empty());
+  EXPECT_TRUE(GitignoreRules::read_file(tree.root(), true).empty());
   EXPECT_TRUE(GitignoreRules::read_file(tree / "big", true).empty());
 }
 

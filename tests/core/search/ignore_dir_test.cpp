@@ -270,7 +270,7 @@ TEST(IgnoreDir, BrokenIgnoreFilesArePassedOver) {
   testing::TempTree tree;
   tree.mkdir("proj/.ignore");  // a folder where a file was expected
   tree.write("elsewhere", "linked\n");
-  tree.link("proj/sub/.ignore", "../elsewhere");
+  tree.symlink("../elsewhere", "proj/sub/.ignore");
   tree.mkdir("proj/fifo");
   ASSERT_EQ(::mkfifo((tree / "proj/fifo/.ignore").c_str(), 0600), 0);
   tree.make({"proj/sub/linked", "proj/fifo/x"});

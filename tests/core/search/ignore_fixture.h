@@ -30,16 +30,22 @@
 
 namespace vem::core::search::testing {
 
-// The shared temporary tree, with a way to lay out many paths at once.
+// The shared temporary tree in the spelling of the search tests, with a way
+// to lay out many paths at once.
 class TempTree : public test::TempTree {
  public:
+  const std::filesystem::path& root() const { return path(); }
+
+  // A symbolic link at `relative` whose text is `target`.
+  void symlink(std::string_view target, std::string_view relative) const { link(relative, target); }
+
   // A path ending in "/" is made as a folder, any other as an empty file.
   void make(const std::vector<std::string>& paths) const {
-    for (const std::string& path : paths) {
-      if (path.ends_with('/')) {
-        mkdir(path);
-      } else if (!std::filesystem::exists(*this / path)) {
-        write(path, "");
+    for (const std::string& entry : paths) {
+      if (entry.ends_with('/')) {
+        mkdir(entry);
+      } else if (!std::filesystem::exists(*this / entry)) {
+        write(entry, "");
       }
     }
   }

@@ -309,7 +309,7 @@ TEST(IgnoreRulesAgainstGit, LinkedWorktreesAndLinkedIgnoreFiles) {
   tree.write("repo/.git/info/exclude", "from_exclude\n");
   tree.write("wt/.gitignore", "from_gitignore\n");
   tree.write("linked-rules", "through_link\n");
-  tree.link("wt/sub/.gitignore", "../../linked-rules");
+  tree.symlink("../../linked-rules", "wt/sub/.gitignore");
   tree.make({"wt/from_exclude", "wt/from_gitignore", "wt/sub/through_link", "wt/other"});
 
   const std::vector<Expectation> expectations = {

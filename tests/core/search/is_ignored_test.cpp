@@ -50,8 +50,8 @@ TEST(IsIgnored, DecidesTheWalksEdgeCases) {
   tree.write("proj/.gitignore", "*.log\n");
   tree.make({"proj/.env", "proj/src/main.rs", "proj/src/x.log", "proj/real/inside.txt",
              "proj/a/b/c.txt"});
-  tree.link("proj/link", "real");
-  tree.link("proj/file-link", "real/inside.txt");
+  tree.symlink("real", "proj/link");
+  tree.symlink("real/inside.txt", "proj/file-link");
   const auto env = testing::lookup(testing::isolated_env(tree / "home"));
   expect_all(tree / "proj", env,
              {
