@@ -12,7 +12,7 @@
 #include "core/runtime/root.h"
 #include "core/runtime/sweep.h"
 #include "core/unicode/trim.h"
-#include "core/unicode/utf8.h"
+#include "core/workspace/canonical_path.h"
 #include "native/lifecycle_cli.h"
 
 namespace vem::native {
@@ -118,8 +118,7 @@ int runtime_clean(std::span<const std::string> args) {
                failed);
     for (const sweep::Finding& finding : result.findings) {
       if (finding.outcome && *finding.outcome != "removed") {
-        fmt::print("  {}: {}\n", core::unicode::to_valid_utf8(finding.path.native()),
-                   *finding.outcome);
+        fmt::print("  {}: {}\n", core::workspace::path_text(finding.path), *finding.outcome);
       }
     }
   }

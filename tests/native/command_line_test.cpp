@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/temp_tree.h"
 #include "native/support/run_program.h"
-#include "native/support/temp_folder.h"
 
 namespace vem::native {
 namespace {
@@ -54,7 +54,7 @@ TEST(CommandLine, HelpTextIsExactly555Bytes) {
 }
 
 TEST(CommandLine, FirstDecidingArgumentWins) {
-  test::TempFolder config;
+  test::TempTree config;
   // Logging at its most verbose: nothing may be logged before the scan decides.
   const std::map<std::string, std::string> env = {
       {"VEMI_CONFIG_DIR", config.path().string()}, {"VEMI_LOG", "trace"}, {"NO_COLOR", "1"}};

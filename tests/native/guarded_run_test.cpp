@@ -12,7 +12,7 @@
 #include "core/run/exec/group.h"
 #include "core/run/exec/spawn_with.h"
 #include "core/run/recording_sink.h"
-#include "native/support/temp_folder.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::run::exec {
 namespace {
@@ -52,7 +52,7 @@ TEST(GuardedRun, StopReachesTheProgramThroughTheGroup) {
 }
 
 TEST(GuardedRun, GuardReportsAProgramThatCannotStart) {
-  test::TempFolder dir;
+  test::TempTree dir;
   const auto plain = dir.path() / "plain";
   std::ofstream(plain) << "#!/bin/sh\n";
   ::chmod(plain.c_str(), 0644);

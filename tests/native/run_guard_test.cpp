@@ -18,7 +18,7 @@
 
 #include "core/process/child.h"
 #include "core/process/spawn.h"
-#include "native/support/temp_folder.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::native {
 namespace {
@@ -93,7 +93,7 @@ class Guard {
   }
 
  private:
-  static void drain(core::process::UniqueFd fd, std::string& into, std::mutex& mutex) {
+  static void drain(core::os::UniqueFd fd, std::string& into, std::mutex& mutex) {
     char buffer[4096];
     for (;;) {
       const ssize_t n = ::read(fd.get(), buffer, sizeof buffer);
@@ -105,7 +105,7 @@ class Guard {
   }
 
   pid_t pid_ = 0;
-  core::process::UniqueFd lifeline_;
+  core::os::UniqueFd lifeline_;
   std::mutex mutex_;
   std::string out_;
   std::string err_;
@@ -166,7 +166,7 @@ TEST(RunGuard, CommandLineForms) {
 }
 
 TEST(RunGuard, ProgramsThatCannotStart) {
-  test::TempFolder dir;
+  test::TempTree dir;
   const auto plain = dir.path() / "plain";
   std::ofstream(plain) << "#!/bin/sh\n";
   ::chmod(plain.c_str(), 0644);

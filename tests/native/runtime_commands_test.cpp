@@ -162,7 +162,7 @@ class RuntimeCommands : public ::testing::Test {
                  "active", "keep", "a process listens on its socket");
   }
 
-  test::TempBase temp_;
+  test::TempTree temp_;
   std::map<std::string, std::string> env_;
   std::uint32_t ended_pid_ = 0;
   std::unique_ptr<test::LockHolder> holder_;

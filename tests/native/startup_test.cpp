@@ -10,8 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/support/temp_tree.h"
 #include "native/support/run_program.h"
-#include "native/support/temp_folder.h"
 
 namespace vem::native {
 namespace {
@@ -51,7 +51,7 @@ TEST(Startup, NoConfigurationDirectoryEndsWithStatusOne) {
 }
 
 TEST(Startup, LogsTheStartThenFailsWithoutAWindowShell) {
-  test::TempFolder config;
+  test::TempTree config;
   const test::ProgramRun run = test::run_program(
       VEMI_EXE, {}, {{"VEMI_CONFIG_DIR", config.path().string()}, {"NO_COLOR", "1"}});
   EXPECT_EQ(run.exit_status, 1);
@@ -66,7 +66,7 @@ TEST(Startup, LogsTheStartThenFailsWithoutAWindowShell) {
 }
 
 TEST(Startup, LogFilterComesFromTheEnvironment) {
-  test::TempFolder config;
+  test::TempTree config;
   const test::ProgramRun run = test::run_program(
       VEMI_EXE, {}, {{"VEMI_CONFIG_DIR", config.path().string()}, {"VEMI_LOG", "warn"}});
   EXPECT_EQ(run.exit_status, 1);
@@ -74,7 +74,7 @@ TEST(Startup, LogFilterComesFromTheEnvironment) {
 }
 
 TEST(Startup, ConfigurationDirectoryFollowsTheEnvironment) {
-  test::TempFolder home;
+  test::TempTree home;
   fs::create_directories(home.path() / ".config" / "vem-ide");
   std::ofstream(home.path() / ".config" / "vem-ide" / "settings.json") << "{}";
   struct Case {
@@ -107,7 +107,7 @@ TEST(Startup, ConfigurationDirectoryFollowsTheEnvironment) {
 }
 
 TEST(Startup, ProjectArgumentThatCannotBeResolvedIsDroppedSilently) {
-  test::TempFolder work;
+  test::TempTree work;
   fs::create_directory(work.path() / "a");
   const std::map<std::string, std::string> env = {
       {"VEMI_CONFIG_DIR", (work.path() / "config").string()}, {"VEMI_LOG", "off"}};

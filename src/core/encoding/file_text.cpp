@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "core/encoding/single_byte.h"
-#include "core/encoding/utf8.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::encoding {
 namespace {
@@ -34,7 +34,7 @@ std::expected<DecodedText, DecodeError> decode_file(std::string_view bytes,
     return decode_as(bytes, *requested, false);
   }
   if (marked) return decode_as(bytes.substr(marked->bom().size()), *marked, true);
-  if (is_valid_utf8(bytes))
+  if (unicode::is_valid_utf8(bytes))
     return DecodedText{std::string(bytes), false, false, TextEncoding::Utf8};
   return DecodedText{decode_windows_1252(bytes), false, true, TextEncoding::Windows1252};
 }

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "core/encoding/utf8.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::encoding {
 namespace {
@@ -46,7 +46,7 @@ std::string decode_single_byte(std::string_view bytes, Map map) {
   std::string out;
   out.reserve(length);
   for (const char byte : bytes)
-    append_utf8(out, map(static_cast<unsigned char>(byte)));
+    unicode::append_utf8(out, map(static_cast<unsigned char>(byte)));
   return out;
 }
 
@@ -54,9 +54,10 @@ template <typename Map>
 std::expected<std::string, char32_t> encode_single_byte(std::string_view text, Map map) {
   std::string out;
   out.reserve(text.size());
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t c = next_char(text, pos);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const unicode::DecodedScalar decoded = unicode::decode_utf8(text, pos);
+    pos += decoded.length;
+    const char32_t c = decoded.scalar;
     const std::optional<unsigned char> byte = map(c);
     if (!byte) return std::unexpected(c);
     out.push_back(static_cast<char>(*byte));

@@ -4,7 +4,7 @@
 
 #include "core/encoding/single_byte.h"
 #include "core/encoding/utf16.h"
-#include "core/encoding/utf8.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::encoding {
 
@@ -49,7 +49,7 @@ std::string_view TextEncoding::bom() const {
 std::expected<std::string, DecodeError> TextEncoding::decode(std::string_view bytes) const {
   switch (value_) {
     case Utf8: {
-      const std::size_t valid = valid_utf8_prefix(bytes);
+      const std::size_t valid = unicode::valid_utf8_prefix(bytes);
       if (valid != bytes.size()) return std::unexpected(DecodeError{valid});
       return std::string(bytes);
     }

@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 #include <unicode/uchar.h>
 
-#include "core/encoding/utf8.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::encoding {
 namespace {
@@ -52,7 +52,7 @@ std::string quoted(char32_t c) {
       break;
     default:
       if (shows_as_itself(c)) {
-        append_utf8(out, c);
+        unicode::append_utf8(out, c);
       } else {
         out += fmt::format("\\u{{{:x}}}", static_cast<std::uint32_t>(c));
       }

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "core/encoding/utf8.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::encoding {
 namespace {
@@ -43,13 +43,14 @@ std::expected<std::string, DecodeError> decode_utf16(std::string_view bytes, Byt
     const std::uint16_t unit = unit_at(bytes, offset, order);
     if (is_low_surrogate(unit)) return std::unexpected(DecodeError{offset});
     if (!is_high_surrogate(unit)) {
-      append_utf8(out, unit);
+      unicode::append_utf8(out, unit);
       continue;
     }
     if (offset + 2 >= bytes.size()) return std::unexpected(DecodeError{offset});
     const std::uint16_t next = unit_at(bytes, offset + 2, order);
     if (!is_low_surrogate(next)) return std::unexpected(DecodeError{offset});
-    append_utf8(out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (next - 0xDC00));
+    unicode::append_utf8(
+        out, 0x10000 + ((static_cast<char32_t>(unit) - 0xD800) << 10) + (next - 0xDC00));
     offset += 2;
   }
   return out;
@@ -58,9 +59,10 @@ std::expected<std::string, DecodeError> decode_utf16(std::string_view bytes, Byt
 std::string encode_utf16(std::string_view text, ByteOrder order) {
   std::string out;
   out.reserve(text.size() * 2);
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const char32_t c = next_char(text, pos);
+  for (std::size_t pos = 0; pos < text.size();) {
+    const unicode::DecodedScalar decoded = unicode::decode_utf8(text, pos);
+    pos += decoded.length;
+    const char32_t c = decoded.scalar;
     if (c < 0x10000) {
       put_unit(out, static_cast<std::uint16_t>(c), order);
     } else {

@@ -1,18 +1,11 @@
 #include "core/error/core_error.h"
 
-#include <cstring>
-
 #include <fmt/format.h>
+
+#include "core/os/os_error.h"
 
 namespace vem::core {
 namespace {
-
-std::string os_error_text(int os_error) {
-  // strerror_r in its GNU form may return a static string instead of filling the buffer.
-  char buffer[256];
-  const char* text = strerror_r(os_error, buffer, sizeof buffer);
-  return fmt::format("{} (os error {})", text, os_error);
-}
 
 struct Display {
   std::string operator()(const CoreError::NotFound& e) const { return "not found: " + e.what; }
@@ -48,7 +41,7 @@ struct Display {
     return "unknown terminal session: " + e.id;
   }
   std::string operator()(const CoreError::Io& e) const {
-    return "I/O error: " + (e.os_error != 0 ? os_error_text(e.os_error) : e.message);
+    return "I/O error: " + (e.os_error != 0 ? os::error_text(e.os_error) : e.message);
   }
   std::string operator()(const CoreError::Other& e) const { return e.text; }
 };

@@ -8,7 +8,7 @@
 
 namespace vem::core::large_file {
 
-BufferedReader::BufferedReader(UniqueFd fd, std::size_t capacity)
+BufferedReader::BufferedReader(os::UniqueFd fd, std::size_t capacity)
     : fd_(std::move(fd)),
       buffer_(std::make_unique_for_overwrite<char[]>(capacity)),
       capacity_(capacity) {}

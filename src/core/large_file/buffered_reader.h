@@ -9,13 +9,13 @@
 #include <string_view>
 
 #include "core/error/core_error.h"
-#include "core/large_file/unique_fd.h"
+#include "core/os/unique_fd.h"
 
 namespace vem::core::large_file {
 
 class BufferedReader {
  public:
-  BufferedReader(UniqueFd fd, std::size_t capacity);
+  BufferedReader(os::UniqueFd fd, std::size_t capacity);
 
   // The buffered bytes, reading more from the file when none are left; empty
   // at the end of the file. After a read error nothing is buffered.
@@ -24,7 +24,7 @@ class BufferedReader {
   void consume(std::size_t n) { begin_ += n; }
 
  private:
-  UniqueFd fd_;
+  os::UniqueFd fd_;
   std::unique_ptr<char[]> buffer_;
   std::size_t capacity_;
   std::size_t begin_ = 0;

@@ -7,18 +7,18 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include "core/encoding/utf8.h"
 #include "core/large_file/buffered_reader.h"
 #include "core/large_file/line_feed_scanner.h"
-#include "core/large_file/unique_fd.h"
+#include "core/os/unique_fd.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::large_file {
 namespace {
 
-Result<UniqueFd> open_for_reading(const std::filesystem::path& path) {
+Result<os::UniqueFd> open_for_reading(const std::filesystem::path& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return fail(CoreError::from_errno(errno));
-  return UniqueFd(fd);
+  return os::UniqueFd(fd);
 }
 
 // Bytes of one line as the view shows them.
@@ -26,9 +26,9 @@ std::string display_line(std::string& raw) {
   if (raw.size() > kLineReadCap) raw.resize(kLineReadCap);
   while (!raw.empty() && (raw.back() == '\r' || raw.back() == '\n'))
     raw.pop_back();
-  std::string text = encoding::utf8_lossy(raw);
+  std::string text = unicode::to_valid_utf8(raw);
   if (text.size() > kLineDisplayCap) {
-    text.resize(encoding::floor_char_boundary(text, kLineDisplayCap));
+    text.resize(unicode::scalar_start(text, kLineDisplayCap));
     text += "\u2026";
   }
   return text;
@@ -42,7 +42,7 @@ CoreError interrupted_error() {
 
 Result<LineIndex> LineIndex::build(const std::filesystem::path& path,
                                    const std::atomic<bool>& cancel) {
-  Result<UniqueFd> fd = open_for_reading(path);
+  Result<os::UniqueFd> fd = open_for_reading(path);
   if (!fd) return fail(fd.error());
   if (cancel.load(std::memory_order_relaxed)) return fail(interrupted_error());
   ::posix_fadvise(fd->get(), 0, 0, POSIX_FADV_SEQUENTIAL);  // only a hint: its result is moot
@@ -79,7 +79,7 @@ Result<std::vector<std::string>> LineIndex::read_lines(const std::filesystem::pa
   // kCheckpointSpacing lines has no checkpoint at its line count.
   if (checkpoint >= checkpoints_.size()) return std::vector<std::string>{};
 
-  Result<UniqueFd> fd = open_for_reading(path);
+  Result<os::UniqueFd> fd = open_for_reading(path);
   if (!fd) return fail(fd.error());
   if (::lseek(fd->get(), static_cast<off_t>(checkpoints_[checkpoint]), SEEK_SET) < 0) {
     return fail(CoreError::from_errno(errno));

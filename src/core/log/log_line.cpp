@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include "core/unicode/debug_quoted.h"
+
 namespace vem::core::log {
 namespace {
 
@@ -39,37 +41,11 @@ bool needs_quotes(std::string_view value) {
 }
 
 void append_value(std::string& out, std::string_view value) {
-  if (!needs_quotes(value)) {
+  if (needs_quotes(value)) {
+    out += unicode::debug_quoted(value);
+  } else {
     out += value;
-    return;
   }
-  out += '"';
-  for (char c : value) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  out += '"';
 }
 
 }  // namespace

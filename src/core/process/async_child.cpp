@@ -13,7 +13,7 @@
 namespace vem::core::process {
 namespace {
 
-std::optional<AsyncChild::Pipe> descriptor(const asio::any_io_executor& executor, UniqueFd fd) {
+std::optional<AsyncChild::Pipe> descriptor(const asio::any_io_executor& executor, os::UniqueFd fd) {
   if (!fd) return std::nullopt;
   return AsyncChild::Pipe(executor, fd.release());
 }

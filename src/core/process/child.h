@@ -26,9 +26,9 @@ class Child {
   Child& operator=(const Child&) = delete;
 
   pid_t id() const { return pid_; }
-  UniqueFd take_stdin() { return std::move(stdin_); }
-  UniqueFd take_stdout() { return std::move(stdout_); }
-  UniqueFd take_stderr() { return std::move(stderr_); }
+  os::UniqueFd take_stdin() { return std::move(stdin_); }
+  os::UniqueFd take_stdout() { return std::move(stdout_); }
+  os::UniqueFd take_stderr() { return std::move(stderr_); }
 
   // SIGKILL to the child itself; nothing once it has been waited for.
   Status kill();
@@ -40,9 +40,9 @@ class Child {
 
   pid_t pid_ = 0;
   std::optional<ExitStatus> status_;
-  UniqueFd stdin_;
-  UniqueFd stdout_;
-  UniqueFd stderr_;
+  os::UniqueFd stdin_;
+  os::UniqueFd stdout_;
+  os::UniqueFd stderr_;
 };
 
 // Reaps a child, repeating the wait when a signal interrupts it. Gives the

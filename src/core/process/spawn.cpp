@@ -9,6 +9,8 @@
 #include <spawn.h>
 #include <unistd.h>
 
+#include "core/process/pipe.h"
+
 extern char** environ;  // NOLINT: the process environment has no header of its own
 
 namespace vem::core::process {
@@ -48,7 +50,7 @@ class Attributes {
 
 // A copy of a descriptor numbered 3 or above, so that setting up the child's
 // streams 0 to 2 in order never overwrites a descriptor still to be used.
-int high_copy(int fd, UniqueFd& holder) {
+int high_copy(int fd, os::UniqueFd& holder) {
   const int copy = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
   if (copy < 0) return errno;
   holder.reset(copy);
@@ -56,8 +58,8 @@ int high_copy(int fd, UniqueFd& holder) {
 }
 
 struct StreamPlan {
-  UniqueFd parent_end;  // kept by the IDE (pipes only)
-  UniqueFd child_end;   // duplicated onto the child's stream
+  os::UniqueFd parent_end;  // kept by the IDE (pipes only)
+  os::UniqueFd child_end;   // duplicated onto the child's stream
 };
 
 int plan_stream(const Stdio& mode, int target, FileActions& actions, StreamPlan& plan) {
@@ -70,7 +72,7 @@ int plan_stream(const Stdio& mode, int target, FileActions& actions, StreamPlan&
     case Stdio::Kind::Pipe: {
       Pipe pipe;
       if (const int err = make_pipe(pipe); err != 0) return err;
-      UniqueFd& child_side = target == 0 ? pipe.read : pipe.write;
+      os::UniqueFd& child_side = target == 0 ? pipe.read : pipe.write;
       plan.parent_end = std::move(target == 0 ? pipe.write : pipe.read);
       if (const int err = high_copy(child_side.get(), plan.child_end); err != 0) return err;
       return posix_spawn_file_actions_adddup2(actions.get(), plan.child_end.get(), target);

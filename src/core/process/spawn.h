@@ -13,7 +13,7 @@
 
 #include <sys/types.h>
 
-#include "core/process/unique_fd.h"
+#include "core/os/unique_fd.h"
 
 namespace vem::core::process {
 
@@ -51,9 +51,9 @@ struct Command {
 // A started child and the IDE's ends of its pipes.
 struct SpawnedProcess {
   pid_t pid = 0;
-  UniqueFd stdin_pipe;
-  UniqueFd stdout_pipe;
-  UniqueFd stderr_pipe;
+  os::UniqueFd stdin_pipe;
+  os::UniqueFd stdout_pipe;
+  os::UniqueFd stderr_pipe;
 };
 
 // Starts the command. Handing out a pipe to a child's input makes the IDE

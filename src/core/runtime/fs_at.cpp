@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "core/os/os_error.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::runtime {
@@ -30,31 +31,6 @@ std::filesystem::file_type type_of_mode(mode_t mode) {
 
 }  // namespace
 
-UniqueFd& UniqueFd::operator=(UniqueFd&& other) noexcept {
-  if (this != &other) {
-    reset();
-    fd_ = other.release();
-  }
-  return *this;
-}
-
-int UniqueFd::release() {
-  const int fd = fd_;
-  fd_ = -1;
-  return fd;
-}
-
-void UniqueFd::reset() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
-
-std::string errno_text(int error) {
-  char buffer[256];
-  const char* text = strerror_r(error, buffer, sizeof buffer);
-  return fmt::format("{} (os error {})", text, error);
-}
-
 TextResult private_meta(const struct stat& meta) {
   if (S_ISDIR(meta.st_mode)) {
     if (meta.st_uid != geteuid()) {
@@ -69,8 +45,8 @@ TextResult private_meta(const struct stat& meta) {
   return std::unexpected(std::string("it is not a directory"));
 }
 
-UniqueFd open_dir_at(int dir, const char* name) {
-  return UniqueFd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+os::UniqueFd open_dir_at(int dir, const char* name) {
+  return os::UniqueFd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
 std::expected<std::filesystem::file_type, std::string> entry_type(int dir, const char* name,
@@ -96,7 +72,7 @@ std::expected<std::filesystem::file_type, std::string> entry_type(int dir, const
   }
   struct stat meta {};
   if (::fstatat(dir, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
-    return std::unexpected(errno_text(errno));
+    return std::unexpected(os::error_text(errno));
   }
   return type_of_mode(meta.st_mode);
 }
@@ -106,12 +82,12 @@ std::optional<std::string> for_each_entry(
   // The stream gets its own descriptor so that closing it leaves `dir` open,
   // and starts at the beginning whatever was read through `dir` before.
   const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return errno_text(errno);
+  if (copy < 0) return os::error_text(errno);
   DIR* stream = ::fdopendir(copy);
   if (stream == nullptr) {
     const int error = errno;
     ::close(copy);
-    return errno_text(error);
+    return os::error_text(error);
   }
   ::rewinddir(stream);
   std::optional<std::string> failure;
@@ -119,7 +95,7 @@ std::optional<std::string> for_each_entry(
     errno = 0;
     const dirent* entry = ::readdir(stream);
     if (entry == nullptr) {
-      if (errno != 0) failure = errno_text(errno);
+      if (errno != 0) failure = os::error_text(errno);
       break;
     }
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
@@ -133,19 +109,19 @@ TextResult remove_resource_dir_at(int parent, const char* name) {
   struct stat meta {};
   if (::fstatat(parent, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
-    return std::unexpected(errno_text(errno));
+    return std::unexpected(os::error_text(errno));
   }
   if (!S_ISDIR(meta.st_mode)) {
     return std::unexpected(std::string("not a directory (or a symbolic link)"));
   }
-  const UniqueFd folder = open_dir_at(parent, name);
+  const os::UniqueFd folder = open_dir_at(parent, name);
   if (!folder.valid()) {
     if (errno == ENOENT) return {};
     // Replaced by a link or a file since it was looked at.
     if (errno == ELOOP || errno == ENOTDIR) {
       return std::unexpected(std::string("not a directory (or a symbolic link)"));
     }
-    return std::unexpected(errno_text(errno));
+    return std::unexpected(os::error_text(errno));
   }
 
   // Removing while the stream is open could skip entries, so the names come
@@ -174,14 +150,14 @@ TextResult remove_resource_dir_at(int parent, const char* name) {
 
   for (const std::string& file : files) {
     if (::unlinkat(folder.get(), file.c_str(), 0) != 0 && errno != ENOENT) {
-      return std::unexpected(errno_text(errno));
+      return std::unexpected(os::error_text(errno));
     }
   }
   if (failure) return std::unexpected(*failure);
   if (too_many) return std::unexpected(std::string("too many entries"));
 
   if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
-    return std::unexpected(errno_text(errno));
+    return std::unexpected(os::error_text(errno));
   }
   return {};
 }

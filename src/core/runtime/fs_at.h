@@ -15,30 +15,9 @@
 
 #include <sys/stat.h>
 
+#include "core/os/unique_fd.h"
+
 namespace vem::core::runtime {
-
-// An owned file descriptor, closed when the object goes.
-class UniqueFd {
- public:
-  UniqueFd() = default;
-  explicit UniqueFd(int fd) : fd_(fd) {}
-  UniqueFd(UniqueFd&& other) noexcept : fd_(other.release()) {}
-  UniqueFd& operator=(UniqueFd&& other) noexcept;
-  UniqueFd(const UniqueFd&) = delete;
-  UniqueFd& operator=(const UniqueFd&) = delete;
-  ~UniqueFd() { reset(); }
-
-  int get() const { return fd_; }
-  bool valid() const { return fd_ >= 0; }
-  int release();
-  void reset();
-
- private:
-  int fd_ = -1;
-};
-
-// The system's description of an error number, as "... (os error N)".
-std::string errno_text(int error);
 
 using TextResult = std::expected<void, std::string>;
 
@@ -48,7 +27,7 @@ TextResult private_meta(const struct stat& meta);
 
 // Opens the directory `name` inside `dir` for listing, refusing a symbolic
 // link; sets errno on failure.
-UniqueFd open_dir_at(int dir, const char* name);
+os::UniqueFd open_dir_at(int dir, const char* name);
 
 // The type of a listed entry: the listing's own answer when it gives one,
 // else the entry's metadata, never following a link.

@@ -11,10 +11,12 @@
 #include <unistd.h>
 
 #include "core/log/log.h"
+#include "core/os/fd_io.h"
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/marker.h"
-#include "core/unicode/utf8.h"
 #include "core/update/build_identity.h"
+#include "core/workspace/canonical_path.h"
 
 namespace vem::core::runtime {
 namespace {
@@ -44,29 +46,17 @@ std::uint64_t unix_seconds(std::chrono::system_clock::time_point when) {
   return seconds > 0 ? static_cast<std::uint64_t>(seconds) : 0;
 }
 
-Status write_all(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return fail(CoreError::from_errno(errno));
-    }
-    bytes.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return {};
-}
-
 // owner.json.tmp written in full and synced, then renamed into place, so a
 // directory has either no owner record or a complete one.
 Status write_marker(const std::filesystem::path& dir, const Marker& marker) {
   Result<std::string> text = marker_text(marker);
   if (!text) return fail(CoreError::Message{text.error().to_string()});
   const std::filesystem::path temp = dir / "owner.json.tmp";
-  const UniqueFd file(
+  const os::UniqueFd file(
       ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
   if (!file.valid()) return fail(CoreError::from_errno(errno));
-  if (Status written = write_all(file.get(), *text); !written) return written;
-  if (::fsync(file.get()) != 0) return fail(CoreError::from_errno(errno));
+  if (Status written = os::write_all(file.get(), *text); !written) return written;
+  if (Status flushed = os::flush_to_disk(file.get()); !flushed) return flushed;
   if (::rename(temp.c_str(), (dir / "owner.json").c_str()) != 0) {
     return fail(CoreError::from_errno(errno));
   }
@@ -154,9 +144,9 @@ void RuntimeDir::release() {
     return;
   }
   if (const auto removed = remove_resource_dir(path_); !removed) {
-    log::warn(kTarget, "runtime directory left behind",
-              {log::field("path", unicode::to_valid_utf8(path_.native())),
-               log::field("error", removed.error())});
+    log::warn(
+        kTarget, "runtime directory left behind",
+        {log::field("path", workspace::path_text(path_)), log::field("error", removed.error())});
   }
 }
 
@@ -223,7 +213,7 @@ Result<std::shared_ptr<Instance>> Instance::create_from_env(const config::Enviro
   Location fallback{base, base / "run", BaseSource::Override};
   log::warn(kTarget, "runtime directory: using the fallback",
             {log::field("error", first.error()),
-             log::field("root", unicode::to_valid_utf8(fallback.root.native()))});
+             log::field("root", workspace::path_text(fallback.root))});
   return create(std::move(fallback), kMaxResources);
 }
 
@@ -290,10 +280,10 @@ void Instance::release(std::uint64_t number) {
   if (!taken) return;
   if (const auto removed = remove_resource_dir(taken->path); !removed) {
     log::warn(kTarget, "runtime directory left behind",
-              {log::field("path", unicode::to_valid_utf8(taken->path.native())),
+              {log::field("path", workspace::path_text(taken->path)),
                log::field("error", removed.error())});
     const std::lock_guard guard(mutex_);
-    failures_.push_back({taken->path, removed.error()});
+    failures_.push_back({taken->path, removed.error().to_string()});
   }
 }
 
@@ -315,14 +305,14 @@ ShutdownReport Instance::shutdown() {
     if (const auto removed = remove_resource_dir(resource.path); removed) {
       ++report.leftover;
     } else {
-      report.failures.push_back({resource.path, removed.error()});
+      report.failures.push_back({resource.path, removed.error().to_string()});
     }
   }
 
   if (report.failures.empty()) {
     // What is left besides our own three files was left behind by a release
     // that failed, or was put here by someone else: it is not removed.
-    const UniqueFd folder(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    const os::UniqueFd folder(::open(dir_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (folder.valid()) {
       for_each_entry(folder.get(), [&](const char* name, unsigned char) {
         const std::string_view entry(name);
@@ -336,12 +326,12 @@ ShutdownReport Instance::shutdown() {
 
   if (report.failures.empty()) {
     if (::unlink((dir_ / "owner.json").c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_ / "owner.json", errno_text(errno)});
+      report.failures.push_back({dir_ / "owner.json", os::error_text(errno)});
     }
     ::unlink((dir_ / "lock").c_str());
     close_lock();
     if (::rmdir(dir_.c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_, errno_text(errno)});
+      report.failures.push_back({dir_, os::error_text(errno)});
     }
   } else {
     // The owner record and the lock stay, so that a later sweep recognises
@@ -351,7 +341,7 @@ ShutdownReport Instance::shutdown() {
 
   for (const CleanupFailure& failure : report.failures) {
     log::warn(kTarget, "runtime resource left behind",
-              {log::field("path", unicode::to_valid_utf8(failure.path.native())),
+              {log::field("path", workspace::path_text(failure.path)),
                log::field("error", failure.message)});
   }
   {

@@ -8,6 +8,7 @@
 
 #include "core/json/read.h"
 #include "core/json/write.h"
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/unicode/utf8.h"
 
@@ -17,7 +18,7 @@ namespace {
 constexpr std::size_t kMaxMarkerBytes = 4096;
 
 std::string unreadable(int error) {
-  return "ownership marker unreadable: " + errno_text(error);
+  return "ownership marker unreadable: " + os::error_text(error);
 }
 
 bool lower_hex_id(std::string_view text) {
@@ -61,7 +62,7 @@ Result<std::string> marker_text(const Marker& marker) {
 }
 
 std::expected<Marker, std::string> Marker::read(const std::filesystem::path& dir) {
-  const UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) {
     if (errno == ENOENT) return std::unexpected(std::string("no ownership marker"));
     return std::unexpected(unreadable(errno));
@@ -84,7 +85,8 @@ std::expected<Marker, std::string> Marker::read_at(int dir, std::string_view dir
 
   // Opened without following a link and without blocking, should the file
   // have been swapped for a link or a FIFO since it was looked at.
-  const UniqueFd file(::openat(dir, "owner.json", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const os::UniqueFd file(
+      ::openat(dir, "owner.json", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   if (!file.valid()) return std::unexpected(unreadable(errno));
   if (::fstat(file.get(), &meta) != 0 || !S_ISREG(meta.st_mode)) {
     return std::unexpected(std::string("the ownership marker is not a regular file"));

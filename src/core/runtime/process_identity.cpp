@@ -23,7 +23,7 @@ constexpr std::size_t kMaxSmallFile = 64 * 1024;
 
 // The whole of a small file, or the error number that stopped the read.
 std::expected<std::string, int> read_small(const std::string& path) {
-  const UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  const os::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (!file.valid()) return std::unexpected(errno);
   std::string text;
   char buffer[4096];
@@ -179,7 +179,7 @@ Answer vemi_in_other_pid_namespace() {
   const auto own = read_link("/proc/self/ns/pid");
   if (!own || *own != kInitialPidNamespace) return Answer::CannotTell;
 
-  const UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const os::UniqueFd proc(::open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!proc.valid()) return Answer::CannotTell;
 
   std::size_t seen = 0;

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 
 namespace vem::core::runtime {
@@ -71,20 +72,22 @@ bool ResourceKind::allows(std::string_view name, std::filesystem::file_type type
   return false;
 }
 
-std::expected<void, std::string> remove_resource_dir(const std::filesystem::path& path) {
+Status remove_resource_dir(const std::filesystem::path& path) {
   // The folder is reached through its parent, so that the folder itself is
   // never entered through a link.
   const std::filesystem::path parent = path.has_parent_path() ? path.parent_path() : ".";
   const std::string name = path.filename().native();
   if (name.empty() || name == "." || name == "..") {
-    return std::unexpected(std::string("not a directory (or a symbolic link)"));
+    return fail(CoreError::Other{"not a directory (or a symbolic link)"});
   }
-  const UniqueFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const os::UniqueFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) {
     if (errno == ENOENT) return {};
-    return std::unexpected(errno_text(errno));
+    return fail(CoreError::Other{os::error_text(errno)});
   }
-  return remove_resource_dir_at(dir.get(), name.c_str());
+  const TextResult removed = remove_resource_dir_at(dir.get(), name.c_str());
+  if (!removed) return fail(CoreError::Other{removed.error()});
+  return {};
 }
 
 }  // namespace vem::core::runtime

@@ -4,11 +4,12 @@
 // carry on disk ("hooks-1a2b3c4d") and what may lie inside each one.
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/error/core_error.h"
 
 namespace vem::core::runtime {
 
@@ -41,8 +42,9 @@ class ResourceKind {
 
 // Removes a resource folder: the files in it (at most 4096) and then the
 // folder, never descending and never following a link. A folder that is
-// already gone is success. Reasons: "not a directory (or a symbolic link)",
-// "too many entries", "unexpected directory {}", or the system's text.
-std::expected<void, std::string> remove_resource_dir(const std::filesystem::path& path);
+// already gone is success. Otherwise CoreError::Other with the reason: "not a
+// directory (or a symbolic link)", "too many entries", "unexpected directory
+// {}", or the system's text.
+Status remove_resource_dir(const std::filesystem::path& path);
 
 }  // namespace vem::core::runtime

@@ -5,7 +5,8 @@
 
 #include <fmt/format.h>
 
-#include "core/unicode/utf8.h"
+#include "core/unicode/debug_quoted.h"
+#include "core/workspace/canonical_path.h"
 
 namespace vem::core::runtime {
 namespace {
@@ -33,10 +34,6 @@ constexpr std::array<RuntimeCommand, 4> kCommands = {{
      kCleanWords, true},
 }};
 
-std::string shown(const std::filesystem::path& path) {
-  return unicode::to_valid_utf8(path.native());
-}
-
 std::string_view kind_word(ResourceKind kind) {
   switch (kind) {
     case ResourceKind::Hooks:
@@ -49,40 +46,6 @@ std::string_view kind_word(ResourceKind kind) {
       return "orchestration endpoint";
   }
   return "status-hook socket";
-}
-
-// A text in double quotes with the escapes of a debug form.
-std::string debug_quoted(std::string_view text) {
-  std::string out = "\"";
-  for (const char c : text) {
-    switch (c) {
-      case '"':
-        out += "\\\"";
-        break;
-      case '\\':
-        out += "\\\\";
-        break;
-      case '\n':
-        out += "\\n";
-        break;
-      case '\r':
-        out += "\\r";
-        break;
-      case '\t':
-        out += "\\t";
-        break;
-      case '\0':
-        out += "\\0";
-        break;
-      default:
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
-          out += fmt::format("\\u{{{:x}}}", static_cast<unsigned char>(c));
-        } else {
-          out += c;
-        }
-    }
-  }
-  return out + "\"";
 }
 
 std::size_t count_state(const sweep::Report& report, FindingState state) {
@@ -128,16 +91,18 @@ std::vector<ResourceRow> resource_rows(const Instance* instance, const WindowSum
   if (instance != nullptr) {
     rows.push_back({fmt::format("This vemi: instance {}\u2026, pid {}", instance->id().substr(0, 8),
                                 instance->owner().pid),
-                    shown(instance->dir())});
+                    workspace::path_text(instance->dir())});
     for (const Resource& resource : instance->resources()) {
       rows.push_back({fmt::format("    {} \u2014 {}", kind_word(resource.kind), resource.purpose),
-                      shown(resource.path)});
+                      workspace::path_text(resource.path)});
     }
     for (const CleanupFailure& failure : instance->failures()) {
-      rows.push_back({fmt::format("    cleanup failed: {}", failure.message), shown(failure.path)});
+      rows.push_back({fmt::format("    cleanup failed: {}", failure.message),
+                      workspace::path_text(failure.path)});
     }
   } else {
-    rows.push_back({"This vemi has made no runtime directory yet", shown(report.location.root)});
+    rows.push_back({"This vemi has made no runtime directory yet",
+                    workspace::path_text(report.location.root)});
   }
 
   rows.push_back(
@@ -151,7 +116,7 @@ std::vector<ResourceRow> resource_rows(const Instance* instance, const WindowSum
         {fmt::format("    terminal \u201c{}\u201d \u2014 pid {}", terminal.title,
                      terminal.pid ? std::to_string(*terminal.pid) : std::string("unknown")),
          terminal.agent_id
-             ? fmt::format("Agent {{ agent_id: {} }}", debug_quoted(*terminal.agent_id))
+             ? fmt::format("Agent {{ agent_id: {} }}", unicode::debug_quoted(*terminal.agent_id))
              : std::string("Shell")});
   }
 
@@ -160,7 +125,7 @@ std::vector<ResourceRow> resource_rows(const Instance* instance, const WindowSum
                               count_state(report, FindingState::Active),
                               count_state(report, FindingState::Ambiguous),
                               count_state(report, FindingState::Foreign)),
-                  fmt::format("{}{}; scanned in {} ms", shown(report.location.base),
+                  fmt::format("{}{}; scanned in {} ms", workspace::path_text(report.location.base),
                               report.root_problem
                                   ? fmt::format(" (root not scanned: {})", *report.root_problem)
                                   : std::string(),
@@ -177,7 +142,7 @@ std::vector<ResourceRow> resource_rows(const Instance* instance, const WindowSum
     ++listed;
     rows.push_back({fmt::format("    {} \u2014 {}: {}", sweep::word(finding.state),
                                 sweep::report_text(finding.kind), finding.reason),
-                    fmt::format("{} ({})", shown(finding.path), finding.owner)});
+                    fmt::format("{} ({})", workspace::path_text(finding.path), finding.owner)});
   }
   if (others > 0) {
     rows.push_back({fmt::format("    \u2026 {} more", others),
@@ -202,7 +167,7 @@ std::variant<Notice, CleanupQuestion> cleanup_prompt(const sweep::Report& report
   CleanupQuestion question;
   question.title = "Clean Verified Stale Resources";
   question.text = fmt::format("{} entries in {} belong to vemi processes that are verified gone:\n",
-                              candidates.size(), shown(report.location.base));
+                              candidates.size(), workspace::path_text(report.location.base));
   // Kinds in the byte order of their report texts.
   std::map<std::string_view, std::size_t> per_kind;
   for (const sweep::Finding* finding : candidates)
@@ -211,8 +176,8 @@ std::variant<Notice, CleanupQuestion> cleanup_prompt(const sweep::Report& report
     question.text += fmt::format("\n  {} \u00d7 {}", count, kind);
   question.text += "\n\nFor example:";
   for (std::size_t i = 0; i < candidates.size() && i < 8; ++i) {
-    question.text +=
-        fmt::format("\n  {} \u2014 {}", shown(candidates[i]->path), candidates[i]->reason);
+    question.text += fmt::format("\n  {} \u2014 {}", workspace::path_text(candidates[i]->path),
+                                 candidates[i]->reason);
   }
   question.text += fmt::format(
       "\n\n{} other entries are kept (running, ambiguous or not vemi's). Each entry is checked "

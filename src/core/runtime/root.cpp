@@ -6,8 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
-#include "core/unicode/utf8.h"
+#include "core/workspace/canonical_path.h"
 
 namespace vem::core::runtime {
 namespace {
@@ -18,10 +19,6 @@ std::optional<std::string> absolute_variable(const config::Environment& env,
   std::optional<std::string> value = env.variable(name);
   if (!value || !value->starts_with('/')) return std::nullopt;
   return value;
-}
-
-std::string shown(const std::filesystem::path& path) {
-  return unicode::to_valid_utf8(path.native());
 }
 
 }  // namespace
@@ -66,29 +63,32 @@ Status Location::ensure_root() const {
   if (error == EEXIST) {
     const auto usable = private_dir(root, false);
     if (usable) return {};
-    return fail(CoreError::Message{
-        fmt::format("runtime directory {} is not usable: {}", shown(root), usable.error())});
+    return fail(
+        CoreError::Message{fmt::format("runtime directory {} is not usable: {}",
+                                       workspace::path_text(root), usable.error().to_string())});
   }
-  return fail(CoreError::Message{
-      fmt::format("cannot make runtime directory {}: {}", shown(root), errno_text(error))});
+  return fail(CoreError::Message{fmt::format("cannot make runtime directory {}: {}",
+                                             workspace::path_text(root), os::error_text(error))});
 }
 
 std::expected<bool, std::string> Location::check_root() const {
   struct stat meta {};
   if (::lstat(root.c_str(), &meta) != 0) {
     if (errno == ENOENT) return false;
-    return std::unexpected(errno_text(errno));
+    return std::unexpected(os::error_text(errno));
   }
   const auto usable = private_meta(meta);
   if (!usable) return std::unexpected(usable.error());
   return true;
 }
 
-std::expected<void, std::string> private_dir(const std::filesystem::path& path, bool follow_links) {
+Status private_dir(const std::filesystem::path& path, bool follow_links) {
   struct stat meta {};
   const int status = follow_links ? ::stat(path.c_str(), &meta) : ::lstat(path.c_str(), &meta);
-  if (status != 0) return std::unexpected(errno_text(errno));
-  return private_meta(meta);
+  if (status != 0) return fail(CoreError::Other{os::error_text(errno)});
+  const TextResult usable = private_meta(meta);
+  if (!usable) return fail(CoreError::Other{usable.error()});
+  return {};
 }
 
 }  // namespace vem::core::runtime

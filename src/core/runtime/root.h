@@ -54,9 +54,10 @@ struct Location {
 };
 
 // Success when the path is a directory of the effective user with no bits for
-// group or others. Reasons: "it belongs to user {}", "others have access (mode
-// {})", "it is a symbolic link" (only when links are not followed), "it is not
-// a directory", or the system's text when the metadata cannot be read.
-std::expected<void, std::string> private_dir(const std::filesystem::path& path, bool follow_links);
+// group or others. Otherwise CoreError::Other with the reason: "it belongs to
+// user {}", "others have access (mode {})", "it is a symbolic link" (only when
+// links are not followed), "it is not a directory", or the system's text when
+// the metadata cannot be read.
+Status private_dir(const std::filesystem::path& path, bool follow_links);
 
 }  // namespace vem::core::runtime

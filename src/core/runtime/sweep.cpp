@@ -14,10 +14,12 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/instance.h"
 #include "core/runtime/process_identity.h"
 #include "core/unicode/utf8.h"
+#include "core/workspace/canonical_path.h"
 
 namespace vem::core::runtime::sweep {
 namespace {
@@ -137,9 +139,9 @@ Count structure_at(int dir) {
     }
     if (*type == file_type::directory) {
       if (const auto kind = ResourceKind::of_dir_name(entry)) {
-        const UniqueFd folder = open_dir_at(dir, name);
+        const os::UniqueFd folder = open_dir_at(dir, name);
         if (!folder.valid()) {
-          failure = errno_text(errno);
+          failure = os::error_text(errno);
           return false;
         }
         if (const Count inner = resource_dir_ok_at(folder.get(), *kind); !inner) {
@@ -161,7 +163,7 @@ Count structure_at(int dir) {
 // closed, when it goes.
 class Held {
  public:
-  explicit Held(UniqueFd file) : file_(std::move(file)) {}
+  explicit Held(os::UniqueFd file) : file_(std::move(file)) {}
   Held(Held&&) = default;
   Held& operator=(Held&&) = default;
   ~Held() {
@@ -169,13 +171,13 @@ class Held {
   }
 
  private:
-  UniqueFd file_;
+  os::UniqueFd file_;
 };
 
 // One classified root entry, with what its removal needs.
 struct Examined {
   Finding finding;
-  UniqueFd dir;
+  os::UniqueFd dir;
   std::optional<Held> held;
 };
 
@@ -197,7 +199,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
   struct stat meta {};
   if (::fstatat(root, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
     result.finding =
-        instance_finding(FindingKind::Instance, FindingState::Ambiguous, errno_text(errno));
+        instance_finding(FindingKind::Instance, FindingState::Ambiguous, os::error_text(errno));
     return result;
   }
   if (!S_ISDIR(meta.st_mode)) {
@@ -222,7 +224,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
   result.dir = open_dir_at(root, name);
   if (!result.dir.valid() || ::fstat(result.dir.get(), &meta) != 0) {
     result.finding =
-        instance_finding(FindingKind::Instance, FindingState::Ambiguous, errno_text(errno));
+        instance_finding(FindingKind::Instance, FindingState::Ambiguous, os::error_text(errno));
     return result;
   }
   if (const auto usable = private_meta(meta); !usable) {
@@ -255,7 +257,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
   struct stat lock_meta {};
   if (::fstatat(dir, "lock", &lock_meta, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) {
-      finding.reason = "lock: " + errno_text(errno);
+      finding.reason = "lock: " + os::error_text(errno);
       return result;
     }
     has_lock = false;
@@ -265,9 +267,9 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
       finding.reason = "the lock is not a regular file";
       return result;
     }
-    UniqueFd lock(::openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+    os::UniqueFd lock(::openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
     if (!lock.valid()) {
-      finding.reason = "lock: " + errno_text(errno);
+      finding.reason = "lock: " + os::error_text(errno);
       return result;
     }
     if (::fstat(lock.get(), &lock_meta) != 0 || !S_ISREG(lock_meta.st_mode)) {
@@ -287,7 +289,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
           finding.created = marker->created;
         }
       } else {
-        finding.reason = "lock: " + errno_text(errno);
+        finding.reason = "lock: " + os::error_text(errno);
       }
       return result;
     }
@@ -341,11 +343,11 @@ std::string remove_instance(int root, const char* name, int dir) {
   }
   for (const char* file : {"owner.json.tmp", "owner.json", "lock"}) {
     if (::unlinkat(dir, file, 0) != 0 && errno != ENOENT) {
-      return "not removed: " + errno_text(errno);
+      return "not removed: " + os::error_text(errno);
     }
   }
   if (::unlinkat(root, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
-    return "not removed: " + errno_text(errno);
+    return "not removed: " + os::error_text(errno);
   }
   return "removed";
 }
@@ -425,7 +427,7 @@ Finding classify_legacy(int base, const char* name, const path& entry, FindingKi
 
   struct stat meta {};
   if (::fstatat(base, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
-    finding.reason = errno_text(errno);
+    finding.reason = os::error_text(errno);
     return finding;
   }
   if (!S_ISDIR(meta.st_mode)) {
@@ -437,9 +439,9 @@ Finding classify_legacy(int base, const char* name, const path& entry, FindingKi
     finding.reason = usable.error();
     return finding;
   }
-  const UniqueFd dir = open_dir_at(base, name);
+  const os::UniqueFd dir = open_dir_at(base, name);
   if (!dir.valid() || ::fstat(dir.get(), &meta) != 0) {
-    finding.reason = errno_text(errno);
+    finding.reason = os::error_text(errno);
     return finding;
   }
   if (const auto usable = private_meta(meta); !usable) {
@@ -540,8 +542,8 @@ std::string remove_legacy(int base, const char* name, const path& entry, Finding
   if (again.state != FindingState::Stale) {
     return "not removed: no longer verified stale: " + again.reason;
   }
-  const UniqueFd dir = open_dir_at(base, name);
-  if (!dir.valid()) return "not removed: " + errno_text(errno);
+  const os::UniqueFd dir = open_dir_at(base, name);
+  if (!dir.valid()) return "not removed: " + os::error_text(errno);
   if (const Count entries = resource_dir_ok_at(dir.get(), resource_kind_of(kind)); !entries) {
     return "not removed: " + entries.error();
   }
@@ -612,11 +614,11 @@ bool sweep_root(Report& report, const Options& options, const Removal& removal,
   }
   if (!*exists) return true;
 
-  const UniqueFd root(
+  const os::UniqueFd root(
       ::open(location.root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat meta {};
   if (!root.valid() || ::fstat(root.get(), &meta) != 0) {
-    report.root_problem = errno_text(errno);
+    report.root_problem = os::error_text(errno);
     return true;
   }
   if (const auto usable = private_meta(meta); !usable) {
@@ -649,7 +651,7 @@ bool sweep_root(Report& report, const Options& options, const Removal& removal,
 
 bool sweep_legacy(Report& report, const Removal& removal, const Limits& limits) {
   const path& base = report.location.base;
-  const UniqueFd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  const os::UniqueFd dir(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) return true;
 
   std::vector<std::string> names;
@@ -759,34 +761,35 @@ Report recover(const Location& location, const std::optional<std::string>& own) 
 }
 
 std::expected<std::uint64_t, std::string> structure(const path& dir) {
-  const UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.valid()) return std::unexpected(errno_text(errno));
+  const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.valid()) return std::unexpected(os::error_text(errno));
   return structure_at(folder.get());
 }
 
 std::expected<std::uint64_t, std::string> resource_dir_ok(const path& dir, ResourceKind kind) {
-  const UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.valid()) return std::unexpected(errno_text(errno));
+  const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!folder.valid()) return std::unexpected(os::error_text(errno));
   return resource_dir_ok_at(folder.get(), kind);
 }
 
 Probe probe(const path& socket) {
   const std::string& bytes = socket.native();
   sockaddr_un address{};
-  if (bytes.size() > sizeof address.sun_path) return {ProbeState::Failed, errno_text(ENAMETOOLONG)};
-  if (bytes.find('\0') != std::string::npos) return {ProbeState::Failed, errno_text(EINVAL)};
+  if (bytes.size() > sizeof address.sun_path)
+    return {ProbeState::Failed, os::error_text(ENAMETOOLONG)};
+  if (bytes.find('\0') != std::string::npos) return {ProbeState::Failed, os::error_text(EINVAL)};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, bytes.data(), bytes.size());
 
-  const UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!fd.valid()) return {ProbeState::Failed, errno_text(errno)};
+  const os::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+  if (!fd.valid()) return {ProbeState::Failed, os::error_text(errno)};
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + bytes.size());
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) {
     return {ProbeState::Listening, {}};
   }
   if (errno == EINPROGRESS || errno == EAGAIN) return {ProbeState::Listening, {}};
   if (errno == ECONNREFUSED) return {ProbeState::Nobody, {}};
-  return {ProbeState::Failed, errno_text(errno)};
+  return {ProbeState::Failed, os::error_text(errno)};
 }
 
 std::string owner_text(const Marker& marker) {
@@ -816,8 +819,8 @@ std::string Report::to_text(std::string_view title) const {
   const auto count = [&](FindingState state) { return counts[static_cast<std::size_t>(state)]; };
 
   std::string text = fmt::format("{}\n", title);
-  text += fmt::format("base: {} ({}); root: {}\n", unicode::to_valid_utf8(location.base.native()),
-                      debug_name(location.source), unicode::to_valid_utf8(location.root.native()));
+  text += fmt::format("base: {} ({}); root: {}\n", workspace::path_text(location.base),
+                      debug_name(location.source), workspace::path_text(location.root));
   if (root_problem) text += fmt::format("root not scanned: {}\n", *root_problem);
   text += fmt::format(
       "{} candidates: {} stale, {} active, {} own, {} ambiguous, {} foreign; {} removed{}; {} ms\n",
@@ -825,7 +828,7 @@ std::string Report::to_text(std::string_view title) const {
       count(FindingState::Own), count(FindingState::Ambiguous), count(FindingState::Foreign),
       removed(), truncated ? " (scan cut short)" : "", elapsed_ms);
   for (const Finding& finding : findings) {
-    text += fmt::format("\n{}\n", unicode::to_valid_utf8(finding.path.native()));
+    text += fmt::format("\n{}\n", workspace::path_text(finding.path));
     text += fmt::format("  type: {}\n", report_text(finding.kind));
     text += fmt::format("  owner: {}\n", finding.owner);
     text += finding.created ? fmt::format("  created: {} (Unix time)\n", *finding.created)

@@ -6,15 +6,18 @@
 
 namespace vem::core::search {
 
-std::expected<void, std::string> ExclusionRules::add(std::string_view glob) {
+Status ExclusionRules::add(std::string_view glob) {
   std::string line = "!";
   line += glob;
   auto added = lines_.add_line(line);
-  if (!added) return std::unexpected(fmt::format("invalid glob {}: {}", glob, added.error()));
+  if (!added) {
+    return fail(
+        CoreError::Other{fmt::format("invalid glob {}: {}", glob, added.error().to_string())});
+  }
   return {};
 }
 
-std::expected<void, std::string> ExclusionRules::add_globs(std::span<const std::string> globs) {
+Status ExclusionRules::add_globs(std::span<const std::string> globs) {
   for (const std::string& glob : globs) {
     const std::string_view trimmed = unicode::trim_white_space(glob);
     if (trimmed.empty()) continue;

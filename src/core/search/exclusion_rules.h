@@ -5,11 +5,11 @@
 // the glob, the form walkers take as override rules, so every line only
 // ever takes paths out: a path is excluded when any line matches it.
 
-#include <expected>
 #include <span>
 #include <string>
 #include <string_view>
 
+#include "core/error/core_error.h"
 #include "core/search/gitignore_rules.h"
 
 namespace vem::core::search {
@@ -17,12 +17,13 @@ namespace vem::core::search {
 class ExclusionRules {
  public:
   // Adds one glob as it stands. A glob the parser refuses fails with
-  // "invalid glob {}: {}" (the glob and the parser's explanation).
-  std::expected<void, std::string> add(std::string_view glob);
+  // CoreError::Other "invalid glob {}: {}" (the glob and the parser's
+  // explanation).
+  Status add(std::string_view glob);
 
   // Adds each glob trimmed of white space, skipping blank ones, in order;
   // stops at the first one refused.
-  std::expected<void, std::string> add_globs(std::span<const std::string> globs);
+  Status add_globs(std::span<const std::string> globs);
 
   // The line that excludes `path` (relative to the root), or null.
   const IgnoreRule* match(std::string_view path, bool is_dir) const {

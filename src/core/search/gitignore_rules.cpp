@@ -35,12 +35,12 @@ std::string_view trim_trailing_spaces(std::string_view line) {
 
 }  // namespace
 
-std::expected<void, std::string> GitignoreRules::add_line(std::string_view line) {
+Status GitignoreRules::add_line(std::string_view line) {
   return add(line, 0, nullptr);
 }
 
-std::expected<void, std::string> GitignoreRules::add(
-    std::string_view line, std::size_t number, const std::shared_ptr<const std::string>& source) {
+Status GitignoreRules::add(std::string_view line, std::size_t number,
+                           const std::shared_ptr<const std::string>& source) {
   if (line.empty() || line.front() == '#') return {};
   IgnoreRule rule;
   std::string_view pattern = line;
@@ -56,7 +56,7 @@ std::expected<void, std::string> GitignoreRules::add(
   if (pattern.starts_with('/')) pattern.remove_prefix(1);
   if (pattern.empty()) return {};
   auto glob = Glob::compile(pattern);
-  if (!glob) return std::unexpected(std::move(glob.error()));
+  if (!glob) return fail(std::move(glob.error()));
   rule.glob = std::move(*glob);
   rule.text = std::string(line);
   rule.source = source;

@@ -11,13 +11,13 @@
 // "\ " keeps a trailing space). The last line that matches decides.
 
 #include <cstddef>
-#include <expected>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/error/core_error.h"
 #include "core/search/glob.h"
 
 namespace vem::core::search {
@@ -35,8 +35,8 @@ struct IgnoreRule {
 class GitignoreRules {
  public:
   // Adds one line. A comment or a line that names nothing adds nothing. A
-  // glob the parser refuses fails with its explanation and adds nothing.
-  std::expected<void, std::string> add_line(std::string_view line);
+  // glob the parser refuses fails with its error and adds nothing.
+  Status add_line(std::string_view line);
 
   // Reads the text of an ignore file the way git does: a UTF-8 byte order
   // mark is skipped, "\r" before a line end dropped, unescaped trailing
@@ -55,8 +55,8 @@ class GitignoreRules {
   bool empty() const { return rules_.empty(); }
 
  private:
-  std::expected<void, std::string> add(std::string_view line, std::size_t number,
-                                       const std::shared_ptr<const std::string>& source);
+  Status add(std::string_view line, std::size_t number,
+             const std::shared_ptr<const std::string>& source);
 
   std::vector<IgnoreRule> rules_;
 };

@@ -161,7 +161,7 @@ std::expected<ParsedClass, std::string> parse_class(std::string_view p, std::siz
 
 }  // namespace
 
-std::expected<Glob, std::string> Glob::compile(std::string_view p) {
+Result<Glob> Glob::compile(std::string_view p) {
   Glob glob;
   std::vector<RawToken> raw;
   const auto push_literal = [&](char c) {
@@ -174,7 +174,7 @@ std::expected<Glob, std::string> Glob::compile(std::string_view p) {
   while (i < p.size()) {
     const char c = p[i];
     if (c == '\\') {
-      if (i + 1 == p.size()) return std::unexpected("dangling '\\'");
+      if (i + 1 == p.size()) return fail(CoreError::Other{"dangling '\\'"});
       if (p[i + 1] == '/') {
         raw.push_back({RawToken::Kind::Separator, {}});
       } else {
@@ -193,7 +193,7 @@ std::expected<Glob, std::string> Glob::compile(std::string_view p) {
     } else if (c == '[') {
       CharClass cls;
       auto parsed = parse_class(p, i, cls);
-      if (!parsed) return std::unexpected(std::move(parsed.error()));
+      if (!parsed) return fail(CoreError::Other{std::move(parsed.error())});
       raw.push_back(
           {RawToken::Kind::Class, {}, 0, static_cast<std::uint32_t>(glob.classes_.size())});
       glob.classes_.push_back(std::move(cls));

@@ -17,18 +17,19 @@
 // so "?" matches "é"; bytes that are not valid UTF-8 count one each.
 
 #include <cstdint>
-#include <expected>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "core/error/core_error.h"
 
 namespace vem::core::search {
 
 class Glob {
  public:
-  // Fails with a short explanation ("unclosed character class; missing
-  // ']'") when the pattern cannot be read.
-  static std::expected<Glob, std::string> compile(std::string_view pattern);
+  // Fails with CoreError::Other holding a short explanation ("unclosed
+  // character class; missing ']'") when the pattern cannot be read.
+  static Result<Glob> compile(std::string_view pattern);
 
   bool matches(std::string_view path) const;
 

@@ -8,8 +8,8 @@ namespace vem::core::search {
 
 // The lines are anchored at the root by being matched against paths
 // relative to it, so the root itself needs no keeping.
-std::expected<std::optional<IncludeFilter>, std::string> include_filter(
-    const std::filesystem::path& /*root*/, std::span<const std::string> globs) {
+Result<std::optional<IncludeFilter>> include_filter(const std::filesystem::path& /*root*/,
+                                                    std::span<const std::string> globs) {
   GitignoreRules lines;
   bool any = false;
   for (const std::string& glob : globs) {
@@ -17,7 +17,10 @@ std::expected<std::optional<IncludeFilter>, std::string> include_filter(
     if (trimmed.empty()) continue;
     any = true;
     auto added = lines.add_line(trimmed);
-    if (!added) return std::unexpected(fmt::format("invalid glob {}: {}", trimmed, added.error()));
+    if (!added) {
+      return fail(
+          CoreError::Other{fmt::format("invalid glob {}: {}", trimmed, added.error().to_string())});
+    }
   }
   if (!any) return std::optional<IncludeFilter>();
   return std::optional<IncludeFilter>(IncludeFilter(std::move(lines)));

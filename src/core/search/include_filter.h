@@ -3,7 +3,6 @@
 // The "Files to include" globs of a search as one filter, shared read-only
 // by the threads of the search.
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -11,6 +10,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/error/core_error.h"
 #include "core/search/gitignore_rules.h"
 
 namespace vem::core::search {
@@ -34,9 +34,9 @@ class IncludeFilter {
 
 // Each glob, trimmed of white space, becomes one gitignore line anchored at
 // `root`; blank globs are skipped. No filter when none is left. A glob the
-// parser refuses gives "invalid glob {}: {}" with the trimmed glob and the
-// parser's explanation.
-std::expected<std::optional<IncludeFilter>, std::string> include_filter(
-    const std::filesystem::path& root, std::span<const std::string> globs);
+// parser refuses gives CoreError::Other "invalid glob {}: {}" with the
+// trimmed glob and the parser's explanation.
+Result<std::optional<IncludeFilter>> include_filter(const std::filesystem::path& root,
+                                                    std::span<const std::string> globs);
 
 }  // namespace vem::core::search

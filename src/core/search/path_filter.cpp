@@ -15,17 +15,17 @@ std::string_view trim_slashes(std::string_view text) {
 
 }  // namespace
 
-std::expected<PathFilter, std::string> PathFilter::create(
-    const std::filesystem::path& root, const SearchOptions& options,
-    std::span<const std::string> workspace_excludes) {
+Result<PathFilter> PathFilter::create(const std::filesystem::path& root,
+                                      const SearchOptions& options,
+                                      std::span<const std::string> workspace_excludes) {
   PathFilter filter;
   auto added = filter.excludes_.add(".git");
   if (added) added = filter.excludes_.add_globs(workspace_excludes);
   if (added) added = filter.excludes_.add_globs(options.exclude);
-  if (!added) return std::unexpected(std::move(added.error()));
+  if (!added) return fail(std::move(added.error()));
 
   auto include = include_filter(root, options.include);
-  if (!include) return std::unexpected(std::move(include.error()));
+  if (!include) return fail(std::move(include.error()));
   filter.include_ = std::move(*include);
 
   for (const std::string& scope : options.paths)

@@ -5,7 +5,6 @@
 // open in editors, which no walker visits. Built on the window's thread,
 // then only read, from any thread.
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -13,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error/core_error.h"
 #include "core/search/exclusion_rules.h"
 #include "core/search/include_filter.h"
 #include "core/search/search_options.h"
@@ -22,11 +22,10 @@ namespace vem::core::search {
 class PathFilter {
  public:
   // The exclusion lines are ".git", then the workspace's exclude globs, then
-  // those of the options. Fails with the glob parser's message ("invalid
-  // glob {}: {}") when an exclude or include glob is refused.
-  static std::expected<PathFilter, std::string> create(
-      const std::filesystem::path& root, const SearchOptions& options,
-      std::span<const std::string> workspace_excludes);
+  // those of the options. Fails with the glob parser's CoreError::Other
+  // ("invalid glob {}: {}") when an exclude or include glob is refused.
+  static Result<PathFilter> create(const std::filesystem::path& root, const SearchOptions& options,
+                                   std::span<const std::string> workspace_excludes);
 
   // Whether the path ("/"-separated, relative to the project root, no
   // leading "/") is in the search.

@@ -2,31 +2,60 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include <unicode/utf8.h>
 
 #include "core/unicode/utf8_scan.h"
 
 namespace vem::core::unicode {
+namespace {
+
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+}  // namespace
 
 bool is_scalar_value(char32_t c) {
   return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF);
 }
 
 bool is_valid_utf8(std::string_view text) {
-  for (std::size_t offset = 0; offset < text.size();) {
+  return valid_utf8_prefix(text) == text.size();
+}
+
+std::size_t valid_utf8_prefix(std::string_view text) {
+  const auto* data = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t size = text.size();
+  std::size_t offset = 0;
+  while (offset < size) {
+    // Most text is ASCII: skip it sixteen bytes at a time.
+    while (offset + 16 <= size) {
+      std::uint64_t a = 0;
+      std::uint64_t b = 0;
+      std::memcpy(&a, data + offset, 8);
+      std::memcpy(&b, data + offset + 8, 8);
+      if (((a | b) & kHighBits) != 0) break;
+      offset += 16;
+    }
+    if (offset >= size) break;
+    if (data[offset] < 0x80) {
+      ++offset;
+      continue;
+    }
     const detail::RawScalar raw = detail::decode_raw(text, offset);
-    if (raw.scalar < 0) return false;
+    if (raw.scalar < 0) return offset;
     offset += raw.length;
   }
-  return true;
+  return size;
 }
 
 std::string to_valid_utf8(std::string_view text) {
-  if (is_valid_utf8(text)) return std::string(text);
+  const std::size_t valid = valid_utf8_prefix(text);
+  if (valid == text.size()) return std::string(text);
   std::string out;
   out.reserve(text.size() + 8);
-  for (std::size_t offset = 0; offset < text.size();) {
+  out.append(text.substr(0, valid));
+  for (std::size_t offset = valid; offset < text.size();) {
     const detail::RawScalar raw = detail::decode_raw(text, offset);
     if (raw.scalar < 0) {
       append_utf8(out, kReplacementChar);

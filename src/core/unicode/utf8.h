@@ -30,6 +30,10 @@ bool is_scalar_value(char32_t c);
 
 bool is_valid_utf8(std::string_view text);
 
+// The length of the longest prefix that is valid UTF-8: the offset of the
+// first ill-formed or truncated sequence, or the text's size.
+std::size_t valid_utf8_prefix(std::string_view text);
+
 // The text with every ill-formed sequence replaced by U+FFFD.
 std::string to_valid_utf8(std::string_view text);
 

@@ -7,48 +7,27 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/os/fd_io.h"
 #include "core/workspace/canonical_path.h"
 #include "core/workspace/random_uuid.h"
-#include "core/workspace/unique_fd.h"
 
 namespace vem::core::workspace {
 namespace {
 
 namespace fs = std::filesystem;
 
-Status write_whole(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return fail(CoreError::from_errno(errno));
-    }
-    if (count == 0) return fail(CoreError::io_message("failed to write whole buffer"));
-    bytes.remove_prefix(static_cast<std::size_t>(count));
-  }
-  return {};
-}
-
-Status sync(int fd) {
-  while (::fsync(fd) != 0) {
-    if (errno != EINTR) return fail(CoreError::from_errno(errno));
-  }
-  return {};
-}
-
 // Steps after the temporary file exists; the caller removes it when they fail.
-Status fill_and_replace(UniqueFd fd, const fs::path& temporary, const fs::path& path,
+Status fill_and_replace(os::UniqueFd fd, const fs::path& temporary, const fs::path& path,
                         std::string_view bytes) {
-  if (Status status = write_whole(fd.get(), bytes); !status) return status;
-  if (Status status = sync(fd.get()); !status) return status;
+  if (Status status = os::write_all(fd.get(), bytes); !status) return status;
+  if (Status status = os::flush_to_disk(fd.get()); !status) return status;
   struct stat target {};
   if (::stat(path.c_str(), &target) == 0) {
     if (::fchmod(fd.get(), target.st_mode & 07777) != 0) {
       return fail(CoreError::from_errno(errno));
     }
   }
-  // On Linux the descriptor is gone after close even when it reports EINTR.
-  if (::close(fd.release()) != 0 && errno != EINTR) return fail(CoreError::from_errno(errno));
+  if (Status status = os::close_reporting(std::move(fd)); !status) return status;
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(CoreError::from_errno(errno));
   return {};
 }
@@ -64,7 +43,7 @@ Status atomic_write(const fs::path& path, std::string_view bytes) {
   const std::string tag = random_uuid_v4().substr(0, 8);
   const fs::path temporary = path.parent_path() / fmt::format(".{}.vemi-{}.tmp", name, tag);
 
-  UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
+  os::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd) return fail(CoreError::from_errno(errno));
   Status status = fill_and_replace(std::move(fd), temporary, path, bytes);
   if (!status) ::unlink(temporary.c_str());

@@ -46,12 +46,12 @@ Result<fs::path> canonical_inside(const fs::path& root, const fs::path& resolved
 
 }  // namespace
 
-Result<UniqueFd> open_confined(const fs::path& root, const fs::path& resolved,
-                               std::string_view relative) {
-  UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+Result<os::UniqueFd> open_confined(const fs::path& root, const fs::path& resolved,
+                                   std::string_view relative) {
+  os::UniqueFd root_fd(::open(root.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
   if (!root_fd) return fail(CoreError::from_errno(errno));
 
-  UniqueFd fd(open_beneath(root_fd.get(), below(root, resolved)));
+  os::UniqueFd fd(open_beneath(root_fd.get(), below(root, resolved)));
   if (fd) return fd;
   if (errno == ENOSYS) return open_confined_by_realpath(root, resolved, relative);
   if (errno != EXDEV) return fail(CoreError::from_errno(errno));
@@ -61,17 +61,17 @@ Result<UniqueFd> open_confined(const fs::path& root, const fs::path& resolved,
   // refused as well.
   Result<fs::path> canonical = canonical_inside(root, resolved, relative);
   if (!canonical) return fail(std::move(canonical.error()));
-  fd = UniqueFd(open_beneath(root_fd.get(), below(root, *canonical)));
+  fd = os::UniqueFd(open_beneath(root_fd.get(), below(root, *canonical)));
   if (fd) return fd;
   if (errno == EXDEV) return fail(outside(relative));
   return fail(CoreError::from_errno(errno));
 }
 
-Result<UniqueFd> open_confined_by_realpath(const fs::path& root, const fs::path& resolved,
-                                           std::string_view relative) {
+Result<os::UniqueFd> open_confined_by_realpath(const fs::path& root, const fs::path& resolved,
+                                               std::string_view relative) {
   Result<fs::path> canonical = canonical_inside(root, resolved, relative);
   if (!canonical) return fail(std::move(canonical.error()));
-  UniqueFd fd(::open(canonical->c_str(), kReadFlags | O_NOFOLLOW));
+  os::UniqueFd fd(::open(canonical->c_str(), kReadFlags | O_NOFOLLOW));
   if (!fd) return fail(CoreError::from_errno(errno));
   return fd;
 }

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "core/error/core_error.h"
-#include "core/workspace/unique_fd.h"
+#include "core/os/unique_fd.h"
 
 namespace vem::core::workspace {
 
@@ -19,15 +19,16 @@ namespace vem::core::workspace {
 // is opened beneath the root by that path, outside it is refused with
 // AccessDenied "{relative} resolves outside the workspace". Where the kernel
 // has no openat2, open_confined_by_realpath decides instead.
-Result<UniqueFd> open_confined(const std::filesystem::path& root,
-                               const std::filesystem::path& resolved, std::string_view relative);
+Result<os::UniqueFd> open_confined(const std::filesystem::path& root,
+                                   const std::filesystem::path& resolved,
+                                   std::string_view relative);
 
 // The fallback for kernels without openat2: the canonical path is checked
 // against the root and then opened without following a final link. A link in
 // a parent folder swapped between the check and the open can still lead out;
 // only openat2 closes that gap.
-Result<UniqueFd> open_confined_by_realpath(const std::filesystem::path& root,
-                                           const std::filesystem::path& resolved,
-                                           std::string_view relative);
+Result<os::UniqueFd> open_confined_by_realpath(const std::filesystem::path& root,
+                                               const std::filesystem::path& resolved,
+                                               std::string_view relative);
 
 }  // namespace vem::core::workspace

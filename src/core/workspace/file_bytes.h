@@ -10,9 +10,6 @@
 
 namespace vem::core::workspace {
 
-// Every byte an open descriptor still has to give, retrying after signals.
-Result<std::string> read_all(int fd);
-
 // The whole content of the file at `path`, symbolic links followed; nothing
 // when no file is there. Any other failure is CoreError::Io.
 Result<std::optional<std::string>> read_if_exists(const std::filesystem::path& path);

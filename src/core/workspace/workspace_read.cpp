@@ -8,10 +8,10 @@
 #include <sys/stat.h>
 
 #include "core/encoding/file_text.h"
+#include "core/os/fd_io.h"
 #include "core/unicode/utf8.h"
 #include "core/workspace/confined_open.h"
 #include "core/workspace/file_bytes.h"
-#include "core/workspace/unique_fd.h"
 #include "core/workspace/workspace.h"
 
 namespace vem::core::workspace {
@@ -35,7 +35,7 @@ Status check_readable(const struct stat& status, std::string_view relative) {
 }
 
 Result<RawFile> read_opened(int fd, const struct stat& status) {
-  Result<std::string> bytes = read_all(fd);
+  Result<std::string> bytes = os::read_all(fd);
   if (!bytes) return fail(std::move(bytes.error()));
   FileVersion version = version_of(*bytes, status.st_mtim);
   return RawFile{std::move(*bytes), std::move(version)};
@@ -50,7 +50,7 @@ Result<RawFile> read_bounded(const Workspace& workspace, std::string_view relati
   if (Status readable = check_readable(status, relative); !readable) {
     return fail(std::move(readable.error()));
   }
-  UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  os::UniqueFd fd(::open(path->c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (!fd) return fail(CoreError::from_errno(errno));
   return read_opened(fd.get(), status);
 }
@@ -106,7 +106,7 @@ Result<FileContent> Workspace::read_file(std::string_view relative) const {
 Result<FileContent> Workspace::read_confined(std::string_view relative) const {
   Result<std::filesystem::path> path = resolve(relative);
   if (!path) return fail(std::move(path.error()));
-  Result<UniqueFd> fd = open_confined(root_, *path, relative);
+  Result<os::UniqueFd> fd = open_confined(root_, *path, relative);
   if (!fd) return fail(std::move(fd.error()));
   // The status of the open file itself: no name is looked up twice.
   struct stat status {};

@@ -1,7 +1,6 @@
 // Locating the configuration directory and moving the older folder to its new
 // name, on real folders under a temporary directory.
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -14,6 +13,7 @@
 #include "core/config/config_store.h"
 #include "core/config/environment.h"
 #include "core/support/log_capture.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::config {
 namespace {
@@ -35,22 +35,13 @@ Environment env_of(std::map<std::string, std::string> variables,
 
 class ConfigLocation : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "vemi-config-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    base_ = pattern;
-  }
-  void TearDown() override {
-    std::error_code ec;
-    fs::remove_all(base_, ec);
-  }
-
   void make_folder(const fs::path& folder, const std::string& file) {
     fs::create_directories(folder);
     std::ofstream(folder / file) << "{}";
   }
 
-  fs::path base_;
+  test::TempTree tree_;
+  const fs::path base_ = tree_.path();
 };
 
 TEST_F(ConfigLocation, EnvironmentDecidesTheDirectory) {

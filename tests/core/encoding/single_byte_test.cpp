@@ -2,14 +2,14 @@
 
 #include "core/encoding/text_encoding.h"
 #include "core/encoding/unencodable_error.h"
-#include "core/encoding/utf8.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::encoding {
 namespace {
 
 std::string utf8_of(char32_t c) {
   std::string out;
-  append_utf8(out, c);
+  unicode::append_utf8(out, c);
   return out;
 }
 
@@ -49,9 +49,10 @@ TEST(Windows1252, AsciiAndLatin1RangesAreTheirOwnNumbers) {
   ASSERT_TRUE(text);
   std::size_t pos = 0;
   for (int b = 0; b < 256; ++b) {
-    const char32_t c = next_char(*text, pos);
+    const unicode::DecodedScalar c = unicode::decode_utf8(*text, pos);
+    pos += c.length;
     if (b < 0x80 || b >= 0xA0) {
-      EXPECT_EQ(c, static_cast<char32_t>(b)) << b;
+      EXPECT_EQ(c.scalar, static_cast<char32_t>(b)) << b;
     }
   }
   EXPECT_EQ(pos, text->size());
@@ -87,8 +88,11 @@ TEST(Iso88591, EveryByteIsTheCharacterOfItsNumber) {
   const auto text = encoding.decode(all_bytes);
   ASSERT_TRUE(text);
   std::size_t pos = 0;
-  for (int b = 0; b < 256; ++b)
-    EXPECT_EQ(next_char(*text, pos), static_cast<char32_t>(b));
+  for (int b = 0; b < 256; ++b) {
+    const unicode::DecodedScalar c = unicode::decode_utf8(*text, pos);
+    pos += c.length;
+    EXPECT_EQ(c.scalar, static_cast<char32_t>(b));
+  }
   EXPECT_EQ(encoding.encode(*text), all_bytes);
 }
 

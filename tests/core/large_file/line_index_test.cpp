@@ -11,7 +11,7 @@
 #include <unistd.h>
 
 #include "core/large_file/line_feed_scanner.h"
-#include "core/large_file/scratch_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::large_file {
 namespace {
@@ -43,7 +43,7 @@ TEST(LineIndex, CountsLinesByTheirLineFeeds) {
       {"", 1},       {"a", 1},          {"a\n", 1}, {"a\nb", 2},       {"\n", 1},
       {"\n\n\n", 3}, {"a\r\nb\r\n", 2}, {"\r", 1},  {"a\n\nb\n\n", 4},
   };
-  test::ScratchDir dir;
+  test::TempTree dir;
   for (const Case& c : cases) {
     const LineIndex index = build_ok(dir.write("f", c.content));
     EXPECT_EQ(index.lines(), c.lines) << testing::PrintToString(c.content);
@@ -53,7 +53,7 @@ TEST(LineIndex, CountsLinesByTheirLineFeeds) {
 }
 
 TEST(LineIndex, EmptyFileHasOneLineAndReadsNothing) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const auto file = dir.write("empty", "");
   const LineIndex index = build_ok(file);
   EXPECT_EQ(index.checkpoints(), std::vector<std::uint64_t>{0});
@@ -63,7 +63,7 @@ TEST(LineIndex, EmptyFileHasOneLineAndReadsNothing) {
 }
 
 TEST(LineIndex, FileOfOnlyLineFeeds) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const std::string content(3000, '\n');
   const auto file = dir.write("feeds", content);
   const LineIndex index = build_ok(file);
@@ -83,7 +83,7 @@ std::string numbered_lines(int count, bool final_feed) {
 }
 
 TEST(LineIndex, ExactlyOneCheckpointRunOfLines) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const std::string content = numbered_lines(1024, true);
   const auto file = dir.write("f", content);
   const LineIndex index = build_ok(file);
@@ -95,7 +95,7 @@ TEST(LineIndex, ExactlyOneCheckpointRunOfLines) {
 }
 
 TEST(LineIndex, UnterminatedLastLineEndingACheckpointRun) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const auto file = dir.write("f", numbered_lines(1024, false));
   const LineIndex index = build_ok(file);
   EXPECT_EQ(index.lines(), 1024u);
@@ -106,7 +106,7 @@ TEST(LineIndex, UnterminatedLastLineEndingACheckpointRun) {
 }
 
 TEST(LineIndex, AnyRangeReadsTheSameAsTheFile) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   std::vector<std::string> lines;
   std::string content;
   for (int i = 0; i < 5000; ++i) {
@@ -129,7 +129,7 @@ TEST(LineIndex, AnyRangeReadsTheSameAsTheFile) {
 }
 
 TEST(LineIndex, LineEndingsAndInvalidBytes) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const auto file = dir.write("f", "a\r\nb\r\r\r\nx\ry\n\xFF\xC3z\n\r\nlast\r");
   const LineIndex index = build_ok(file);
   EXPECT_EQ(index.lines(), 6u);
@@ -138,7 +138,7 @@ TEST(LineIndex, LineEndingsAndInvalidBytes) {
 }
 
 TEST(LineIndex, LongLinesAreCutAtACharacterBoundary) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   std::string accented;  // "a" then é: byte 4000 falls inside an é
   accented += 'a';
   for (int i = 0; i < 10000; ++i)
@@ -159,7 +159,7 @@ TEST(LineIndex, LongLinesAreCutAtACharacterBoundary) {
 }
 
 TEST(LineIndex, LinesLongerThanEveryBuffer) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   // Longer than the indexing block and the reading buffer, with a checkpoint
   // falling between the long lines.
   const std::string huge(3 * kIndexingBlock + 5, 'h');
@@ -179,7 +179,7 @@ TEST(LineIndex, LinesLongerThanEveryBuffer) {
 }
 
 TEST(LineIndex, MissingFileAndFolderAreIoErrors) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const auto missing = dir.path() / "missing";
   const Result<LineIndex> none = LineIndex::build(missing, kNotCancelled);
   ASSERT_FALSE(none);
@@ -198,7 +198,7 @@ TEST(LineIndex, MissingFileAndFolderAreIoErrors) {
 }
 
 TEST(LineIndex, ShorterFileThanIndexedReadsWhatIsThere) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const auto file = dir.write("f", numbered_lines(3000, true));
   const LineIndex index = build_ok(file);
   dir.write("f", numbered_lines(1500, true));
@@ -207,7 +207,7 @@ TEST(LineIndex, ShorterFileThanIndexedReadsWhatIsThere) {
 }
 
 TEST(LineIndex, CancelledBeforeStart) {
-  test::ScratchDir dir;
+  test::TempTree dir;
   const std::atomic<bool> cancel{true};
   const Result<LineIndex> index = LineIndex::build(dir.write("f", "a\nb\n"), cancel);
   ASSERT_FALSE(index);
@@ -221,7 +221,7 @@ TEST(LineIndex, CancelledBeforeStart) {
 TEST(LineIndex, CancelledFromAnotherThreadWhileReading) {
   // A named pipe gives the build blocks only as this thread writes them, so
   // the flag is set after the build has read a block and before the end comes.
-  test::ScratchDir dir;
+  test::TempTree dir;
   const auto fifo = dir.path() / "pipe";
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0) << std::strerror(errno);
   // Read-write so that this side never sees a broken pipe, whenever the build stops.

@@ -1,7 +1,7 @@
 #pragma once
 
-// Helpers of the process and run tests: temporary folders, scripts, awaiting
-// a task, and watching for processes to be gone.
+// Helpers of the process and run tests: scripts, awaiting a task, and
+// watching for processes to be gone.
 
 #include <cerrno>
 #include <chrono>
@@ -21,24 +21,6 @@
 #include <unistd.h>
 
 namespace vem::test {
-
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vemi-test-XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 inline void write_file(const std::filesystem::path& path, const std::string& text, mode_t mode) {
   std::ofstream(path, std::ios::binary) << text;

@@ -16,13 +16,14 @@
 #include "core/process/search_path.h"
 #include "core/process/session_vars.h"
 #include "core/support/log_capture.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::process {
 namespace {
 
 using namespace std::chrono_literals;
 using test::await_task;
-using test::TempDir;
+using test::TempTree;
 using test::write_script;
 
 std::map<std::string, std::string> parse_env(const std::string& text) {
@@ -55,7 +56,7 @@ TEST(ToolCommand, DisplayNameIsTheLastComponent) {
 }
 
 TEST(ToolCommand, MissingProgramsFailBeforeAnythingStarts) {
-  TempDir dir;
+  TempTree dir;
   for (const std::string& program : {std::string("vemi-no-such-tool"),
                                      (dir.path() / "absent").string(), std::string("./absent")}) {
     auto output = await_task(ToolCommand(program).output());
@@ -68,7 +69,7 @@ TEST(ToolCommand, MissingProgramsFailBeforeAnythingStarts) {
 }
 
 TEST(ToolCommand, NonExecutableAbsolutePathFailsWhenStarted) {
-  TempDir dir;
+  TempTree dir;
   const auto path = dir.path() / "plain";
   test::write_file(path, "#!/bin/sh\nexit 0\n", 0644);
   ASSERT_TRUE(resolve_program(path).has_value());
@@ -97,7 +98,7 @@ TEST(ToolCommand, OutputKeepsBothStreamsAndTheCode) {
 }
 
 TEST(ToolCommand, RunJudgesTheExit) {
-  TempDir dir;
+  TempTree dir;
   struct Case {
     std::string body;
     std::string error;  // empty: success
@@ -203,14 +204,14 @@ TEST(ToolCommand, BadArgumentsAndNamesAreRefused) {
 }
 
 TEST(ToolCommand, WorkingFolderIsUsed) {
-  TempDir dir;
+  TempTree dir;
   auto output = await_task(ToolCommand("pwd").current_dir(dir.path()).run());
   ASSERT_TRUE(output.has_value()) << output.error().to_string();
   EXPECT_EQ(output->stdout_lossy(), std::filesystem::canonical(dir.path()).string() + "\n");
 }
 
 TEST(ToolCommand, TimeOutKillsTheToolAndWhatItStarted) {
-  TempDir dir;
+  TempTree dir;
   const auto pids = dir.path() / "pids";
   const std::string script =
       "echo $$ > '" + pids.string() + "'; sleep 60 & echo $! >> '" + pids.string() + "'; wait";
@@ -246,7 +247,7 @@ asio::awaitable<Result<ToolOutput>> cancel_soon(ToolCommand command, Cancel canc
 }
 
 TEST(ToolCommand, CancelEndsTheWholeProcessGroup) {
-  TempDir dir;
+  TempTree dir;
   const auto pids = dir.path() / "pids";
   const std::string script =
       "echo $$ > '" + pids.string() + "'; sleep 60 & echo $! >> '" + pids.string() + "'; wait";
@@ -263,7 +264,7 @@ TEST(ToolCommand, CancelEndsTheWholeProcessGroup) {
 }
 
 TEST(ToolCommand, AlreadyCancelledTokenLeavesNoChild) {
-  TempDir dir;
+  TempTree dir;
   const auto pid_file = dir.path() / "pid";
   Cancel cancel;
   cancel.cancel();
@@ -350,7 +351,7 @@ TEST(ToolCommand, GroupChildCanBeEndedWithEverythingItStarted) {
 TEST(ToolCommand, BlockingChildIsReadOnTheCallersThread) {
   auto child = ToolCommand("sh").args({"-c", "printf hello"}).spawn_std();
   ASSERT_TRUE(child.has_value()) << child.error().to_string();
-  UniqueFd out = child->take_stdout();
+  os::UniqueFd out = child->take_stdout();
   std::string text;
   char buffer[64];
   ssize_t n = 0;

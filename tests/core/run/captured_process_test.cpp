@@ -15,13 +15,14 @@
 #include "core/run/exec/group.h"
 #include "core/run/exec/spawn_with.h"
 #include "core/run/recording_sink.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::run::exec {
 namespace {
 
 using namespace std::chrono_literals;
 using test::RecordingSink;
-using test::TempDir;
+using test::TempTree;
 
 ProcessSpec shell(const std::string& script, const std::filesystem::path& cwd = "/") {
   return ProcessSpec{"sh", {"-c", script}, cwd, {}, std::nullopt};
@@ -55,7 +56,7 @@ bool has_thread(const std::string& name) {
 }
 
 TEST(CapturedProcess, StartFailuresNameTheProgramAndReleaseTheSink) {
-  TempDir dir;
+  TempTree dir;
   auto sink = std::make_shared<RecordingSink>();
   struct Case {
     ProcessSpec spec;
@@ -88,7 +89,7 @@ TEST(CapturedProcess, StartFailuresNameTheProgramAndReleaseTheSink) {
 }
 
 TEST(CapturedProcess, ProgramsResolveFromTheWorkingFolderAndTheGivenPath) {
-  TempDir dir;
+  TempTree dir;
   std::filesystem::create_directories(dir.path() / "bin");
   test::write_script(dir.path() / "bin" / "tool", "echo from-tool");
   EXPECT_EQ(resolve_program("bin/tool", dir.path(), {}), dir.path() / "bin" / "tool");
@@ -231,7 +232,7 @@ TEST(CapturedProcess, ThreadsCarryTheChildsProcessId) {
 }
 
 TEST(CapturedProcess, DroppedHandleLeavesTheRunGoing) {
-  TempDir dir;
+  TempTree dir;
   auto sink = std::make_shared<RecordingSink>();
   { Spawned spawned = start(shell("read line < /dev/null; sleep 0.2; echo done"), sink); }
   auto exit = sink->wait_exit();

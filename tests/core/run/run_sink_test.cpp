@@ -9,6 +9,7 @@
 #include "core/run/project_close.h"
 #include "core/run/run_output.h"
 #include "core/support/log_capture.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::run {
 namespace {
@@ -81,7 +82,7 @@ class NullSink : public exec::OutputSink {
 };
 
 TEST(ProjectClose, RunsThatIgnoreTheirEndAreKilled) {
-  test::TempDir dir;
+  test::TempTree dir;
   test::LogCapture capture;
   std::vector<exec::CapturedProcess> processes;
   const std::vector<std::string> scripts = {

@@ -52,7 +52,7 @@ class RuntimeInstance : public ::testing::Test {
     EXPECT_TRUE(made.has_value()) << made.error().to_string();
     return made ? *made : nullptr;
   }
-  test::TempBase temp_;
+  test::TempTree temp_;
 };
 
 TEST_F(RuntimeInstance, MakesALockedPrivateDirectoryWithItsOwnerRecord) {
@@ -213,14 +213,14 @@ TEST_F(RuntimeInstance, RemoveResourceDirNeverDescends) {
   fs::create_directory(dir);
   fs::create_directory(dir / "deeper");
   test::write_file(dir / "deeper" / "b", "");
-  EXPECT_EQ(remove_resource_dir(dir), std::unexpected(std::string("unexpected directory deeper")));
+  EXPECT_EQ(remove_resource_dir(dir), fail(CoreError::Other{"unexpected directory deeper"}));
   EXPECT_TRUE(fs::exists(dir / "deeper" / "b"));
 
   const fs::path many = temp_.path() / "many";
   fs::create_directory(many);
   for (int i = 0; i < 4097; ++i)
     test::write_file(many / fmt::format("f{}", i), "");
-  EXPECT_EQ(remove_resource_dir(many), std::unexpected(std::string("too many entries")));
+  EXPECT_EQ(remove_resource_dir(many), fail(CoreError::Other{"too many entries"}));
   EXPECT_EQ(names_in(many).size(), 1u);
 }
 

@@ -51,7 +51,7 @@ class MarkerRead : public ::testing::Test {
         kId, uid_and_more);
   }
 
-  test::TempBase temp_;
+  test::TempTree temp_;
 };
 
 TEST_F(MarkerRead, WrittenTextHasTheKeysInOrder) {
@@ -131,7 +131,7 @@ TEST_F(MarkerRead, RefusesWhatIsNotCertainlyOurs) {
       {"other user", record(R"(,"uid":4000000)"), "the ownership marker names another user"},
   };
   for (const Case& c : cases) {
-    test::TempBase temp;
+    test::TempTree temp;
     const fs::path path = temp.path() / kId.substr(0, 16);
     fs::create_directory(path);
     test::write_file(path / "owner.json", c.text);

@@ -73,7 +73,7 @@ TEST(ResourcesPicker, RowsWithoutAnInstance) {
 }
 
 TEST(ResourcesPicker, RowsOfTheInstanceAndItsFolders) {
-  test::TempBase temp;
+  test::TempTree temp;
   auto made = Instance::create(Location::at(temp.path(), BaseSource::Override), kMaxResources);
   ASSERT_TRUE(made.has_value());
   const std::shared_ptr<Instance>& instance = *made;

@@ -35,7 +35,7 @@ std::string temp_root_name() {
 }
 
 TEST(RuntimeRoot, EnvironmentChoosesTheBase) {
-  test::TempBase temp;
+  test::TempTree temp;
   const fs::path base = temp.path();
   const fs::path xdg = base / "xdg";
   const fs::path open_xdg = base / "open-xdg";
@@ -82,7 +82,7 @@ TEST(RuntimeRoot, EnvironmentChoosesTheBase) {
 }
 
 TEST(RuntimeRoot, IsMadePrivateWhateverTheUmask) {
-  test::TempBase temp;
+  test::TempTree temp;
   ::chmod(temp.path().c_str(), 0755);
   const Location location = Location::at(temp.path(), BaseSource::Override);
   EXPECT_EQ(location.check_root(), false);
@@ -100,7 +100,7 @@ TEST(RuntimeRoot, IsMadePrivateWhateverTheUmask) {
 }
 
 TEST(RuntimeRoot, AnUnusableRootIsRefusedAndLeftAsItIs) {
-  test::TempBase temp;
+  test::TempTree temp;
   struct Case {
     std::string name;
     std::function<void(const fs::path& root)> make;
@@ -142,7 +142,7 @@ TEST(RuntimeRoot, AnUnusableRootIsRefusedAndLeftAsItIs) {
 
 TEST(RuntimeRoot, AnotherUsersRootIsRefused) {
   if (!test::can_chown()) GTEST_SKIP() << "needs root to hand a folder to another user";
-  test::TempBase temp;
+  test::TempTree temp;
   const Location location = Location::at(temp.path(), BaseSource::Override);
   fs::create_directory(location.root);
   ::chmod(location.root.c_str(), 0700);
@@ -154,7 +154,7 @@ TEST(RuntimeRoot, AnotherUsersRootIsRefused) {
 }
 
 TEST(RuntimeRoot, AMissingBaseIsNotCreated) {
-  test::TempBase temp;
+  test::TempTree temp;
   const Location location = Location::at(temp.path() / "missing", BaseSource::Override);
   EXPECT_EQ(location.check_root(), false);
   EXPECT_EQ(location.ensure_root().error().to_string(),
@@ -164,16 +164,16 @@ TEST(RuntimeRoot, AMissingBaseIsNotCreated) {
 }
 
 TEST(RuntimeRoot, PrivateDirFollowsLinksOnlyWhenAsked) {
-  test::TempBase temp;
+  test::TempTree temp;
   const fs::path folder = temp.path() / "folder";
   fs::create_directory(folder);
   ::chmod(folder.c_str(), 0700);
   fs::create_directory_symlink(folder, temp.path() / "link");
   EXPECT_TRUE(private_dir(temp.path() / "link", true).has_value());
   EXPECT_EQ(private_dir(temp.path() / "link", false),
-            std::unexpected(std::string("it is a symbolic link")));
+            fail(CoreError::Other{"it is a symbolic link"}));
   EXPECT_EQ(private_dir(temp.path() / "none", false),
-            std::unexpected(std::string("No such file or directory (os error 2)")));
+            fail(CoreError::Other{"No such file or directory (os error 2)"}));
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ class Sweep : public ::testing::Test {
     return report.findings.at(0);
   }
 
-  test::TempBase temp_;
+  test::TempTree temp_;
   Location location_;
 };
 

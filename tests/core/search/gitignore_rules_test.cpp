@@ -59,10 +59,10 @@ TEST(GitignoreRules, RefusesGlobsItCannotRead) {
   GitignoreRules rules;
   auto added = rules.add_line("[x");
   ASSERT_FALSE(added.has_value());
-  EXPECT_EQ(added.error(), "unclosed character class; missing ']'");
+  EXPECT_EQ(added.error(), CoreError::Other{"unclosed character class; missing ']'"});
   added = rules.add_line("!x\\");
   ASSERT_FALSE(added.has_value());
-  EXPECT_EQ(added.error(), "dangling '\\'");
+  EXPECT_EQ(added.error(), CoreError::Other{"dangling '\\'"});
   EXPECT_TRUE(rules.empty());
 }
 

@@ -132,7 +132,7 @@ const std::vector<GlobCase>& glob_cases() {
 TEST(Glob, MatchesTheTable) {
   for (const GlobCase& c : glob_cases()) {
     const auto glob = Glob::compile(c.pattern);
-    ASSERT_TRUE(glob.has_value()) << c.pattern << ": " << glob.error();
+    ASSERT_TRUE(glob.has_value()) << c.pattern << ": " << glob.error().to_string();
     EXPECT_EQ(glob->matches(c.path), c.matches) << c.pattern << " against " << c.path;
   }
 }
@@ -184,7 +184,7 @@ TEST(Glob, RefusesWhatItCannotRead) {
   for (const auto& [pattern, message] : cases) {
     const auto glob = Glob::compile(pattern);
     ASSERT_FALSE(glob.has_value()) << pattern;
-    EXPECT_EQ(glob.error(), message) << pattern;
+    EXPECT_EQ(glob.error(), CoreError::Other{message}) << pattern;
   }
 }
 

@@ -26,69 +26,29 @@
 
 #include "core/search/git_settings.h"
 #include "core/search/ignore_dir.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::core::search::testing {
 
-class TempTree {
+// The shared temporary tree in the spelling of the search tests, with a way
+// to lay out many paths at once.
+class TempTree : public test::TempTree {
  public:
-  TempTree() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern =
-        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/vemi-ignore-XXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      ADD_FAILURE() << "mkdtemp failed: " << errno;
-    }
-    // Resolved, so that paths compare equal to the canonical ones of the
-    // matcher.
-    root_ = std::filesystem::canonical(pattern);
-  }
-  ~TempTree() {
-    std::error_code error;
-    // Folders made unreadable by a test must be opened up to be removed.
-    for (auto it = std::filesystem::recursive_directory_iterator(
-             root_, std::filesystem::directory_options::skip_permission_denied, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-      if (it->is_directory(error) && !it->is_symlink(error)) {
-        std::filesystem::permissions(it->path(), std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::add, error);
-      }
-    }
-    std::filesystem::remove_all(root_, error);
-  }
-  TempTree(const TempTree&) = delete;
-  TempTree& operator=(const TempTree&) = delete;
+  const std::filesystem::path& root() const { return path(); }
 
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path operator/(std::string_view relative) const { return root_ / relative; }
+  // A symbolic link at `relative` whose text is `target`.
+  void symlink(std::string_view target, std::string_view relative) const { link(relative, target); }
 
-  void write(std::string_view relative, std::string_view text) const {
-    const std::filesystem::path file = root_ / relative;
-    std::filesystem::create_directories(file.parent_path());
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out << text;
-    ASSERT_TRUE(out.good()) << file;
-  }
-  void mkdir(std::string_view relative) const {
-    std::filesystem::create_directories(root_ / relative);
-  }
-  void symlink(std::string_view target, std::string_view relative) const {
-    std::filesystem::create_directories((root_ / relative).parent_path());
-    std::filesystem::create_symlink(target, root_ / relative);
-  }
   // A path ending in "/" is made as a folder, any other as an empty file.
   void make(const std::vector<std::string>& paths) const {
-    for (const std::string& path : paths) {
-      if (path.ends_with('/')) {
-        mkdir(path);
-      } else {
-        std::filesystem::create_directories((root_ / path).parent_path());
-        if (!std::filesystem::exists(root_ / path)) write(path, "");
+    for (const std::string& entry : paths) {
+      if (entry.ends_with('/')) {
+        mkdir(entry);
+      } else if (!std::filesystem::exists(*this / entry)) {
+        write(entry, "");
       }
     }
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 struct ProcessResult {

@@ -144,7 +144,7 @@ TEST(PathFilter, AllowsByScopeHiddenExcludeAndInclude) {
     options.exclude = scenario.exclude;
     options.hidden = scenario.hidden;
     const auto filter = PathFilter::create("/project", options, scenario.workspace_excludes);
-    ASSERT_TRUE(filter.has_value()) << filter.error();
+    ASSERT_TRUE(filter.has_value()) << filter.error().to_string();
     for (const auto& [path, allowed] : scenario.allowed) {
       EXPECT_EQ(filter->allows(path), allowed) << path;
     }
@@ -170,7 +170,7 @@ TEST(PathFilter, RefusedGlobsFailTheFilterWithTheParsersMessage) {
     options.exclude = c.exclude;
     const auto filter = PathFilter::create("./project", options, c.workspace_excludes);
     ASSERT_FALSE(filter.has_value()) << c.message;
-    EXPECT_EQ(filter.error(), c.message);
+    EXPECT_EQ(filter.error(), CoreError::Other{c.message});
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-// Fixtures for the runtime tests: a temporary base folder, processes that have
-// ended (with the identity they had), and instance directories forged the way
-// an ended, a foreign or a damaged process would have left them. Header-only,
-// so that the tests of the executable use the same fixtures.
+// Fixtures for the runtime tests: processes that have ended (with the
+// identity they had), and instance directories forged the way an ended, a
+// foreign or a damaged process would have left them. Header-only, so that the
+// tests of the executable use the same fixtures.
 
 #include <cerrno>
 #include <cstdint>
@@ -27,23 +27,9 @@
 
 #include "core/runtime/marker.h"
 #include "core/runtime/process_identity.h"
+#include "core/support/temp_tree.h"
 
 namespace vem::test {
-
-// A fresh folder under the system's temporary folder, removed with everything
-// in it (modes and owners put right first) when the object goes.
-class TempBase {
- public:
-  TempBase();
-  ~TempBase();
-  TempBase(const TempBase&) = delete;
-  TempBase& operator=(const TempBase&) = delete;
-
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // The identity of a child process that has already ended and been reaped.
 inline core::runtime::ProcessIdentity ended_process();
@@ -86,24 +72,6 @@ class LockHolder {
 inline bool can_chown();
 
 // ---------------------------------------------------------------------------
-
-inline TempBase::TempBase() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "vemi-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) ADD_FAILURE() << "mkdtemp failed for " << pattern;
-  path_ = std::filesystem::canonical(pattern);
-}
-
-inline TempBase::~TempBase() {
-  // Folders a test handed to another user or closed to everyone come back
-  // first, so that nothing is left behind.
-  std::error_code ec;
-  for (auto it = std::filesystem::recursive_directory_iterator(path_, ec);
-       !ec && it != std::filesystem::end(it); it.increment(ec)) {
-    ::lchown(it->path().c_str(), geteuid(), getegid());
-    if (!it->is_symlink(ec)) ::chmod(it->path().c_str(), 0700);
-  }
-  std::filesystem::remove_all(path_, ec);
-}
 
 inline core::runtime::ProcessIdentity ended_process() {
   const pid_t child = fork();

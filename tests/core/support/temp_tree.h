@@ -1,7 +1,8 @@
 #pragma once
 
 // A fresh temporary folder for one test, removed with everything in it, and
-// small helpers to lay out files, folders and links inside it.
+// small helpers to lay out files, folders and links inside it. Header-only, so
+// that the tests of every library use the same one.
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <string_view>
 
 #include <stdlib.h>
+#include <unistd.h>
 
 namespace vem::test {
 
@@ -23,10 +25,21 @@ class TempTree {
     }
   }
   ~TempTree() {
+    namespace fs = std::filesystem;
+    // What a test closed to everyone or handed to another user is opened up
+    // and taken back first, so that nothing is left behind.
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
-    std::filesystem::remove_all(path_, ignored);
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    std::error_code walking;
+    for (auto it = fs::recursive_directory_iterator(
+             path_, fs::directory_options::skip_permission_denied, walking);
+         !walking && it != fs::recursive_directory_iterator(); it.increment(walking)) {
+      ::lchown(it->path().c_str(), ::geteuid(), ::getegid());
+      if (!it->is_symlink(ignored)) {
+        fs::permissions(it->path(), fs::perms::owner_all, fs::perm_options::add, ignored);
+      }
+    }
+    fs::remove_all(path_, ignored);
   }
   TempTree(const TempTree&) = delete;
   TempTree& operator=(const TempTree&) = delete;

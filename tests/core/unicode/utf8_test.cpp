@@ -123,11 +123,39 @@ TEST(Utf8, ValidityAndRepair) {
       {"\xC0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"\xED\xA0\x80", false, "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
       {"end\xF0\x9F\x98", false, "end\xEF\xBF\xBD"},
+      {"\xC3\x28\xFF", false, "\xEF\xBF\xBD(\xEF\xBF\xBD"},
+      {std::string(20, 'x') + "\x80", false, std::string(20, 'x') + "\xEF\xBF\xBD"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(is_valid_utf8(c.text), c.valid) << testing::PrintToString(c.text);
     EXPECT_EQ(to_valid_utf8(c.text), c.repaired) << testing::PrintToString(c.text);
   }
+}
+
+TEST(Utf8, ValidPrefixStopsAtTheFirstIllFormedSequence) {
+  struct Case {
+    std::string text;
+    std::size_t valid;
+  };
+  const std::string ascii(40, 'x');  // long enough for the sixteen-byte skip
+  const std::vector<Case> cases = {
+      {"", 0},
+      {ascii, 40},
+      {ascii + "\xC3\xA9" + ascii, 82},
+      {ascii + "\x80" + ascii, 40},
+      {"\xC0\x80", 0},          // overlong
+      {"a\xE0\x80\x80", 1},     // overlong
+      {"ab\xED\xA0\x80", 2},    // surrogate
+      {"\xF4\x90\x80\x80", 0},  // above U+10FFFF
+      {"\xF5\x80\x80\x80", 0},
+      {"\xF0\x9F\x98\x80", 4},
+      {"\xF4\x8F\xBF\xBF", 4},  // U+10FFFF
+      {"\xEF\xBF\xBF", 3},      // U+FFFF
+      {"ok\xE2\x82", 2},        // truncated at the end
+      {"\xE2\x82\xAC\xE2", 3},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(valid_utf8_prefix(c.text), c.valid) << testing::PrintToString(c.text);
 }
 
 TEST(Utf8, EncodesScalarsAndReplacesOtherValues) {

@@ -82,13 +82,13 @@ TEST_F(ConfinedRead, KeepsTheChecksOfTheOrdinaryRead) {
 TEST_F(ConfinedRead, RealpathFallbackDecidesTheSame) {
   const fs::path& root = workspace_->root();
   for (const std::string relative : {"abs-out", "rel-out", "dir-out/key.txt", "src/up-out"}) {
-    const Result<UniqueFd> fd =
+    const Result<os::UniqueFd> fd =
         open_confined_by_realpath(root, workspace_->resolve(relative).value(), relative);
     ASSERT_FALSE(fd.has_value()) << relative;
     EXPECT_TRUE(fd.error().is<CoreError::AccessDenied>()) << relative;
   }
   for (const std::string relative : {"src/main.c", "abs-in", "rel-in", "src/up-in"}) {
-    const Result<UniqueFd> fd =
+    const Result<os::UniqueFd> fd =
         open_confined_by_realpath(root, workspace_->resolve(relative).value(), relative);
     EXPECT_TRUE(fd.has_value()) << relative;
   }

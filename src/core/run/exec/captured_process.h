@@ -12,13 +12,13 @@
 
 #include <sys/types.h>
 
-#include "core/process/unique_fd.h"
+#include "core/os/unique_fd.h"
 #include "core/run/exec/process_spec.h"
 
 namespace vem::core::run::exec {
 
 struct Inner {
-  explicit Inner(pid_t group, process::UniqueFd lifeline_fd)
+  explicit Inner(pid_t group, os::UniqueFd lifeline_fd)
       : pgid(group), lifeline(std::move(lifeline_fd)) {}
 
   const pid_t pgid;  // the started child, leader of the run's group
@@ -31,7 +31,7 @@ struct Inner {
 
   // The write end of the guard's input; never written, closed after the reap.
   std::mutex lifeline_mutex;
-  process::UniqueFd lifeline;
+  os::UniqueFd lifeline;
 };
 
 // Sends the signal to the group; false (and a debug record) when it fails.

@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "core/process/unique_fd.h"
+#include "core/os/unique_fd.h"
 #include "core/run/exec/process_spec.h"
 
 namespace vem::core::run::exec {
@@ -22,8 +22,8 @@ class OutputSink {
 // Protocol mode only: the program's standard input and standard output,
 // owned by the caller.
 struct ProtocolPipes {
-  process::UniqueFd writer;
-  process::UniqueFd reader;
+  os::UniqueFd writer;
+  os::UniqueFd reader;
 };
 
 }  // namespace vem::core::run::exec

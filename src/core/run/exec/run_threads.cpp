@@ -48,7 +48,7 @@ void wait_for_group(Inner& inner, Clock::time_point child_ended) {
 
 }  // namespace
 
-void reader_loop(process::UniqueFd pipe, Stream stream, const Sender<Msg>& sender) {
+void reader_loop(os::UniqueFd pipe, Stream stream, const Sender<Msg>& sender) {
   std::vector<char> buffer(kReadChunk);
   for (;;) {
     const ssize_t n = ::read(pipe.get(), buffer.data(), buffer.size());

@@ -9,7 +9,7 @@
 #include <string>
 #include <variant>
 
-#include "core/process/unique_fd.h"
+#include "core/os/unique_fd.h"
 #include "core/run/exec/bounded_channel.h"
 #include "core/run/exec/captured_process.h"
 #include "core/run/exec/output_sink.h"
@@ -28,7 +28,7 @@ struct ExitMsg {
 };
 using Msg = std::variant<OutputMsg, StreamEndMsg, ExitMsg>;
 
-void reader_loop(process::UniqueFd pipe, Stream stream, const Sender<Msg>& sender);
+void reader_loop(os::UniqueFd pipe, Stream stream, const Sender<Msg>& sender);
 void wait_loop(const std::shared_ptr<Inner>& inner, const Sender<Msg>& sender);
 void pump_loop(Receiver<Msg>& receiver, int readers, std::shared_ptr<OutputSink> sink);
 

@@ -9,10 +9,11 @@
 #include <unistd.h>
 
 #include "core/log/log.h"
+#include "core/os/os_error.h"
 #include "core/process/child.h"
 #include "core/process/command_check.h"
 #include "core/process/environment.h"
-#include "core/process/os_error.h"
+#include "core/process/pipe.h"
 #include "core/process/search_path.h"
 #include "core/process/session_vars.h"
 #include "core/process/spawn.h"
@@ -111,8 +112,7 @@ std::vector<std::string> apply_env(const std::vector<EnvChange>& env) {
 
 CoreError start_error(const std::string& program, int os_error) {
   if (os_error == ENOENT) return CoreError::ToolMissing{program};
-  return CoreError::Message{
-      fmt::format("cannot start {}: {}", program, process::os_error_text(os_error))};
+  return CoreError::Message{fmt::format("cannot start {}: {}", program, os::error_text(os_error))};
 }
 
 Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> sink,
@@ -127,9 +127,9 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
 
   process::Command command;
   command.name = spec.program;
-  process::UniqueFd guard_input;
-  process::UniqueFd lifeline;
-  process::UniqueFd writer;
+  os::UniqueFd guard_input;
+  os::UniqueFd lifeline;
+  os::UniqueFd writer;
   if (spec.guard) {
     process::Pipe pipe;
     if (const int err = process::make_pipe(pipe); err != 0) {
@@ -173,10 +173,10 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   // Readers first, then the wait thread: a failure here leaves nothing running.
   int readers = 0;
   Status threads = {};
-  auto start_reader = [&](process::UniqueFd pipe, Stream stream) {
+  auto start_reader = [&](os::UniqueFd pipe, Stream stream) {
     if (!threads) return;
     threads = process::start_detached(
-        "run-read-" + number, [pipe = std::make_shared<process::UniqueFd>(std::move(pipe)), stream,
+        "run-read-" + number, [pipe = std::make_shared<os::UniqueFd>(std::move(pipe)), stream,
                                sender] { reader_loop(std::move(*pipe), stream, sender); });
     if (threads) ++readers;
   };

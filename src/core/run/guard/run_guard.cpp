@@ -17,8 +17,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/os/os_error.h"
 #include "core/process/child.h"
-#include "core/process/os_error.h"
 #include "core/process/spawn.h"
 #include "core/process/thread_start.h"
 #include "core/run/exec/bounded_channel.h"
@@ -77,7 +77,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 // Reads the guard's input to its end; in protocol mode each chunk goes on to
 // the program. A program that closed its input only stops the forwarding:
 // the end of the lifeline must still be seen.
-void lifeline_loop(process::UniqueFd program_input, const Sender<Event>& events) {
+void lifeline_loop(os::UniqueFd program_input, const Sender<Event>& events) {
   // A write to a program that closed its input must fail with EPIPE here
   // instead of ending the guard.
   sigset_t pipe_signal;
@@ -170,7 +170,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     sigemptyset(&action.sa_mask);
     if (::sigaction(signal, &action, nullptr) != 0) {
       say(fmt::format("vemi: run guard: cannot handle signal {}: {}", signal,
-                      process::os_error_text(errno)));
+                      os::error_text(errno)));
     }
   }
 
@@ -185,8 +185,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
   command.stderr_mode = process::Stdio::inherit();
   auto started = process::spawn_process(command);
   if (!started) {
-    say(fmt::format("vemi: cannot start {}: {}", command.program,
-                    process::os_error_text(started.error())));
+    say(fmt::format("vemi: cannot start {}: {}", command.program, os::error_text(started.error())));
     return started.error() == ENOENT ? 127 : 126;
   }
   const pid_t pid = started->pid;
@@ -196,13 +195,13 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0) {
       say(fmt::format("vemi: run guard: cannot release the program's output: {}",
-                      process::os_error_text(errno)));
+                      os::error_text(errno)));
     }
     if (null >= 0) ::close(null);
   }
 
   auto [sender, receiver] = exec::make_channel<Event>(0);
-  auto program_input = std::make_shared<process::UniqueFd>(std::move(started->stdin_pipe));
+  auto program_input = std::make_shared<os::UniqueFd>(std::move(started->stdin_pipe));
   const Status lifeline = process::start_detached("run-guard-lifeline", [program_input, sender] {
     lifeline_loop(std::move(*program_input), sender);
   });
@@ -230,7 +229,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     }
     if (const auto* failed = std::get_if<WaitFailed>(&event)) {
       say(fmt::format("vemi: run guard: waiting for the program failed: {}",
-                      process::os_error_text(failed->os_error)));
+                      os::error_text(failed->os_error)));
       return 125;
     }
   }

@@ -1,4 +1,4 @@
-#include "core/process/unique_fd.h"
+#include "core/process/pipe.h"
 
 #include <cerrno>
 
@@ -6,15 +6,6 @@
 #include <unistd.h>
 
 namespace vem::core::process {
-
-void UniqueFd::reset(int fd) {
-  if (fd_ >= 0) {
-    // The descriptor is released even when close reports EINTR on Linux, so
-    // retrying would close someone else's descriptor.
-    ::close(fd_);
-  }
-  fd_ = fd;
-}
 
 int make_pipe(Pipe& pipe) {
   int fds[2];

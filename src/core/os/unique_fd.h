@@ -4,7 +4,7 @@
 
 #include <utility>
 
-namespace vem::core::process {
+namespace vem::core::os {
 
 class UniqueFd {
  public:
@@ -32,13 +32,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-// A pipe whose two ends are close-on-exec.
-struct Pipe {
-  UniqueFd read;
-  UniqueFd write;
-};
-
-// Gives the error number on failure.
-int make_pipe(Pipe& pipe);
-
-}  // namespace vem::core::process
+}  // namespace vem::core::os

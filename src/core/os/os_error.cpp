@@ -1,15 +1,15 @@
-#include "core/process/os_error.h"
+#include "core/os/os_error.h"
 
 #include <fmt/format.h>
 #include <string.h>
 
-namespace vem::core::process {
+namespace vem::core::os {
 
-std::string os_error_text(int os_error) {
+std::string error_text(int os_error) {
   char buffer[256];
   // The GNU form may return a static string instead of filling the buffer.
   const char* text = strerror_r(os_error, buffer, sizeof buffer);
   return fmt::format("{} (os error {})", text, os_error);
 }
 
-}  // namespace vem::core::process
+}  // namespace vem::core::os
