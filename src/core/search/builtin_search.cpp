@@ -10,7 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/process/os_error.h"
+#include "core/os/os_error.h"
 #include "core/search/catalog_walk.h"
 #include "core/search/matcher.h"
 #include "core/search/utf8_check.h"
@@ -32,7 +32,8 @@ std::expected<ExclusionRules, std::string> exclusion_rules(
     auto added = rules.add(glob);
     if (added) return {};
     const std::string prefix = fmt::format("invalid glob {}: ", glob);
-    std::string_view cause = added.error();
+    const std::string cause_text = added.error().to_string();
+    std::string_view cause = cause_text;
     if (cause.starts_with(prefix)) cause.remove_prefix(prefix.size());
     return std::unexpected(fmt::format("invalid glob !{}: {}", glob, cause));
   };
@@ -136,14 +137,14 @@ class Visitor : public WalkVisitor {
     if (shared_.skipped(file.path)) return true;
 
     if (::stat(entry.path.c_str(), &info) != 0) {
-      shared_.problem(fmt::format("{}: {}", file.path, process::os_error_text(errno)));
+      shared_.problem(fmt::format("{}: {}", file.path, os::error_text(errno)));
       return true;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > options_.max_file_bytes) return true;
     auto content = read_file(entry.path, static_cast<std::size_t>(size));
     if (!content) {
-      shared_.problem(fmt::format("{}: {}", file.path, process::os_error_text(content.error())));
+      shared_.problem(fmt::format("{}: {}", file.path, os::error_text(content.error())));
       return true;
     }
     std::string_view text = *content;

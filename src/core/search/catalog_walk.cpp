@@ -51,7 +51,9 @@ std::expected<ExclusionRules, std::string> overrides(const std::filesystem::path
                                                      std::span<const std::string> globs) {
   // Anchored at the root by being matched against paths relative to it.
   ExclusionRules rules;
-  if (auto added = rules.add_globs(globs); !added) return std::unexpected(added.error());
+  if (auto added = rules.add_globs(globs); !added) {
+    return std::unexpected(added.error().to_string());
+  }
   return rules;
 }
 

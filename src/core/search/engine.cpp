@@ -54,7 +54,7 @@ SearchHandle start(const std::filesystem::path& root, SearchOptions options,
   if (include) {
     filter = std::move(*include);
   } else {
-    include_error = std::move(include.error());
+    include_error = include.error().to_string();
   }
   auto shared = std::make_unique<Shared>(std::move(sender), std::move(filter), stop,
                                          options.open_buffers, options.max_results);

@@ -26,7 +26,7 @@ void Stop::kill(Running& running) {
 }
 
 void Stop::store_child(process::Child child) {
-  process::UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, child.id(), 0)));
+  os::UniqueFd pidfd(static_cast<int>(::syscall(SYS_pidfd_open, child.id(), 0)));
   std::lock_guard lock(child_mutex_);
   child_.emplace(Running{std::move(child), std::move(pidfd)});
   if (stopped()) kill(*child_);

@@ -11,7 +11,7 @@
 #include "core/error/core_error.h"
 #include "core/process/child.h"
 #include "core/process/exit_status.h"
-#include "core/process/unique_fd.h"
+#include "core/os/unique_fd.h"
 
 namespace vem::core::search::engine {
 
@@ -35,7 +35,7 @@ class Stop {
  private:
   struct Running {
     process::Child child;
-    process::UniqueFd pidfd;  // invalid where the system gives none
+    os::UniqueFd pidfd;  // invalid where the system gives none
   };
 
   // With the child lock held.

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "core/process/os_error.h"
+#include "core/os/os_error.h"
 #include "core/process/tool_command.h"
 #include "core/search/rg_command.h"
 #include "core/search/rg_json_reader.h"
@@ -23,7 +23,7 @@ constexpr std::size_t kStderrPiece = 8 * 1024;
 
 // Reads a pipe to its end (or to a read error), keeping the first
 // kStderrLimit bytes.
-std::string read_stderr(process::UniqueFd pipe) {
+std::string read_stderr(os::UniqueFd pipe) {
   std::string kept;
   char buffer[kStderrPiece];
   while (true) {
@@ -126,11 +126,11 @@ Summary run_ripgrep(Shared& shared, const std::filesystem::path& root, const Sea
                                                       spawned.error().to_string())),
                           0, start);
   }
-  process::UniqueFd output = spawned->take_stdout();
+  os::UniqueFd output = spawned->take_stdout();
   // A pipe as large as a read lets ripgrep's threads write on while this
   // one reads; where the system refuses, the usual size does.
   (void)::fcntl(output.get(), F_SETPIPE_SZ, static_cast<int>(kOutputPiece));
-  process::UniqueFd errors = spawned->take_stderr();
+  os::UniqueFd errors = spawned->take_stderr();
   shared.stop().store_child(std::move(*spawned));
 
   // Standard error is read beside the output, so that neither pipe can fill
@@ -165,7 +165,7 @@ Summary run_ripgrep(Shared& shared, const std::filesystem::path& root, const Sea
   }
   if (read_error) {
     shared.problem(
-        fmt::format("Reading ripgrep's output failed: {}", process::os_error_text(*read_error)));
+        fmt::format("Reading ripgrep's output failed: {}", os::error_text(*read_error)));
   }
   output.reset();
   const bool stopped = shared.stop().stopped();

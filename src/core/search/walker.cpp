@@ -13,7 +13,7 @@
 #include <sys/stat.h>
 
 #include "core/log/log.h"
-#include "core/process/os_error.h"
+#include "core/os/os_error.h"
 #include "core/search/ignore_dir.h"
 #include "core/search/search_thread.h"
 
@@ -117,7 +117,7 @@ class Walk {
   bool start_root(const RootWork& root, WalkVisitor& visitor, std::vector<Work>& more) {
     struct stat link_info {};
     if (::lstat(root.path.c_str(), &link_info) != 0) {
-      return visit(visitor, WalkError{root.path, process::os_error_text(errno)});
+      return visit(visitor, WalkError{root.path, os::error_text(errno)});
     }
     struct stat info {};
     const bool is_dir = ::stat(root.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -142,7 +142,7 @@ class Walk {
             ? work.rules
             : work.rules->child(std::string_view(work.path).substr(work.path.rfind('/') + 1));
     DIR* dir = ::opendir(work.path.c_str());
-    if (dir == nullptr) return visit(visitor, WalkError{work.path, process::os_error_text(errno)});
+    if (dir == nullptr) return visit(visitor, WalkError{work.path, os::error_text(errno)});
 
     const std::size_t depth = work.depth + 1;
     const bool descend = !options_.max_depth || depth < *options_.max_depth;
@@ -155,7 +155,7 @@ class Walk {
       errno = 0;
       const dirent* entry = ::readdir(dir);
       if (entry == nullptr) {
-        if (errno != 0) going = visit(visitor, WalkError{work.path, process::os_error_text(errno)});
+        if (errno != 0) going = visit(visitor, WalkError{work.path, os::error_text(errno)});
         break;
       }
       const std::string_view name = entry->d_name;
@@ -165,7 +165,7 @@ class Walk {
       if (!kind) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
-          going = visit(visitor, WalkError{std::move(path), process::os_error_text(errno)});
+          going = visit(visitor, WalkError{std::move(path), os::error_text(errno)});
           continue;
         }
         kind = kind_of_mode(info.st_mode);
