@@ -13,7 +13,6 @@
 #include "core/os/os_error.h"
 #include "core/search/catalog_walk.h"
 #include "core/search/matcher.h"
-#include "core/search/utf8_check.h"
 #include "core/search/walker.h"
 #include "core/unicode/trim.h"
 #include "core/unicode/utf8.h"
@@ -153,7 +152,7 @@ class Visitor : public WalkVisitor {
 
     file.lines = scan(matcher_, text);
     if (file.lines.empty()) return true;
-    file.text_exact = is_utf8(text);
+    file.text_exact = unicode::is_valid_utf8(text);
     return shared_.file(std::move(file));
   }
 

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "core/search/utf8_check.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::search::catalog {
 
@@ -21,7 +21,7 @@ std::optional<std::string> rel_string(std::string_view relative) {
     const std::string_view part = relative.substr(start, end - start);
     start = end + 1;
     if (part.empty() || (part == "." && !first)) continue;
-    if (!is_utf8(part)) return std::nullopt;
+    if (!unicode::is_valid_utf8(part)) return std::nullopt;
     if (!out.empty()) out += '/';
     out += part;
     first = false;

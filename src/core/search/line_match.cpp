@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "core/search/utf8_check.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::search {
 namespace {
@@ -42,11 +42,11 @@ LineMatch LineMatch::build(std::uint64_t line, std::string_view bytes,
 
   LineMatch result;
   result.line = line;
-  result.text = lossy_utf8(bytes.substr(start, end - start));
+  result.text = unicode::to_valid_utf8(bytes.substr(start, end - start));
   result.offset = start;
   result.truncated = end < length;
   const std::size_t matched_end = std::min({b, a + kShownLineBytes, full});
-  if (a < matched_end) result.matched = lossy_utf8(bytes.substr(a, matched_end - a));
+  if (a < matched_end) result.matched = unicode::to_valid_utf8(bytes.substr(a, matched_end - a));
   result.ranges = std::move(ranges);
   return result;
 }

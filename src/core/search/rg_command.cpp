@@ -2,8 +2,8 @@
 
 #include <fmt/format.h>
 
-#include "core/search/utf8_check.h"
 #include "core/unicode/trim.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::search::rg {
 namespace {
@@ -46,7 +46,7 @@ std::vector<std::string> args(const SearchOptions& options,
 }
 
 ResultPath result_path(std::string_view bytes, bool exact) {
-  std::string text = lossy_utf8(bytes);
+  std::string text = unicode::to_valid_utf8(bytes);
   for (char& c : text) {
     if (c == '\\') c = '/';
   }

@@ -5,7 +5,7 @@
 #include <sodium.h>
 
 #include "core/search/json_events.h"
-#include "core/search/utf8_check.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::search::rg {
 namespace {
@@ -353,7 +353,7 @@ std::optional<Data::Decoded> Data::decode() const {
   if (!bytes) return std::nullopt;
   auto decoded = decode_base64(*bytes);
   if (!decoded) return std::nullopt;
-  const bool exact = is_utf8(*decoded);
+  const bool exact = unicode::is_valid_utf8(*decoded);
   return Decoded{std::move(*decoded), exact};
 }
 
