@@ -16,6 +16,7 @@
 #include "editor/syntax/language.h"
 #include "editor/syntax/string_text.h"
 #include "editor/syntax/ts/syntax.h"
+#include "vemi_test_paths.h"
 
 namespace vem::editor::syntax::ts {
 namespace {

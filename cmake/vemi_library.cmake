@@ -27,9 +27,7 @@ function(vemi_test name dir)
   target_compile_options(${name} PRIVATE ${VEMI_WARNINGS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_definitions(${name} PRIVATE
-    VEMI_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VEMI_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/${dir}")
+  target_include_directories(${name} PRIVATE "${VEMI_GENERATED_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
 endfunction()

@@ -7,6 +7,7 @@
 
 #include "core/support/temp_tree.h"
 #include "native/support/run_program.h"
+#include "vemi_test_paths.h"
 
 namespace vem::native {
 namespace {

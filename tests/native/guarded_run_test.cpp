@@ -13,6 +13,7 @@
 #include "core/run/exec/spawn_with.h"
 #include "core/run/recording_sink.h"
 #include "core/support/temp_tree.h"
+#include "vemi_test_paths.h"
 
 namespace vem::core::run::exec {
 namespace {

@@ -19,6 +19,7 @@
 #include "core/process/child.h"
 #include "core/process/spawn.h"
 #include "core/support/temp_tree.h"
+#include "vemi_test_paths.h"
 
 namespace vem::native {
 namespace {

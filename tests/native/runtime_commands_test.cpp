@@ -20,6 +20,7 @@
 #include "core/runtime/sweep.h"
 #include "core/support/runtime_fixture.h"
 #include "native/support/run_program.h"
+#include "vemi_test_paths.h"
 
 namespace vem::native {
 namespace {

@@ -16,6 +16,7 @@
 #include "core/support/files.h"
 #include "core/support/log_capture.h"
 #include "core/support/temp_tree.h"
+#include "vemi_test_paths.h"
 
 namespace vem::core::config {
 namespace {
@@ -41,8 +42,9 @@ TEST(Settings, DefaultsAreWrittenAsAll64KeysInOrder) {
   test::TempTree dir;
   const ConfigStore store(dir / "new");
   ASSERT_TRUE(store.save(Settings{}).has_value());
-  EXPECT_EQ(read_file(dir / "new" / "settings.json"),
-            read_file(fs::path(VEMI_TEST_DATA_DIR) / "config/fixtures/default_settings.json"));
+  EXPECT_EQ(
+      read_file(dir / "new" / "settings.json"),
+      read_file(fs::path(VEMI_SOURCE_DIR) / "tests/core/config/fixtures/default_settings.json"));
 }
 
 TEST(Settings, FileIsReadLenientlyByKeyAndMigrated) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include "vemi_test_paths.h"
+
 namespace vem::editor::syntax {
 
 namespace {
@@ -41,7 +43,7 @@ namespace testing {
 
 std::string sample_text(Language language) {
   const std::filesystem::path folder =
-      std::filesystem::path(VEMI_TEST_DATA_DIR) / "syntax/fixtures";
+      std::filesystem::path(VEMI_SOURCE_DIR) / "tests/editor/syntax/fixtures";
   for (const auto& entry : std::filesystem::directory_iterator(folder)) {
     if (Language::from_path(entry.path()) != language) continue;
     std::ifstream in(entry.path(), std::ios::binary);
