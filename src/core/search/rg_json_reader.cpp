@@ -28,15 +28,48 @@ std::optional<ResultPath> decoded_path(const Data& data) {
 
 }  // namespace
 
-void JsonReader::open(ResultPath path, Data::Decoded raw) {
+void JsonReader::open(ResultPath path, std::string_view raw, bool raw_exact) {
   open_.emplace();
   open_->path = std::move(path.text);
   open_->path_exact = path.exact;
-  open_raw_ = std::move(raw.bytes);
-  open_raw_exact_ = raw.exact;
+  open_raw_.assign(raw);
+  open_raw_exact_ = raw_exact;
+}
+
+JsonReader::Result JsonReader::match(std::string_view raw_path, bool path_exact,
+                                     std::string_view raw_line, bool line_exact,
+                                     std::optional<std::uint64_t> line_number,
+                                     const std::vector<Submatch>& submatches) {
+  if (!open_ || raw_path != open_raw_ || path_exact != open_raw_exact_) {
+    ResultPath path = result_path(raw_path, path_exact);
+    if (!open_)
+      open(std::move(path), raw_path, path_exact);
+    else if (!same_path(*open_, path))
+      return unusable();
+  }
+  if (!line_exact) open_->text_exact = false;
+
+  std::string_view line = raw_line;
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  std::vector<MatchRange> ranges;
+  ranges.reserve(submatches.size());
+  for (const Submatch& sub : submatches) {
+    if (sub.start <= sub.end && sub.end <= line.size()) ranges.push_back({sub.start, sub.end});
+  }
+  if (!submatches.empty() && ranges.empty()) return unusable();
+  if (!line_number) return unusable();
+  open_->lines.push_back(LineMatch::build(*line_number, line, std::move(ranges)));
+  return {};
 }
 
 JsonReader::Result JsonReader::line(std::string_view text) {
+  // Nearly every line is a match of one shape, read without building the
+  // message; anything else takes the general way.
+  MatchLineReader::Match fast;
+  if (match_lines_.read(text, fast)) {
+    return match(fast.path, true, fast.lines, true, fast.line_number, *fast.submatches);
+  }
+
   std::optional<Message> message = parse_message(text);
   if (!message) return unusable();
 
@@ -44,34 +77,16 @@ JsonReader::Result JsonReader::line(std::string_view text) {
     auto raw = begin->path.decode();
     if (!raw) return unusable();
     ResultPath path = result_path(raw->bytes, raw->exact);
-    open(std::move(path), std::move(*raw));
+    open(std::move(path), raw->bytes, raw->exact);
     return {};
   }
 
-  if (auto* match = std::get_if<MatchData>(&*message)) {
-    auto raw = match->path.decode();
-    auto lines = match->lines.decode();
+  if (auto* found = std::get_if<MatchData>(&*message)) {
+    auto raw = found->path.decode();
+    auto lines = found->lines.decode();
     if (!raw || !lines) return unusable();
-    if (!open_ || raw->bytes != open_raw_ || raw->exact != open_raw_exact_) {
-      ResultPath path = result_path(raw->bytes, raw->exact);
-      if (!open_)
-        open(std::move(path), std::move(*raw));
-      else if (!same_path(*open_, path))
-        return unusable();
-    }
-    if (!lines->exact) open_->text_exact = false;
-
-    std::string_view line = lines->bytes;
-    if (line.ends_with('\n')) line.remove_suffix(1);
-    std::vector<MatchRange> ranges;
-    ranges.reserve(match->submatches.size());
-    for (const Submatch& sub : match->submatches) {
-      if (sub.start <= sub.end && sub.end <= line.size()) ranges.push_back({sub.start, sub.end});
-    }
-    if (!match->submatches.empty() && ranges.empty()) return unusable();
-    if (!match->line_number) return unusable();
-    open_->lines.push_back(LineMatch::build(*match->line_number, line, std::move(ranges)));
-    return {};
+    return match(raw->bytes, raw->exact, lines->bytes, lines->exact, found->line_number,
+                 found->submatches);
   }
 
   if (auto* end = std::get_if<EndData>(&*message)) {

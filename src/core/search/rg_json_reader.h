@@ -12,6 +12,7 @@
 
 #include "core/search/file_matches.h"
 #include "core/search/rg_command.h"
+#include "core/search/rg_match_line.h"
 #include "core/search/rg_message.h"
 
 namespace vem::core::search::rg {
@@ -33,8 +34,13 @@ class JsonReader {
 
  private:
   // Opens a file for `path`, dropping one that was open.
-  void open(ResultPath path, Data::Decoded raw);
+  void open(ResultPath path, std::string_view raw, bool raw_exact);
+  // A match line, however it was read.
+  Result match(std::string_view raw_path, bool path_exact, std::string_view raw_line,
+               bool line_exact, std::optional<std::uint64_t> line_number,
+               const std::vector<Submatch>& submatches);
 
+  MatchLineReader match_lines_;
   std::optional<FileMatches> open_;
   // The path of the open file as ripgrep wrote it, so that the file's next
   // lines need not be turned into a result path again.
