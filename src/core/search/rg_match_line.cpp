@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "core/search/utf8_check.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::search::rg {
 namespace {
@@ -79,7 +79,7 @@ class Cursor {
     }
     const std::string_view raw(start, static_cast<std::size_t>(p_ - start));
     ++p_;
-    if (high && !is_utf8(raw)) return false;
+    if (high && !unicode::is_valid_utf8(raw)) return false;
     if (!escaped) {
       out = raw;
       return true;
