@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/run/exec/process_spec.h"
+#include "core/run/exec/process_to_start.h"
 
 namespace vem::core::run {
 

@@ -13,7 +13,7 @@
 #include <sys/types.h>
 
 #include "core/os/unique_fd.h"
-#include "core/run/exec/process_spec.h"
+#include "core/run/exec/process_to_start.h"
 
 namespace vem::core::run::exec {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "core/os/unique_fd.h"
-#include "core/run/exec/process_spec.h"
+#include "core/run/exec/process_to_start.h"
 
 namespace vem::core::run::exec {
 

@@ -15,7 +15,7 @@
 #include "core/error/core_error.h"
 #include "core/run/exec/captured_process.h"
 #include "core/run/exec/output_sink.h"
-#include "core/run/exec/process_spec.h"
+#include "core/run/exec/process_to_start.h"
 
 namespace vem::core::run::exec {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/run/exec/process_spec.h"
+#include "core/run/exec/process_to_start.h"
 #include "core/run/output/style.h"
 
 namespace vem::core::run::output {
