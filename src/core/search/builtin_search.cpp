@@ -168,7 +168,8 @@ Summary run(engine::Shared& shared, const std::filesystem::path& root, const Sea
             std::span<const std::string> extra_excludes,
             std::chrono::steady_clock::time_point start) {
   auto matcher = matcher::Matcher::create(options);
-  if (!matcher) return shared.summary(Outcome::invalid_pattern(matcher.error()), 0, start);
+  if (!matcher)
+    return shared.summary(Outcome::invalid_pattern(matcher.error().to_string()), 0, start);
   auto rules = exclusion_rules(extra_excludes, options);
   if (!rules) return shared.summary(Outcome::invalid_pattern(rules.error()), 0, start);
 

@@ -212,9 +212,9 @@ Catalog::Reader Catalog::read() const {
   return Reader(std::shared_lock(store_->mutex), &store_->data);
 }
 
-std::expected<WalkBuilder, std::string> Catalog::walker(const std::filesystem::path& folder) const {
+Result<WalkBuilder> Catalog::walker(const std::filesystem::path& folder) const {
   auto rules = overrides(root_, options_.excludes);
-  if (!rules) return std::unexpected(std::move(rules.error()));
+  if (!rules) return fail(std::move(rules.error()));
   return walk_builder(folder, root_, options_.hidden, options_.no_ignore,
                       std::make_shared<const ExclusionRules>(std::move(*rules)));
 }

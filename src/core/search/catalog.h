@@ -23,6 +23,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error/core_error.h"
 #include "core/search/walker.h"
 
 namespace vem::core::search::catalog {
@@ -114,7 +115,7 @@ class Catalog {
 
   // A walk of `folder` configured as the full build's; fails when the
   // exclusions cannot be made.
-  std::expected<WalkBuilder, std::string> walker(const std::filesystem::path& folder) const;
+  Result<WalkBuilder> walker(const std::filesystem::path& folder) const;
 
   // The data under the read lock, for as long as the reader is held.
   class Reader {

@@ -47,13 +47,11 @@ std::optional<std::string_view> below_root(std::string_view root, std::string_vi
   }
 }
 
-std::expected<ExclusionRules, std::string> overrides(const std::filesystem::path& /*root*/,
-                                                     std::span<const std::string> globs) {
+Result<ExclusionRules> overrides(const std::filesystem::path& /*root*/,
+                                 std::span<const std::string> globs) {
   // Anchored at the root by being matched against paths relative to it.
   ExclusionRules rules;
-  if (auto added = rules.add_globs(globs); !added) {
-    return std::unexpected(added.error().to_string());
-  }
+  if (auto added = rules.add_globs(globs); !added) return fail(std::move(added.error()));
   return rules;
 }
 

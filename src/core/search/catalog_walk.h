@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/error/core_error.h"
 #include "core/search/exclusion_rules.h"
 #include "core/search/walker.h"
 
@@ -30,8 +31,8 @@ std::optional<std::string_view> below_root(std::string_view root, std::string_vi
 // The exclude globs as exclusion rules anchored at the project root: each
 // glob trimmed, blank ones skipped. The first glob refused fails with
 // "invalid glob {}: {}".
-std::expected<ExclusionRules, std::string> overrides(const std::filesystem::path& root,
-                                                     std::span<const std::string> globs);
+Result<ExclusionRules> overrides(const std::filesystem::path& root,
+                                 std::span<const std::string> globs);
 
 // A walk of `folder` as the catalog walks: hidden entries only with
 // `hidden`, ignore files unless `no_ignore`, symbolic links not followed,

@@ -149,8 +149,8 @@ std::string expand(const RE2& re, const std::vector<re2::StringPiece>& groups,
 
 }  // namespace
 
-std::expected<Matcher, std::string> Matcher::create(const SearchOptions& options) {
-  if (options.pattern.empty()) return std::unexpected(std::string("The search text is empty."));
+Result<Matcher> Matcher::create(const SearchOptions& options) {
+  if (options.pattern.empty()) return fail(CoreError::Other{"The search text is empty."});
 
   RE2::Options re2_options;
   re2_options.set_log_errors(false);
@@ -161,7 +161,7 @@ std::expected<Matcher, std::string> Matcher::create(const SearchOptions& options
   if (!options.regex) {
     re2_options.set_literal(true);
     auto line = compile(options.pattern, re2_options);
-    if (!line) return std::unexpected(std::move(line.error()));
+    if (!line) return fail(CoreError::Other{std::move(line.error())});
     compiled->line = std::move(*line);
   } else {
     // "^" and "$" at every line's start and end.
@@ -171,12 +171,13 @@ std::expected<Matcher, std::string> Matcher::create(const SearchOptions& options
       // The engine quotes the expression in its message: the user's own
       // text reads better than the widened one.
       auto as_typed = compile(options.pattern, re2_options);
-      return std::unexpected(as_typed ? std::move(line.error()) : std::move(as_typed.error()));
+      return fail(
+          CoreError::Other{as_typed ? std::move(line.error()) : std::move(as_typed.error())});
     }
     compiled->line = std::move(*line);
     if (translated.scan != translated.line) {
       auto scan = compile("(?m)" + translated.scan, re2_options);
-      if (!scan) return std::unexpected(std::move(scan.error()));
+      if (!scan) return fail(CoreError::Other{std::move(scan.error())});
       compiled->scan = std::move(*scan);
     }
   }

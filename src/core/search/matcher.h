@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/error/core_error.h"
 #include "core/search/line_match.h"
 #include "core/search/search_options.h"
 
@@ -29,7 +30,7 @@ class Matcher {
   // empty.", "Compiled regex exceeds size limit of 16777216 bytes.", the
   // engine's description of a syntax error, or "invalid regular
   // expression".
-  static std::expected<Matcher, std::string> create(const SearchOptions& options);
+  static Result<Matcher> create(const SearchOptions& options);
 
   // The matches in one line (without its line feed; a final carriage return
   // is left out), in increasing order, relative to the line's start. An

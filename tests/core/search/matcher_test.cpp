@@ -25,20 +25,21 @@ SearchOptions query(std::string pattern, bool regex = false, bool whole_word = f
 
 Matcher make(const SearchOptions& options) {
   auto matcher = Matcher::create(options);
-  EXPECT_TRUE(matcher) << options.pattern << ": " << matcher.error();
+  EXPECT_TRUE(matcher) << options.pattern << ": " << matcher.error().to_string();
   return std::move(*matcher);
 }
 
 using Ranges = std::vector<MatchRange>;
 
 TEST(Matcher, CompileErrors) {
-  EXPECT_EQ(Matcher::create(query("")).error(), "The search text is empty.");
-  EXPECT_EQ(Matcher::create(query("(", true)).error(), "missing ): (");
-  EXPECT_EQ(Matcher::create(query("a{2,1}", true)).error(), "invalid repetition size: {2,1}");
+  EXPECT_EQ(Matcher::create(query("")).error().to_string(), "The search text is empty.");
+  EXPECT_EQ(Matcher::create(query("(", true)).error().to_string(), "missing ): (");
+  EXPECT_EQ(Matcher::create(query("a{2,1}", true)).error().to_string(),
+            "invalid repetition size: {2,1}");
   std::string large;
   for (int i = 0; i < 8; ++i)
     large += R"(\pL{1000})";
-  EXPECT_EQ(Matcher::create(query(large, true)).error(),
+  EXPECT_EQ(Matcher::create(query(large, true)).error().to_string(),
             "Compiled regex exceeds size limit of 16777216 bytes.");
   // Literal text never fails, whatever it holds.
   EXPECT_TRUE(Matcher::create(query("(")));
