@@ -1,0 +1,99 @@
+#pragma once
+
+// The user's key bindings as keymap.json holds them (command id to a chord
+// text, a list of chord texts, or null), and the edits the key bindings page
+// makes on a working copy: adding a chord with its conflict rules, removing
+// one, restoring defaults. The effective keymap of a UserKeymap is always
+// Keymap::with_user of it. Nothing here writes the file.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "core/config/config_store.h"
+#include "core/json/value.h"
+#include "workbench/app/commands/command_id.h"
+#include "workbench/app/commands/keys/chord.h"
+#include "workbench/app/commands/keys/key_reservations.h"
+#include "workbench/app/commands/keys/keymap.h"
+
+namespace vem::workbench {
+
+// Why a chord cannot simply be added to a command.
+struct Conflict {
+  // Another command of the same scope holds the chord in the effective keymap.
+  std::optional<CommandId> command;
+  // Else: the code editor itself uses the chord for this action.
+  std::string_view editor_action;
+
+  static Conflict with_command(CommandId other) { return Conflict{other, {}}; }
+  static Conflict with_editor(std::string_view action) { return Conflict{std::nullopt, action}; }
+
+  // "Find (Search)" for a command (its title without the trailing "…" and its
+  // category), "the editor's Completion" for an editor action.
+  std::string describe() const;
+
+  friend bool operator==(const Conflict&, const Conflict&) = default;
+};
+
+// Why UserKeymap::assign did not add a chord.
+struct AssignError {
+  enum class Kind { NeedsModifier, SystemShortcut, StandardEdit, Conflict };
+  Kind kind = Kind::NeedsModifier;
+  std::string_view use;          // SystemShortcut and StandardEdit: what uses the chord
+  workbench::Conflict conflict;  // Conflict only
+
+  friend bool operator==(const AssignError&, const AssignError&) = default;
+};
+
+class UserKeymap {
+ public:
+  UserKeymap() = default;
+  explicit UserKeymap(core::config::KeymapEntries entries) : entries_(std::move(entries)) {}
+
+  const core::config::KeymapEntries& entries() const { return entries_; }
+
+  // The command's effective chords: Keymap::with_user of this map.
+  std::vector<Chord> chords(CommandId command) const;
+  // True when the map names the command (whatever the value), or its effective
+  // chords differ from its default chords.
+  bool is_modified(CommandId command) const;
+
+  // Makes the list the command's chords: the member is removed when the list
+  // equals the defaults and removal gives them back; otherwise it becomes
+  // null, one display text or an array of display texts.
+  void write(CommandId command, const std::vector<Chord>& chords);
+  // Adds the chord to the command after the reserved-chord and conflict checks;
+  // with `force` a conflicting command of the same scope loses the chord.
+  std::optional<AssignError> assign(CommandId command, const Chord& chord, bool force,
+                                    KeyPlatform platform);
+  // Removes every chord equal to this one from the command's effective chords.
+  void remove(CommandId command, const Chord& chord);
+  // Removes the members of every command of the table; other members stay.
+  void restore_all();
+  // The (chord, other command) pairs that restoring the command's defaults
+  // would take a chord from.
+  std::vector<Binding> restore_conflicts(CommandId command) const;
+  std::optional<Conflict> conflict(CommandId command, const Chord& chord,
+                                   KeyPlatform platform) const;
+
+  friend bool operator==(const UserKeymap&, const UserKeymap&) = default;
+
+ private:
+  Keymap effective() const;
+
+  core::config::KeymapEntries entries_;
+};
+
+// The merge of one window's finished edit into keymap.json as read afresh:
+// for every id of before or after in ascending order, an unchanged member
+// leaves the base alone, a changed or new one is set from after, and one that
+// after lacks is removed. Bindings another window saved meanwhile survive.
+// The shared state calls it between reading and writing the file.
+core::config::KeymapEntries merge_user_keymap(core::config::KeymapEntries base,
+                                              const core::config::KeymapEntries& before,
+                                              const core::config::KeymapEntries& after);
+
+}  // namespace vem::workbench
