@@ -199,6 +199,7 @@ TEST(KeyReservations, RefusedChordsAndTheirReasons) {
     EXPECT_EQ(error->kind, *c.refusal) << c.chord;
     EXPECT_EQ(error->use, c.use) << c.chord;
     EXPECT_TRUE(user.entries().empty());
+    EXPECT_EQ(check_bindable(parse(c.chord), c.platform), error) << c.chord;
   }
 }
 

@@ -133,28 +133,28 @@ std::optional<std::string_view> editor_use(const Chord& chord, KeyPlatform platf
   return find_use(kEditor, chord, platform);
 }
 
-std::optional<Unbindable> check_bindable(const Chord& chord, KeyPlatform platform) {
+std::optional<AssignError> check_bindable(const Chord& chord, KeyPlatform platform) {
   if (!chord.ctrl && !chord.alt && chord.key.kind != ChordKeyKind::Function) {
-    return Unbindable{BindRefusal::NeedsModifier, {}};
+    return AssignError{AssignError::Kind::NeedsModifier, {}, {}};
   }
   if (const auto use = system_use(chord, platform)) {
-    return Unbindable{BindRefusal::SystemShortcut, *use};
+    return AssignError{AssignError::Kind::SystemShortcut, *use, {}};
   }
   if (chord.ctrl && !chord.alt && !chord.shift && chord.key.kind == ChordKeyKind::Letter) {
     switch (chord.key.value) {
       case 'C':
-        return Unbindable{BindRefusal::StandardEdit, "Copy"};
+        return AssignError{AssignError::Kind::StandardEdit, "Copy", {}};
       case 'X':
-        return Unbindable{BindRefusal::StandardEdit, "Cut"};
+        return AssignError{AssignError::Kind::StandardEdit, "Cut", {}};
       case 'V':
-        return Unbindable{BindRefusal::StandardEdit, "Paste"};
+        return AssignError{AssignError::Kind::StandardEdit, "Paste", {}};
       case 'A':
-        return Unbindable{BindRefusal::StandardEdit, "Select All"};
+        return AssignError{AssignError::Kind::StandardEdit, "Select All", {}};
       case 'Z':
-        return Unbindable{BindRefusal::StandardEdit, "Undo"};
+        return AssignError{AssignError::Kind::StandardEdit, "Undo", {}};
       case 'Y':
         if (platform != KeyPlatform::MacOs) {
-          return Unbindable{BindRefusal::StandardEdit, "Redo"};
+          return AssignError{AssignError::Kind::StandardEdit, "Redo", {}};
         }
         break;
       default:
@@ -162,7 +162,7 @@ std::optional<Unbindable> check_bindable(const Chord& chord, KeyPlatform platfor
     }
   }
   if (chord.ctrl && !chord.alt && chord.shift && chord.key == ChordKey::letter('Z')) {
-    return Unbindable{BindRefusal::StandardEdit, "Redo"};
+    return AssignError{AssignError::Kind::StandardEdit, "Redo", {}};
   }
   return std::nullopt;
 }

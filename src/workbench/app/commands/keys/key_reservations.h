@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "workbench/app/commands/keys/assign_error.h"
 #include "workbench/app/commands/keys/chord.h"
 
 namespace vem::workbench {
@@ -19,16 +20,9 @@ std::optional<std::string_view> system_use(const Chord& chord, KeyPlatform platf
 // The code editor's action on the chord ("Completion"), or nothing.
 std::optional<std::string_view> editor_use(const Chord& chord, KeyPlatform platform);
 
-enum class BindRefusal : std::uint8_t { NeedsModifier, SystemShortcut, StandardEdit };
-
-struct Unbindable {
-  BindRefusal refusal = BindRefusal::NeedsModifier;
-  std::string_view use;  // empty for NeedsModifier
-};
-
 // Nothing when the chord may be bound: it needs Ctrl or Alt (a function key
 // needs neither), must not be the desktop's, nor Copy, Cut, Paste, Select All,
 // Undo or Redo.
-std::optional<Unbindable> check_bindable(const Chord& chord, KeyPlatform platform);
+std::optional<AssignError> check_bindable(const Chord& chord, KeyPlatform platform);
 
 }  // namespace vem::workbench

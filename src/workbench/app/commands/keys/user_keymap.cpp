@@ -97,15 +97,8 @@ void UserKeymap::write(CommandId command, const std::vector<Chord>& chords) {
 
 std::optional<AssignError> UserKeymap::assign(CommandId command, const Chord& chord, bool force,
                                               KeyPlatform platform) {
-  if (const auto refused = check_bindable(chord, platform)) {
-    switch (refused->refusal) {
-      case BindRefusal::NeedsModifier:
-        return AssignError{AssignError::Kind::NeedsModifier, {}, {}};
-      case BindRefusal::SystemShortcut:
-        return AssignError{AssignError::Kind::SystemShortcut, refused->use, {}};
-      case BindRefusal::StandardEdit:
-        return AssignError{AssignError::Kind::StandardEdit, refused->use, {}};
-    }
+  if (auto refused = check_bindable(chord, platform)) {
+    return refused;
   }
   std::vector<Chord> current = chords(command);
   if (std::find(current.begin(), current.end(), chord) != current.end()) {

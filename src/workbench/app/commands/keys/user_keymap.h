@@ -15,38 +15,12 @@
 #include "core/config/config_store.h"
 #include "core/json/value.h"
 #include "workbench/app/commands/command_id.h"
+#include "workbench/app/commands/keys/assign_error.h"
 #include "workbench/app/commands/keys/chord.h"
 #include "workbench/app/commands/keys/key_reservations.h"
 #include "workbench/app/commands/keys/keymap.h"
 
 namespace vem::workbench {
-
-// Why a chord cannot simply be added to a command.
-struct Conflict {
-  // Another command of the same scope holds the chord in the effective keymap.
-  std::optional<CommandId> command;
-  // Else: the code editor itself uses the chord for this action.
-  std::string_view editor_action;
-
-  static Conflict with_command(CommandId other) { return Conflict{other, {}}; }
-  static Conflict with_editor(std::string_view action) { return Conflict{std::nullopt, action}; }
-
-  // "Find (Search)" for a command (its title without the trailing "…" and its
-  // category), "the editor's Completion" for an editor action.
-  std::string describe() const;
-
-  friend bool operator==(const Conflict&, const Conflict&) = default;
-};
-
-// Why UserKeymap::assign did not add a chord.
-struct AssignError {
-  enum class Kind { NeedsModifier, SystemShortcut, StandardEdit, Conflict };
-  Kind kind = Kind::NeedsModifier;
-  std::string_view use;          // SystemShortcut and StandardEdit: what uses the chord
-  workbench::Conflict conflict;  // Conflict only
-
-  friend bool operator==(const AssignError&, const AssignError&) = default;
-};
 
 class UserKeymap {
  public:
