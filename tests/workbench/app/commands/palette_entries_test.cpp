@@ -15,10 +15,6 @@
 namespace vem::workbench {
 namespace {
 
-std::optional<std::string> always_enabled(CommandId) {
-  return std::nullopt;
-}
-
 TEST(PaletteEntries, EveryCommandButThePaletteThenTheRunConfigurations) {
   const std::vector<RunConfigSummary> configs = {
       {"s1", "serve", RunConfigKind::Task, RunConfigScope::Shared},
