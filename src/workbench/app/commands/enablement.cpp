@@ -26,8 +26,11 @@ bool in_rows(C command, C first, C last) {
   return command >= first && command <= last;
 }
 
-Reason precondition(const Requires& requires_, const CommandFacts& facts) {
-  switch (requires_.kind) {
+}  // namespace
+
+std::optional<std::string> precondition_state(const Requires& precondition,
+                                              const CommandFacts& facts) {
+  switch (precondition.kind) {
     case RequiresKind::Always:
       return std::nullopt;
     case RequiresKind::Project:
@@ -60,10 +63,12 @@ Reason precondition(const Requires& requires_, const CommandFacts& facts) {
                  ? Reason()
                  : because("Select files or folders in the Project Explorer first.");
     case RequiresKind::Unavailable:
-      return std::string(requires_.reason);
+      return std::string(precondition.reason);
   }
   return std::nullopt;
 }
+
+namespace {
 
 // A pull request that is shown, loaded and still open; `idle` also asks that
 // nothing is loading or changing it.
@@ -366,7 +371,7 @@ std::optional<ShareKind> share_kind_of(CommandId command) {
 
 std::optional<std::string> command_state(CommandId command, const CommandFacts& facts,
                                          const CommandChecks& checks) {
-  if (auto reason = precondition(info(command).precondition, facts)) {
+  if (auto reason = precondition_state(info(command).precondition, facts)) {
     return reason;
   }
   return own_condition(command, facts, checks);

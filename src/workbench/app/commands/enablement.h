@@ -12,6 +12,7 @@
 #include <string>
 
 #include "workbench/app/commands/command_id.h"
+#include "workbench/app/commands/requires.h"
 
 namespace vem::workbench {
 
@@ -158,6 +159,11 @@ class CommandChecks {
   virtual std::optional<std::string> git_refusal(CommandId command) const = 0;
   virtual std::optional<std::string> explorer_refusal(CommandId command) const = 0;
 };
+
+// The first stage alone: nothing when the precondition class passes, else its
+// reason (for Unavailable its own text).
+std::optional<std::string> precondition_state(const Requires& precondition,
+                                              const CommandFacts& facts);
 
 // Nothing when the command may run now, else its reason.
 std::optional<std::string> command_state(CommandId command, const CommandFacts& facts,

@@ -203,6 +203,15 @@ TEST(Enablement, ReasonsPerPreconditionAndPerCommand) {
   }
 }
 
+TEST(Enablement, AnUnavailableCommandGivesItsOwnReasonWhateverTheFacts) {
+  const Requires retired = Requires::unavailable("This command was retired.");
+  EXPECT_EQ(precondition_state(retired, project_with_document()), "This command was retired.");
+  EXPECT_EQ(precondition_state(Requires::Always, CommandFacts{}), std::nullopt);
+  EXPECT_EQ(
+      precondition_state(Requires::ExplorerSelection, CommandFacts{.explorer_selection = true}),
+      "Select files or folders in the Project Explorer first.");
+}
+
 TEST(Enablement, TheLifecycleIsAskedOnlyWithASelectedTask) {
   NamingChecks checks;
   checks.refuse_tasks = false;

@@ -60,19 +60,24 @@ std::vector<Chord> default_chords(CommandId command) {
 }
 
 Keymap Keymap::defaults() {
-  for (const CommandInfo& row : kCommands) {
-    if (row.default_chord && !Chord::parse(*row.default_chord)) {
-      core::log::error(kTarget, "invalid default key binding",
-                       {core::log::field("command", row.id)});
+  // Built once: every window and every user overlay starts from it, and the key
+  // bindings page overlays the user keymap for each command it shows.
+  static const Keymap built = [] {
+    for (const CommandInfo& row : kCommands) {
+      if (row.default_chord && !Chord::parse(*row.default_chord)) {
+        core::log::error(kTarget, "invalid default key binding",
+                         {core::log::field("command", row.id)});
+      }
     }
-  }
-  Keymap keymap;
-  for (const CommandInfo& row : kCommands) {
-    for (const Chord& chord : default_chords(row.command)) {
-      keymap.bindings_.push_back(Binding{chord, row.command});
+    Keymap keymap;
+    for (const CommandInfo& row : kCommands) {
+      for (const Chord& chord : default_chords(row.command)) {
+        keymap.bindings_.push_back(Binding{chord, row.command});
+      }
     }
-  }
-  return keymap;
+    return keymap;
+  }();
+  return built;
 }
 
 UserOverlay Keymap::with_user(const UserKeymap& user) {

@@ -38,7 +38,8 @@ struct UserOverlay;
 class Keymap {
  public:
   // The default keymap: every command's default chords in table order. A chord
-  // text of the table that does not parse is logged as an error once per build.
+  // text of the table that does not parse is logged as an error when the
+  // default keymap is first built.
   static Keymap defaults();
 
   // The defaults overlaid by the user's entries in ascending id order; the
