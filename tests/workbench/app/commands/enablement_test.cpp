@@ -207,9 +207,10 @@ TEST(Enablement, AnUnavailableCommandGivesItsOwnReasonWhateverTheFacts) {
   const Requires retired = Requires::unavailable("This command was retired.");
   EXPECT_EQ(precondition_state(retired, project_with_document()), "This command was retired.");
   EXPECT_EQ(precondition_state(Requires::Always, CommandFacts{}), std::nullopt);
-  EXPECT_EQ(
-      precondition_state(Requires::ExplorerSelection, CommandFacts{.explorer_selection = true}),
-      "Select files or folders in the Project Explorer first.");
+  CommandFacts selection_only;
+  selection_only.explorer_selection = true;
+  EXPECT_EQ(precondition_state(Requires::ExplorerSelection, selection_only),
+            "Select files or folders in the Project Explorer first.");
 }
 
 TEST(Enablement, TheLifecycleIsAskedOnlyWithASelectedTask) {
