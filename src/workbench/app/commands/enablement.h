@@ -34,8 +34,11 @@ struct EditorFacts {
   bool has_closed_tabs = false;
 };
 
-// The open document of the active group's active tab: set only when that tab
-// is a document tab and a document with its path is open.
+// The open document of the active group's active tab: set only when the
+// active group (the group of the active id, else the first) has an active tab
+// index inside its tab list, that tab is a document tab, and a document with
+// the tab's path is open. It is also the document that fold, find, change
+// and breakpoint commands act on.
 struct DocumentFacts {
   // Not flagged as outside the project's editable files.
   bool editable = true;

@@ -63,6 +63,14 @@ TEST_F(UserKeymapFile, HandWrittenFormsApplyAndProblemsAreReported) {
   EXPECT_TRUE(user.is_modified(CommandId::EditorSave));  // it has a member, if unusable
 }
 
+TEST_F(UserKeymapFile, AFileThatIsNoObjectGivesTheDefaults) {
+  const UserKeymap user = read(R"(["editor.save", "Ctrl+K"])");
+  EXPECT_TRUE(user.entries().empty());
+  const UserOverlay overlay = Keymap::with_user(user);
+  EXPECT_TRUE(overlay.problems.empty());
+  EXPECT_EQ(overlay.keymap.bindings(), Keymap::defaults().bindings());
+}
+
 TEST_F(UserKeymapFile, AssigningWithForceTakesTheChordFromItsScopeOnlyAndSavesDisplayTexts) {
   UserKeymap user = read("{}");
   EXPECT_EQ(user.assign(CommandId::EditorSave, parse("Ctrl+S"), false, KeyPlatform::Linux),
