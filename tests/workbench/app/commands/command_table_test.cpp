@@ -125,6 +125,11 @@ TEST(CommandTable, QuotedRowsCarryTheirExactTexts) {
        "credential."},
       {"explorer.delete", "Delete Files\u2026",
        "Moves the selected entries to the trash, after asking. Nothing is deleted for good."},
+      {"workbench.settings", "Settings", "Opens the Settings dialog."},
+      {"git.branches", "Git Branches\u2026",
+       "Opens the branch popup: switch, create, update and push."},
+      {"logcat.copySelected", "Logcat: Copy Selected",
+       "Copies the selected Logcat entries to the clipboard."},
       {"workbench.quit", "Quit",
        "Closes every window, asking about unsaved changes and running agents."},
   };
