@@ -6,7 +6,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "workbench/app/commands/command_id.h"
@@ -30,8 +29,6 @@ bool same_scope(CommandId a, CommandId b);
 // The command's chord text from the table, parsed (nothing when absent or
 // refused); editor.reformat also gets "Ctrl+Shift+I".
 std::vector<Chord> default_chords(CommandId command);
-
-class Keymap;
 
 struct UserOverlay;
 
