@@ -108,8 +108,29 @@ std::uint32_t title_token_score(std::string_view word, std::u32string_view word_
   return best;
 }
 
-std::uint32_t word_score(std::string_view word, const Searchable& entry) {
-  const std::u32string word_chars = chars_of(word);
+// A typed word as the rules compare it: without its trailing "…", and as chars
+// for the rules that count them.
+struct PreparedWord {
+  std::string_view text;
+  std::u32string chars;
+};
+
+// The query's texts prepared once for every entry it is compared with.
+struct PreparedQuery {
+  std::string phrase;
+  std::vector<PreparedWord> words;
+
+  explicit PreparedQuery(const Query& query) : phrase(joined(query.words)) {
+    for (const std::string& typed : query.words) {
+      const std::string_view text = without_trailing_ellipsis(typed);
+      words.push_back(PreparedWord{text, chars_of(text)});
+    }
+  }
+};
+
+std::uint32_t word_score(const PreparedWord& prepared, const Searchable& entry) {
+  const std::string_view word = prepared.text;
+  const std::u32string& word_chars = prepared.chars;
   const std::size_t length = word_chars.size();
   std::uint32_t best = title_token_score(word, word_chars, entry);
   const auto consider = [&best](bool applies, std::uint32_t score) {
@@ -268,6 +289,7 @@ Searchable Searchable::entry(const CommandInfo& row, std::string_view label,
   Searchable searchable;
   searchable.title = unicode::to_lower(without_trailing_ellipsis(label));
   searchable.title_tokens = tokens(searchable.title);
+  searchable.joined_title_tokens = joined(searchable.title_tokens);
   for (const std::string& token : searchable.title_tokens) {
     searchable.title_chars.push_back(chars_of(token));
     searchable.initials.push_back(searchable.title_chars.back().front());
@@ -285,31 +307,40 @@ Searchable Searchable::entry(const CommandInfo& row, std::string_view label,
   return searchable;
 }
 
-std::optional<std::uint32_t> Searchable::score(const Query& query) const {
-  if (query.categories && std::find(query.categories->begin(), query.categories->end(), category) ==
-                              query.categories->end()) {
+namespace {
+
+std::optional<std::uint32_t> prepared_score(const Searchable& entry, const Query& query,
+                                            const PreparedQuery& prepared) {
+  if (query.categories && std::find(query.categories->begin(), query.categories->end(),
+                                    entry.category) == query.categories->end()) {
     return std::nullopt;
   }
   if (query.words.empty()) {
     return 0;
   }
-  const std::string phrase = joined(query.words);
+  const std::string& phrase = prepared.phrase;
   std::uint32_t total = 0;
-  if (phrase == title || phrase == joined(title_tokens)) {
+  if (phrase == entry.title || phrase == entry.joined_title_tokens) {
     total = 1000;
-  } else if (title.starts_with(phrase)) {
+  } else if (entry.title.starts_with(phrase)) {
     total = 700;
-  } else if (std::find(words.begin(), words.end(), phrase) != words.end()) {
+  } else if (std::find(entry.words.begin(), entry.words.end(), phrase) != entry.words.end()) {
     total = 600;
   }
-  for (const std::string& typed : query.words) {
-    const std::uint32_t score = word_score(without_trailing_ellipsis(typed), *this);
+  for (const PreparedWord& word : prepared.words) {
+    const std::uint32_t score = word_score(word, entry);
     if (score == 0) {
       return std::nullopt;
     }
     total += score;
   }
   return total;
+}
+
+}  // namespace
+
+std::optional<std::uint32_t> Searchable::score(const Query& query) const {
+  return prepared_score(*this, query, PreparedQuery(query));
 }
 
 std::vector<std::size_t> rank(const std::vector<Candidate>& candidates, const Query& query) {
@@ -328,6 +359,7 @@ std::vector<std::size_t> rank(const std::vector<Candidate>& candidates, const Qu
     });
     return order;
   }
+  const PreparedQuery prepared(query);
   struct Match {
     std::size_t index;
     bool enabled;
@@ -339,7 +371,8 @@ std::vector<std::size_t> rank(const std::vector<Candidate>& candidates, const Qu
     if (query.words.empty() && candidate.searchable.is_entry) {
       continue;
     }
-    const std::optional<std::uint32_t> score = candidate.searchable.score(query);
+    const std::optional<std::uint32_t> score =
+        prepared_score(candidate.searchable, query, prepared);
     if (!score) {
       continue;
     }

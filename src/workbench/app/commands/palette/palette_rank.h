@@ -51,7 +51,9 @@ struct Searchable {
   Category category{};
   bool is_entry = false;
   // Prepared once for the tests that count chars: the title tokens as chars
-  // and their first chars (the initials of the acronym test).
+  // and their first chars (the initials of the acronym test); and the tokens
+  // joined by single spaces, for the phrase test.
+  std::string joined_title_tokens;
   std::vector<std::u32string> title_chars;
   std::u32string initials;
 
