@@ -7,6 +7,7 @@
 
 #include "workbench/app/commands/command_info.h"
 #include "workbench/app/commands/palette/palette_entries.h"
+#include "workbench/app/commands/palette/palette_ranking.h"
 
 namespace vem::workbench::palette {
 namespace {
@@ -155,6 +156,32 @@ TEST(PaletteRank, EntriesMatchOnlyTypedWords) {
   const auto order = rank(entries.candidates, Query::parse("zebra"));
   ASSERT_EQ(order.size(), 1U);
   EXPECT_EQ(order[0], entry);
+}
+
+}  // namespace
+}  // namespace vem::workbench::palette
+
+namespace vem::workbench::palette {
+namespace {
+
+TEST(PaletteRankingState, ReRanksOnEveryTextAndKnowsWhenNothingIsChosen) {
+  PaletteRanking ranking(table_candidates({CommandId::GitPush}));
+  EXPECT_TRUE(ranking.unchosen());
+  ASSERT_FALSE(ranking.ranked().empty());
+  EXPECT_EQ(at(ranking.candidates(), ranking.ranked().front()), CommandId::GitPush);
+
+  ranking.set_text(">git");
+  EXPECT_TRUE(ranking.unchosen());
+  EXPECT_EQ(ranking.ranked().size(), 37U);
+
+  ranking.set_text("command hist");
+  EXPECT_FALSE(ranking.unchosen());
+  ASSERT_FALSE(ranking.ranked().empty());
+  EXPECT_EQ(at(ranking.candidates(), ranking.ranked().front()),
+            CommandId::WorkbenchClearCommandHistory);
+
+  ranking.set_text("zzz");
+  EXPECT_TRUE(ranking.ranked().empty());
 }
 
 }  // namespace
