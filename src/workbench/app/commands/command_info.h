@@ -58,7 +58,7 @@ struct CommandInfo {
 extern const std::array<CommandInfo, kCommandCount> kCommands;
 
 // The row of a command: the first whose `command` equals it, else the first
-// row of the table (never absent). A linear scan: cheap at this size.
+// row of the table (never absent).
 const CommandInfo& info(CommandId command);
 
 // The command whose id text equals the text exactly.

@@ -858,6 +858,12 @@ const std::array<CommandInfo, kCommandCount> kCommands = {{
 // clang-format on
 
 const CommandInfo& info(CommandId command) {
+  // The values follow the table order, so the row is found at once; the scan
+  // stays as the rule should a row ever move.
+  const auto position = static_cast<std::size_t>(command);
+  if (position < kCommands.size() && kCommands[position].command == command) {
+    return kCommands[position];
+  }
   for (const CommandInfo& row : kCommands) {
     if (row.command == command) {
       return row;

@@ -61,8 +61,11 @@ std::string Conflict::describe() const {
   return "the editor's " + std::string(editor_action);
 }
 
-Keymap UserKeymap::effective() const {
-  return Keymap::with_user(*this).keymap;
+const Keymap& UserKeymap::effective() const {
+  if (!effective_) {
+    effective_ = Keymap::with_user(*this).keymap;
+  }
+  return *effective_;
 }
 
 std::vector<Chord> UserKeymap::chords(CommandId command) const {
@@ -82,17 +85,20 @@ void UserKeymap::write(CommandId command, const std::vector<Chord>& chords) {
   if (chords == defaults) {
     UserKeymap without_member = *this;
     without_member.entries_.erase(id);
-    const Keymap keymap = without_member.effective();
+    without_member.changed();
+    const Keymap& keymap = without_member.effective();
     const bool taken = std::any_of(defaults.begin(), defaults.end(), [&](const Chord& chord) {
       const auto holder = first_in_scope(keymap, chord, command);
       return holder && *holder != command;
     });
     if (!taken) {
       entries_.erase(id);
+      changed();
       return;
     }
   }
   entries_.insert_or_assign(id, chords_value(chords));
+  changed();
 }
 
 std::optional<AssignError> UserKeymap::assign(CommandId command, const Chord& chord, bool force,
@@ -122,10 +128,11 @@ void UserKeymap::remove(CommandId command, const Chord& chord) {
 
 void UserKeymap::restore_all() {
   std::erase_if(entries_, [](const auto& entry) { return find_command(entry.first).has_value(); });
+  changed();
 }
 
 std::vector<Binding> UserKeymap::restore_conflicts(CommandId command) const {
-  const Keymap keymap = effective();
+  const Keymap& keymap = effective();
   std::vector<Binding> clashes;
   for (const Chord& chord : default_chords(command)) {
     const auto holder = first_in_scope(keymap, chord, command);

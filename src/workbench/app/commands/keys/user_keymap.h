@@ -21,6 +21,8 @@
 
 namespace vem::workbench {
 
+// A value owned by its user; the effective keymap it gives is kept until the
+// next edit, so a copy must not be read from two threads at once.
 class UserKeymap {
  public:
   UserKeymap() = default;
@@ -52,12 +54,18 @@ class UserKeymap {
   std::optional<Conflict> conflict(CommandId command, const Chord& chord,
                                    KeyPlatform platform) const;
 
-  friend bool operator==(const UserKeymap&, const UserKeymap&) = default;
+  // The same members with the same values.
+  friend bool operator==(const UserKeymap& a, const UserKeymap& b) {
+    return a.entries_ == b.entries_;
+  }
 
  private:
-  Keymap effective() const;
+  // Keymap::with_user of the members, built at the first ask after an edit.
+  const Keymap& effective() const;
+  void changed() { effective_.reset(); }
 
   core::config::KeymapEntries entries_;
+  mutable std::optional<Keymap> effective_;
 };
 
 // The merge of one window's finished edit into keymap.json as read afresh:
