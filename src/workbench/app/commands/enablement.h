@@ -6,6 +6,10 @@
 // command and those facts: first the command's precondition class, then its
 // own condition. The reasons are fixed texts, or texts the neighbouring part
 // gives through CommandChecks; never built from the window's data.
+//
+// The facts are meant to be gathered once per frame (has_command_history under
+// the shared state's lock, briefly) and asked for every palette row, menu item
+// and button drawn in it: the decision itself reads nothing else.
 
 #include <cstdint>
 #include <optional>
