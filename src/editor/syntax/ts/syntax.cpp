@@ -54,21 +54,24 @@ Syntax::Syntax(Syntax&&) noexcept = default;
 Syntax& Syntax::operator=(Syntax&&) noexcept = default;
 Syntax::~Syntax() = default;
 
-std::optional<Syntax> Syntax::create(Language language, const TextSource& text) {
+std::optional<Syntax> Syntax::create(Language language, const TextSource& text,
+                                     const ParseLimits& limits) {
   std::shared_ptr<const Grammar> grammar = grammar::get(language);
   if (!grammar) return std::nullopt;
   Parser parser(ts_parser_new());
   if (!ts_parser_set_language(parser.get(), grammar->language())) return std::nullopt;
   Syntax syntax(std::move(grammar), std::move(parser), language);
-  syntax.tree_ = parse_rope(syntax.parser_.get(), nullptr, text);
+  syntax.tree_ = parse_rope(syntax.parser_.get(), nullptr, text, limits).tree;
   return syntax;
 }
 
-void Syntax::update(std::span<const TextEdit> edits, const TextSource& text) {
-  if (edits.empty()) return;
+ParseStop Syntax::update(std::span<const TextEdit> edits, const TextSource& text,
+                         const ParseLimits& limits) {
+  if (edits.empty()) return ParseStop::None;
   edit_tree(edits);
-  std::optional<Tree> old = std::exchange(tree_, std::nullopt);
-  tree_ = parse_rope(parser_.get(), old ? &*old : nullptr, text);
+  ParseOutcome outcome = parse_rope(parser_.get(), tree_ ? &*tree_ : nullptr, text, limits);
+  if (outcome.stop == ParseStop::None) tree_ = std::move(outcome.tree);
+  return outcome.stop;
 }
 
 void Syntax::edit_tree(std::span<const TextEdit> edits) {

@@ -16,6 +16,7 @@
 #include "editor/syntax/text_source.h"
 #include "editor/syntax/ts/bracket_answer.h"
 #include "editor/syntax/ts/grammar.h"
+#include "editor/syntax/ts/parse_limits.h"
 #include "editor/syntax/ts/tree.h"
 
 struct TSParser;
@@ -26,8 +27,10 @@ class Syntax {
  public:
   // Parses the whole text. None when the language's grammar could not be
   // built or the parser refuses it (a grammar of an ABI version this
-  // tree-sitter does not read).
-  static std::optional<Syntax> create(Language language, const TextSource& text);
+  // tree-sitter does not read). A parse that reaches a limit leaves the
+  // syntax without a tree.
+  static std::optional<Syntax> create(Language language, const TextSource& text,
+                                      const ParseLimits& limits = {});
 
   Syntax(Syntax&&) noexcept;
   Syntax& operator=(Syntax&&) noexcept;
@@ -35,8 +38,11 @@ class Syntax {
 
   // Brings the tree up to date after edits that the caller has already
   // applied to text, reparsing incrementally on this thread. Nothing happens
-  // for no edits; without a tree the text is parsed from scratch.
-  void update(std::span<const TextEdit> edits, const TextSource& text);
+  // for no edits; without a tree the text is parsed from scratch. A reparse
+  // that reaches a limit keeps the old tree, moved through the edits, and
+  // says which limit it reached.
+  ParseStop update(std::span<const TextEdit> edits, const TextSource& text,
+                   const ParseLimits& limits = {});
 
   // The spans of lines [first_line, end_line) in char indices, sorted by
   // start and without overlaps. Line numbers past the end are clamped; an
