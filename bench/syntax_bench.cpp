@@ -56,7 +56,7 @@ const Source kSources[] = {
     {Language::Toml, {"sample.toml"}},
     {Language::Markdown, {"/usr/share/doc/nodejs/README.md", "sample.md"}},
     {Language::Html,
-     {"/usr/share/doc/libjs-underscore/index.html", "/usr/share/doc/python3/python-policy.html",
+     {"/usr/share/doc/python3/python-policy.html",
       "sample.html"}},
     {Language::Css, {"/usr/share/gitweb/static/gitweb.css", "sample.css"}},
     {Language::Xml, {"/usr/share/xml/iso-codes/iso_639-3.xml", "sample.xml"}},
@@ -100,6 +100,17 @@ void full_parse(benchmark::State& state, const Case& c) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * c.text.size()));
   state.SetLabel(c.path);
+}
+
+// The highlights of one screen in the middle of the file, the tree as it is.
+void highlight_screen(benchmark::State& state, const Case& c) {
+  const RopeSource source{text::Rope(c.text)};
+  const auto syntax = Syntax::create(c.language, source);
+  const std::size_t first = source.len_lines() / 2;
+  for (auto _ : state) {
+    auto spans = syntax->highlights(source, first, first + kScreenLines);
+    benchmark::DoNotOptimize(spans.data());
+  }
 }
 
 enum class Key { Letter, Space, Enter, Quote, Bracket };
@@ -155,18 +166,21 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
   const std::size_t line = doc.text.byte_to_line(at_byte);
   const std::size_t first = line > kScreenLines / 2 ? line - kScreenLines / 2 : 0;
 
+  double edit_seconds = 0;
   double parse_seconds = 0;
   double highlight_seconds = 0;
   for (auto _ : state) {
     const auto start = Clock::now();
     press(doc, key);
+    const auto typed = Clock::now();
     const RopeSource after(doc.text);
     syntax->update(doc.text_edits, after);
     doc.text_edits.clear();
     const auto parsed = Clock::now();
     auto spans = syntax->highlights(after, first, first + kScreenLines);
     benchmark::DoNotOptimize(spans.data());
-    parse_seconds += std::chrono::duration<double>(parsed - start).count();
+    edit_seconds += std::chrono::duration<double>(typed - start).count();
+    parse_seconds += std::chrono::duration<double>(parsed - typed).count();
     highlight_seconds += std::chrono::duration<double>(Clock::now() - parsed).count();
 
     state.PauseTiming();
@@ -177,8 +191,10 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     state.ResumeTiming();
   }
   const double n = static_cast<double>(state.iterations());
-  state.counters["vs_full_%"] = 100.0 * (parse_seconds + highlight_seconds) / n / c.full_seconds;
-  state.counters["edit_and_parse_us"] = 1e6 * parse_seconds / n;
+  state.counters["vs_full_%"] =
+      100.0 * (edit_seconds + parse_seconds + highlight_seconds) / n / c.full_seconds;
+  state.counters["edit_us"] = 1e6 * edit_seconds / n;
+  state.counters["parse_us"] = 1e6 * parse_seconds / n;
   state.counters["highlight_us"] = 1e6 * highlight_seconds / n;
 }
 
@@ -207,6 +223,9 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("full_parse_and_highlight/" + name).c_str(),
                                  [c](benchmark::State& s) { full_parse(s, *c); })
         ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("highlight_screen/" + name).c_str(),
+                                 [c](benchmark::State& s) { highlight_screen(s, *c); })
+        ->Unit(benchmark::kMicrosecond);
     for (const auto& [key, key_name] : kKeys) {
       benchmark::RegisterBenchmark(("keystroke_" + std::string(key_name) + "/" + name).c_str(),
                                    [c, key](benchmark::State& s) { keystroke(s, *c, key); })
