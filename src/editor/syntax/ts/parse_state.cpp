@@ -32,6 +32,7 @@ ParseState& ParseState::operator=(ParseState&& other) noexcept {
   if (this != &other) {
     cancel();
     syntax_ = std::move(other.syntax_);
+    cache_ = std::move(other.cache_);
     pending_ = std::move(other.pending_);
     needs_parse_ = other.needs_parse_;
     background_only_ = other.background_only_;
@@ -50,17 +51,25 @@ ParseState::~ParseState() {
   cancel();
 }
 
+std::vector<Span> ParseState::highlights(const TextSource& text, std::uint64_t first_line,
+                                         std::uint64_t end_line) {
+  if (!syntax_) return {};
+  return cache_.highlights(*syntax_, text, first_line, end_line);
+}
+
 void ParseState::cancel() {
   if (out_cancel_) out_cancel_->store(true, std::memory_order_relaxed);
 }
 
 void ParseState::apply_edits(std::span<const TextEdit> edits, const TextSource& text) {
   if (!syntax_ || edits.empty()) return;
+  cache_.edit(edits);
   if (!out_ && !background_only_ && text.byte_length() <= kInPlaceLimit) {
     // The tree already carries any pending edits, so reparsing it now brings
     // it fully up to date.
     const ParseStop stop = syntax_->update(
         edits, text, interactive_ ? *interactive_ : ParseLimits::interactive(text.byte_length()));
+    cache_.forget(syntax_->take_changed_lines());
     pending_.clear();
     needs_parse_ = stop != ParseStop::None;
     if (needs_parse_) {
@@ -106,6 +115,7 @@ bool ParseState::finish_parse(ParseResult result) {
   if (result.tree) {
     result.tree->edit(pending_);
     syntax_->replace_tree(std::move(*result.tree));
+    cache_.forget(syntax_->take_changed_lines());
     background_only_ = false;
   } else if (result.stop == ParseStop::TimeLimit || result.stop == ParseStop::MemoryLimit) {
     // The highlights stay those of the last good tree (plain text without

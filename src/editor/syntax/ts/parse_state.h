@@ -24,6 +24,7 @@
 
 #include "editor/syntax/text_edit.h"
 #include "editor/syntax/text_source.h"
+#include "editor/syntax/ts/highlight_cache.h"
 #include "editor/syntax/ts/parse_job.h"
 #include "editor/syntax/ts/parse_limits.h"
 #include "editor/syntax/ts/syntax.h"
@@ -54,6 +55,12 @@ class ParseState {
   // Follows edits that the caller has already applied to text.
   void apply_edits(std::span<const TextEdit> edits, const TextSource& text);
 
+  // The spans of the lines on screen, as Syntax::highlights gives them,
+  // querying again only the lines that edits and reparses changed since the
+  // last call. Empty for plain text.
+  std::vector<Span> highlights(const TextSource& text, std::uint64_t first_line,
+                               std::uint64_t end_line);
+
   // When a parse is needed and none is out: the request for the worker, with
   // a copy of the current (already edited) tree and the snapshot, which must
   // hold the text as it is now. Edits made from here on wait for its tree.
@@ -78,6 +85,7 @@ class ParseState {
 
  private:
   std::optional<Syntax> syntax_;
+  HighlightCache cache_;
   std::vector<TextEdit> pending_;
   bool needs_parse_ = false;
   // Set when a reparse on this thread ran out of time; edits go to the worker

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "editor/syntax/highlight.h"
@@ -22,6 +23,12 @@
 struct TSParser;
 
 namespace vem::editor::syntax::ts {
+
+// Lines [first, last] whose syntax may have changed.
+struct ChangedLines {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+};
 
 class Syntax {
  public:
@@ -59,7 +66,13 @@ class Syntax {
   // runs elsewhere.
   void edit_tree(std::span<const TextEdit> edits);
   // Installs a tree parsed elsewhere for the current text.
-  void replace_tree(Tree tree) { tree_ = std::move(tree); }
+  void replace_tree(Tree tree);
+
+  // The lines where the tree's structure changed through reparses and
+  // installed trees since the last call (not those where only the text
+  // changed: the edits tell those). Everything when there was no tree to
+  // compare with.
+  std::vector<ChangedLines> take_changed_lines() { return std::exchange(changed_, {}); }
 
   Language language() const { return language_; }
   const std::shared_ptr<const Grammar>& grammar() const { return grammar_; }
@@ -75,8 +88,13 @@ class Syntax {
 
   std::shared_ptr<const Grammar> grammar_;
   Parser parser_;
+  // Notes where the structure of next differs from that of the current
+  // tree, both for the current text.
+  void note_changes(const Tree& next);
+
   std::optional<Tree> tree_;
   Language language_;
+  std::vector<ChangedLines> changed_;
 };
 
 }  // namespace vem::editor::syntax::ts
