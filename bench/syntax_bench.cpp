@@ -3,7 +3,8 @@
 // editing commands (a letter inside an identifier, a space, Enter, a quote and
 // a bracket with auto-pairing on), the tree follows the document's edits as
 // the editor has it do, and the 60 lines on screen around the cursor are
-// highlighted. Each keystroke prints its cost as a percentage of the full
+// highlighted again (those that the edit or the reparse changed; the others
+// are kept from the frame before). Each keystroke prints its cost as a percentage of the full
 // parse and highlight ("vs_full_%").
 //
 // The files are real sources of each language: installed system files where
@@ -25,6 +26,7 @@
 #include "editor/document/document.h"
 #include "editor/syntax/language.h"
 #include "editor/syntax/rope_source.h"
+#include "editor/syntax/ts/highlight_cache.h"
 #include "editor/syntax/ts/syntax.h"
 #include "editor/text/rope.h"
 #include "vemi_test_paths.h"
@@ -55,9 +57,7 @@ const Source kSources[] = {
       "/usr/share/doc/python3-yaml/examples/pygments-lexer/example.yaml", "sample.yaml"}},
     {Language::Toml, {"sample.toml"}},
     {Language::Markdown, {"/usr/share/doc/nodejs/README.md", "sample.md"}},
-    {Language::Html,
-     {"/usr/share/doc/python3/python-policy.html",
-      "sample.html"}},
+    {Language::Html, {"/usr/share/doc/python3/python-policy.html", "sample.html"}},
     {Language::Css, {"/usr/share/gitweb/static/gitweb.css", "sample.css"}},
     {Language::Xml, {"/usr/share/xml/iso-codes/iso_639-3.xml", "sample.xml"}},
     {Language::Go, {"sample.go"}},
@@ -165,6 +165,9 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
   auto syntax = Syntax::create(c.language, RopeSource(doc.text));
   const std::size_t line = doc.text.byte_to_line(at_byte);
   const std::size_t first = line > kScreenLines / 2 ? line - kScreenLines / 2 : 0;
+  // The screen as the editor had it before the key.
+  HighlightCache screen;
+  screen.highlights(*syntax, RopeSource(doc.text), first, first + kScreenLines);
 
   double edit_seconds = 0;
   double parse_seconds = 0;
@@ -174,10 +177,12 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     press(doc, key);
     const auto typed = Clock::now();
     const RopeSource after(doc.text);
+    screen.edit(doc.text_edits);
     syntax->update(doc.text_edits, after);
+    screen.forget(syntax->take_changed_lines());
     doc.text_edits.clear();
     const auto parsed = Clock::now();
-    auto spans = syntax->highlights(after, first, first + kScreenLines);
+    auto spans = screen.highlights(*syntax, after, first, first + kScreenLines);
     benchmark::DoNotOptimize(spans.data());
     edit_seconds += std::chrono::duration<double>(typed - start).count();
     parse_seconds += std::chrono::duration<double>(parsed - typed).count();
@@ -185,8 +190,12 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
 
     state.PauseTiming();
     doc.undo();
-    syntax->update(doc.text_edits, RopeSource(doc.text));
+    const RopeSource undone(doc.text);
+    screen.edit(doc.text_edits);
+    syntax->update(doc.text_edits, undone);
+    screen.forget(syntax->take_changed_lines());
     doc.text_edits.clear();
+    screen.highlights(*syntax, undone, first, first + kScreenLines);
     doc.set_cursor(doc.text.byte_to_char(at_byte), false);
     state.ResumeTiming();
   }
@@ -223,9 +232,9 @@ const bool registered = [] {
     benchmark::RegisterBenchmark(("full_parse_and_highlight/" + name).c_str(),
                                  [c](benchmark::State& s) { full_parse(s, *c); })
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("highlight_screen/" + name).c_str(),
-                                 [c](benchmark::State& s) { highlight_screen(s, *c); })
-        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(("highlight_screen/" + name).c_str(), [c](benchmark::State& s) {
+      highlight_screen(s, *c);
+    })->Unit(benchmark::kMicrosecond);
     for (const auto& [key, key_name] : kKeys) {
       benchmark::RegisterBenchmark(("keystroke_" + std::string(key_name) + "/" + name).c_str(),
                                    [c, key](benchmark::State& s) { keystroke(s, *c, key); })
