@@ -38,7 +38,8 @@ using Clock = std::chrono::steady_clock;
 constexpr std::size_t kScreenLines = 60;
 
 // The first of the paths that exists is the language's file; a bare name is
-// a sample of the highlighting tests.
+// a sample of the highlighting tests, a relative path is in the source tree
+// (third_party/tree-sitter/node_modules is there after scripts/bootstrap).
 struct Source {
   Language language;
   std::vector<std::string_view> paths;
@@ -46,14 +47,16 @@ struct Source {
 
 const Source kSources[] = {
     {Language::JavaScript, {"/usr/share/javascript/jquery/jquery.js", "sample.js"}},
-    {Language::TypeScript, {"sample.ts"}},
+    {Language::TypeScript,
+     {"third_party/tree-sitter/node_modules/tree-sitter/tree-sitter.d.ts", "sample.ts"}},
     {Language::Tsx, {"sample.tsx"}},
     {Language::Python,
      {"/usr/lib/python3.11/argparse.py", "/usr/lib/python3/dist-packages/six.py", "sample.py"}},
     {Language::Bash, {"/usr/share/doc/git/contrib/subtree/git-subtree.sh", "sample.sh"}},
     {Language::Json, {"/usr/share/iso-codes/json/iso_639-3.json", "sample.json"}},
     {Language::Yaml,
-     {"/usr/share/perl/5.36.0/CPAN/Kwalify/distroprefs.yml",
+     {"/usr/lib/google-cloud-sdk/lib/googlecloudsdk/command_lib/util/apis/yaml_command_schema.yaml",
+      "/usr/share/perl/5.36.0/CPAN/Kwalify/distroprefs.yml",
       "/usr/share/doc/python3-yaml/examples/pygments-lexer/example.yaml", "sample.yaml"}},
     {Language::Toml, {"sample.toml"}},
     {Language::Markdown, {"/usr/share/doc/nodejs/README.md", "sample.md"}},
@@ -213,8 +216,10 @@ const bool registered = [] {
   std::vector<std::shared_ptr<Case>> cases;
   for (const Source& source : kSources) {
     for (const std::string_view name : source.paths) {
-      const std::filesystem::path path =
-          name.starts_with('/') ? std::filesystem::path(name) : samples / name;
+      const std::filesystem::path path = name.starts_with('/') ? std::filesystem::path(name)
+                                         : name.find('/') != std::string_view::npos
+                                             ? std::filesystem::path(VEMI_SOURCE_DIR) / name
+                                             : samples / name;
       if (!std::filesystem::is_regular_file(path)) continue;
       auto c = std::make_shared<Case>(Case{source.language, path.string(), read_file(path)});
       c->full_seconds = full_parse_seconds(*c);
