@@ -1,0 +1,420 @@
+#include "workbench/session/workbench.h"
+
+#include <fstream>
+#include <future>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "core/project/project.h"
+#include "core/support/log_capture.h"
+#include "core/support/temp_tree.h"
+#include "workbench/support/fake_platform.h"
+#include "workbench/support/fake_waker.h"
+
+namespace vem::workbench::session {
+namespace {
+
+namespace cfg = core::config;
+namespace pj = core::project;
+using std::chrono::milliseconds;
+
+class FakeDocuments final : public Documents {
+ public:
+  bool has_unsaved() const override { return unsaved; }
+  void clear() override {
+    unsaved = false;
+    ++cleared;
+  }
+  bool unsaved = false;
+  int cleared = 0;
+};
+
+class FakeAgents final : public AgentSessions {
+ public:
+  bool running() const override { return run; }
+  bool run = false;
+};
+
+// Tabs that a test opens and moves the cursor in.
+class FakeViews final : public ViewParts {
+ public:
+  void snapshot(pj::ProjectState& state) const override { state.tabs = tabs; }
+  std::vector<pj::TabState> tabs;
+};
+
+struct WorkbenchFixture : ::testing::Test {
+  test::TempTree tree;
+  std::filesystem::path project = tree.mkdir("project");
+  app::Shared shared = app::Shared::create(cfg::ConfigStore(tree.path() / "config"));
+  std::shared_ptr<test::FakeWaker> waker = test::make_waker();
+  std::shared_ptr<FakeDocuments> documents = std::make_shared<FakeDocuments>();
+  std::shared_ptr<FakeAgents> agents = std::make_shared<FakeAgents>();
+  std::shared_ptr<FakeViews> views = std::make_shared<FakeViews>();
+  Instant now = Clock::now();
+
+  std::unique_ptr<Workbench> make(WorkbenchOptions options = {}) {
+    options.parts.documents = documents;
+    options.parts.agents = agents;
+    options.parts.views = views;
+    return Workbench::in_app(shared, waker, std::move(options));
+  }
+
+  std::filesystem::path state_file() const { return project / ".vemi" / "workspace.json"; }
+};
+
+// Waits for the io worker: a job queued after the others has run.
+void drain_io(Workbench& window) {
+  std::promise<void> done;
+  auto future = done.get_future();
+  window.io_worker().run([&] { done.set_value(); });
+  future.wait();
+}
+
+TEST_F(WorkbenchFixture, IdleTickAsksForNoDelayAndStartsNoRuntime) {
+  auto window = make();
+  EXPECT_EQ(window->process(now), std::nullopt);
+  EXPECT_FALSE(window->has_runtime());
+  EXPECT_EQ(window->window_id().value, 1u);
+}
+
+TEST_F(WorkbenchFixture, ProjectStateIsWrittenASecondAfterAChangeOnly) {
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  EXPECT_EQ(window->process(now), std::nullopt);
+  drain_io(*window);
+  EXPECT_FALSE(std::filesystem::exists(state_file()));
+
+  // A cursor move alone writes nothing.
+  views->tabs = {pj::TabState{"a.txt", 0, 0, 0}};
+  window->process(now);
+  now += std::chrono::seconds(2);
+  window->process(now);
+  drain_io(*window);
+  ASSERT_TRUE(std::filesystem::exists(state_file()));
+  const auto first_write = std::filesystem::last_write_time(state_file());
+  views->tabs.front().line = 40;
+  now += std::chrono::seconds(2);
+  EXPECT_EQ(window->process(now), std::nullopt);
+  drain_io(*window);
+  EXPECT_EQ(std::filesystem::last_write_time(state_file()), first_write);
+  EXPECT_EQ(pj::Project(project).load_state().tabs.front().line, 0u);
+
+  // Opening another file is written one second later, not before.
+  views->tabs.push_back(pj::TabState{"b.txt", 0, 0, 0});
+  const std::optional<Delay> wait = window->process(now);
+  ASSERT_TRUE(wait.has_value());
+  EXPECT_EQ(*wait, std::chrono::seconds(1));
+  window->process(now + milliseconds(999));
+  drain_io(*window);
+  EXPECT_EQ(pj::Project(project).load_state().tabs.size(), 1u);
+  window->process(now + std::chrono::seconds(1));
+  drain_io(*window);
+  const pj::ProjectState written = pj::Project(project).load_state();
+  ASSERT_EQ(written.tabs.size(), 2u);
+  EXPECT_EQ(written.tabs.front().line, 40u);
+}
+
+TEST_F(WorkbenchFixture, LayoutChangeIsSavedAsTheDefault400MsLater) {
+  auto window = make();
+  cfg::LayoutState layout = window->layout();
+  layout.sidebar_visible = !layout.sidebar_visible;
+  window->set_layout(layout, now);
+  EXPECT_EQ(window->process(now), std::optional<Delay>(milliseconds(400)));
+  window->process(now + milliseconds(400));
+  EXPECT_EQ(shared.state().layout, layout);
+  EXPECT_EQ(cfg::ConfigStore(tree.path() / "config").load_state().layout, layout);
+}
+
+TEST_F(WorkbenchFixture, ChangesUnderTheProjectFolderTriggerNoRefresh) {
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  const std::filesystem::path root = window->workspace()->root();
+  window->handle(Message{MessageKind::FilesChanged, 0, ChangeBatch{root, {".vemi/workspace.json"}}},
+                 now + std::chrono::seconds(5));
+  EXPECT_EQ(window->git_refresh_due(), now);
+  window->handle(Message{MessageKind::FilesChanged, 0, ChangeBatch{root, {"src/a.rs"}}}, now);
+  EXPECT_EQ(window->git_refresh_due(), now + milliseconds(400));
+  // A batch of another root is not this project's.
+  window->handle(Message{MessageKind::FilesChanged, 0, ChangeBatch{"/elsewhere", {"x"}, true}},
+                 now + std::chrono::seconds(9));
+  EXPECT_EQ(window->git_refresh_due(), now + milliseconds(400));
+}
+
+TEST_F(WorkbenchFixture, MessagesOfAnEarlierProjectAreDropped) {
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  const std::uint64_t old_epoch = window->epoch();
+  window->close_workspace_now(now);
+  EXPECT_EQ(window->epoch(), old_epoch + 1);
+  window->handle(Message{MessageKind::Trashed, old_epoch, TrashAnswer{"a", "denied", {}}}, now);
+  EXPECT_TRUE(window->notifications().toasts().empty());
+  window->handle(Message{MessageKind::Trashed, window->epoch(), TrashAnswer{"a", "denied", {}}},
+                 now);
+  ASSERT_EQ(window->notifications().toasts().size(), 1u);
+  EXPECT_EQ(window->notifications().toasts().front().message,
+            "Could not move a to the trash: denied");
+  // Closing again changes the epoch no more.
+  window->close_workspace_now(now);
+  EXPECT_EQ(window->epoch(), old_epoch + 1);
+}
+
+TEST_F(WorkbenchFixture, KindsWithoutAHandlerAreDroppedQuietly) {
+  auto window = make();
+  window->handle(Message::seam(MessageKind::TerminalOutput), now);
+  window->handle(Message::seam(MessageKind::VitestReportRead), now);
+  EXPECT_EQ(window->dropped_seam_messages(), 2u);
+}
+
+TEST_F(WorkbenchFixture, ClosingTheProjectCancelsTheRunningFileOperation) {
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  window->begin_op(OpKind::Copy, "Copying", {}, now);
+  core::process::Cancel token = window->file_ops().running->cancel;
+  window->close_workspace_now(now);
+  EXPECT_TRUE(token.is_cancelled());
+  EXPECT_FALSE(window->file_ops().running.has_value());
+  EXPECT_EQ(window->begin_op(OpKind::Rename, "Renaming", {"a"}, now), 1u);
+}
+
+TEST_F(WorkbenchFixture, FileOperationLockRule) {
+  auto window = make();
+  window->begin_op(OpKind::Rename, "Renaming", {"src"}, now);
+  EXPECT_TRUE(window->file_op_locked("src"));
+  EXPECT_TRUE(window->file_op_locked("src/a.rs"));
+  EXPECT_FALSE(window->file_op_locked("src2/a.rs"));
+  window->end_op();
+  EXPECT_FALSE(window->file_op_locked("src"));
+  EXPECT_EQ(window->end_op(), std::nullopt);
+  EXPECT_TRUE(is_locked({""}, "anything"));
+  EXPECT_FALSE(is_locked({}, "anything"));
+}
+
+TEST_F(WorkbenchFixture, AFinishedCloneClosesOnlyTheCloneForm) {
+  auto window = make();
+  window->form() = FormKind::Commit;
+  window->handle(Message{MessageKind::CloneFinished, 0, CloneOutcome{}}, now);
+  EXPECT_EQ(window->form(), std::optional<FormKind>(FormKind::Commit));
+  window->form() = FormKind::Clone;
+  window->handle(Message{MessageKind::CloneFinished, 0, CloneOutcome{}}, now);
+  EXPECT_EQ(window->form(), std::nullopt);
+  window->form() = FormKind::NewProject;
+  window->handle(Message{MessageKind::CloneFinished, 0, CloneOutcome{project, std::nullopt}}, now);
+  EXPECT_EQ(window->form(), std::optional<FormKind>(FormKind::NewProject));
+  EXPECT_NE(window->workspace(), nullptr);
+}
+
+TEST_F(WorkbenchFixture, SwitchingProjectsAsksEveryQuestionBeforeDroppingDocuments) {
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  const std::filesystem::path other = tree.mkdir("other");
+  const int cleared_by_open = documents->cleared;
+  documents->unsaved = true;
+  agents->run = true;
+  EXPECT_FALSE(window->open_workspace(other, now));
+  ASSERT_TRUE(window->question().has_value());
+  // Discard: the agents question comes next, and nothing is dropped yet.
+  window->continue_with(window->question()->second, now);
+  ASSERT_TRUE(window->question().has_value());
+  EXPECT_EQ(documents->cleared, cleared_by_open);
+  EXPECT_TRUE(documents->unsaved);
+  window->cancel_question();
+  EXPECT_EQ(documents->cleared, cleared_by_open);
+  EXPECT_EQ(window->open_project_record()->root, window->workspace()->root());
+  EXPECT_NE(window->workspace()->root().filename(), "other");
+
+  // Confirming both opens the other folder with the documents dropped.
+  EXPECT_FALSE(window->open_workspace(other, now));
+  window->continue_with(window->question()->second, now);
+  window->continue_with(window->question()->second, now);
+  EXPECT_FALSE(window->question().has_value());
+  EXPECT_EQ(window->workspace()->root().filename(), "other");
+  EXPECT_FALSE(documents->unsaved);
+}
+
+TEST_F(WorkbenchFixture, AFailedRuntimeStartReachesTheCaller) {
+  int starts = 0;
+  WorkbenchOptions options;
+  options.starter = [&starts](std::string name, std::function<void()> work) -> core::Status {
+    if (name == "vem-async" && starts++ == 0) {
+      return core::fail(core::CoreError::io_message("no threads today"));
+    }
+    return default_thread_starter()(std::move(name), std::move(work));
+  };
+  auto window = make(std::move(options));
+  test::LogCapture capture;
+  EXPECT_FALSE(window->spawn_async([] {}).has_value());
+  EXPECT_TRUE(capture.contains({"cannot start the async runtime"}));
+  std::promise<void> ran;
+  ASSERT_TRUE(window->spawn_async([&] { ran.set_value(); }).has_value());
+  ran.get_future().wait();
+  EXPECT_TRUE(window->has_runtime());
+}
+
+TEST_F(WorkbenchFixture, OnlyHttpsAddressesReachTheBrowser) {
+  auto window = make();
+  test::FakePlatform platform;
+  for (const char* url : {"http://example.com", "HTTPS://example.com", "https://a b",
+                          "https://a\tb", "https://a\nb", "https://a\u00a0b"}) {
+    window->open_external_url(url, platform, now);
+  }
+  EXPECT_TRUE(platform.opened_urls.empty());
+  EXPECT_EQ(window->notifications().toasts().back().message,
+            "Cannot open browser: only https URLs can be opened");
+  window->open_external_url("https://example.com/x", platform, now);
+  EXPECT_EQ(platform.opened_urls, std::vector<std::string>{"https://example.com/x"});
+}
+
+TEST_F(WorkbenchFixture, TrashRequestsGoToThePlatformInOrder) {
+  auto window = make();
+  test::FakePlatform platform;
+  window->queue_trash("a.txt", std::nullopt);
+  window->run_platform_requests(platform);
+  window->process(now);
+  ASSERT_EQ(window->notifications().toasts().size(), 1u);
+  EXPECT_EQ(window->notifications().toasts().front().message,
+            "Could not move a.txt to the trash: no project is open");
+
+  ASSERT_TRUE(window->open_workspace(project, now));
+  window->queue_trash("a.txt", std::nullopt);
+  window->queue_trash("b.txt", std::nullopt);
+  window->run_platform_requests(platform);
+  ASSERT_EQ(platform.trashed.size(), 2u);
+  EXPECT_EQ(platform.trashed[0].filename(), "a.txt");
+  EXPECT_EQ(platform.trashed[1].filename(), "b.txt");
+  std::move(platform.trash_replies[1]).send(std::string("busy"));
+  window->process(now);
+  EXPECT_EQ(window->notifications().toasts().back().message,
+            "Could not move b.txt to the trash: busy");
+}
+
+TEST_F(WorkbenchFixture, ProjectSaveFailureIsShownOncePerProject) {
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  for (int i = 0; i < 2; ++i) {
+    window->handle(Message{MessageKind::ProjectSaveFailed, 0, SaveFailure{"disk full"}}, now);
+  }
+  ASSERT_EQ(window->notifications().toasts().size(), 1u);
+  EXPECT_EQ(window->notifications().toasts().front().message,
+            "Cannot save the open tabs and layout of this project: disk full");
+}
+
+TEST_F(WorkbenchFixture, QuitWithRunningAgentsAsksAndCancellingKeepsTheWindow) {
+  auto window = make();
+  agents->run = true;
+  shared.request(app::request::Quit{});
+  window->request_quit();
+  ASSERT_TRUE(window->question().has_value());
+  window->cancel_question();
+  EXPECT_FALSE(shared.quitting());
+  EXPECT_FALSE(window->close_confirmed());
+  window->request_quit();
+  window->continue_with(window->question()->second, now);
+  EXPECT_TRUE(window->close_confirmed());
+}
+
+TEST_F(WorkbenchFixture, UpdateNoticeIsShownByOneWindow) {
+  auto first = make();
+  auto second = make();
+  shared.set_update_notice("The update could not be installed.");
+  first->process(now);
+  second->process(now);
+  ASSERT_EQ(first->notifications().toasts().size(), 1u);
+  EXPECT_EQ(first->notifications().toasts().front().level, notify::kWarning);
+  EXPECT_TRUE(second->notifications().toasts().empty());
+}
+
+TEST_F(WorkbenchFixture, ClosingTheProjectClosesTheWindowOnlyWhenOthersRemain) {
+  shared.set_controller(test::make_waker());
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  EXPECT_TRUE(window->close_workspace(now));
+  window->close_window_if_others();
+  EXPECT_TRUE(shared.take_requests().empty());
+  auto other = make();
+  window->close_window_if_others();
+  const std::vector<app::AppRequest> requests = shared.take_requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(app::debug_text(requests.front()), "Close(WindowId(1))");
+}
+
+// A language server that ignores SIGTERM and leads its own process group.
+class StubbornServer final : public StoppingServer {
+ public:
+  StubbornServer() {
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::setpgid(0, 0);
+      ::signal(SIGTERM, SIG_IGN);
+      ::execlp("sh", "sh", "-c", "trap '' TERM; sleep 30 & sleep 30; wait", nullptr);
+      ::_exit(127);
+    }
+    ::setpgid(pid_, pid_);
+  }
+  bool exited() const override { return false; }
+  void mark_killed() override { killed = true; }
+  std::optional<std::int32_t> pid() const override { return pid_; }
+  std::optional<std::uint64_t> start_time() const override { return std::nullopt; }
+  std::uint64_t id() const override { return 1; }
+  pid_t pid_ = -1;
+  bool killed = false;
+};
+
+class OneServer final : public Languages {
+ public:
+  std::vector<std::shared_ptr<StoppingServer>> stop_all() override {
+    return std::exchange(servers, {});
+  }
+  std::vector<std::shared_ptr<StoppingServer>> servers;
+};
+
+// Processes of the group that are still alive (zombies do not count).
+int live_in_group(pid_t group) {
+  int live = 0;
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string text;
+    if (!std::getline(stat, text)) continue;
+    const std::size_t close = text.rfind(')');
+    if (close == std::string::npos) continue;
+    std::istringstream rest(text.substr(close + 2));
+    char state = 0;
+    long ppid = 0;
+    long pgrp = 0;
+    rest >> state >> ppid >> pgrp;
+    if (pgrp == group && state != 'Z') ++live;
+  }
+  return live;
+}
+
+TEST_F(WorkbenchFixture, ShutdownKillsServersThatOutliveTheirStopWithTheirGroup) {
+  auto languages = std::make_shared<OneServer>();
+  WorkbenchOptions options;
+  options.parts.languages = languages;
+  auto window = make(std::move(options));
+  ASSERT_TRUE(window->open_workspace(project, now));
+  auto server = std::make_shared<StubbornServer>();
+  languages->servers.push_back(server);
+  test::LogCapture capture;
+  // A worker's message that arrives during the wait is still applied.
+  window->inbox().send(Message{MessageKind::ProjectSaveFailed, 0, SaveFailure{"late"}});
+  window->inbox().send(Message::seam(MessageKind::LanguageServerEvent, window->epoch()));
+  window->shutdown(now);
+  int status = 0;
+  ASSERT_EQ(::waitpid(server->pid_, &status, 0), server->pid_);
+  EXPECT_TRUE(WIFSIGNALED(status));
+  EXPECT_EQ(WTERMSIG(status), SIGKILL);
+  EXPECT_TRUE(server->killed);
+  EXPECT_EQ(live_in_group(server->pid_), 0);
+  EXPECT_TRUE(capture.contains({"language servers killed at exit", "forced=1"}));
+  EXPECT_EQ(window->dropped_seam_messages(), 0u);
+  EXPECT_EQ(window->notifications().toasts().size(), 1u);
+  EXPECT_TRUE(shared.windows().empty());
+  EXPECT_EQ(window->workspace(), nullptr);
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
