@@ -1,5 +1,6 @@
 #include "workbench/app/notifications.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/support/log_capture.h"
@@ -13,7 +14,7 @@ TEST(Notifications, KeepsTheNewestFourInOrder) {
   Notifications list;
   const Clock::time_point now{};
   for (int i = 1; i <= 5; ++i)
-    list.push_for(kInfo, "n" + std::to_string(i), now, 6);
+    list.push_for(kInfo, fmt::format("n{}", i), now, 6);
   ASSERT_EQ(list.toasts().size(), 4u);
   EXPECT_EQ(list.toasts().front().message, "n2");
   EXPECT_EQ(list.toasts().front().id, 2u);

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -244,7 +245,7 @@ std::uint64_t counter_of(const std::filesystem::path& tmp) {
 }
 
 bool blocked_in_open(pid_t tid) {
-  std::ifstream in("/proc/self/task/" + std::to_string(tid) + "/syscall");
+  std::ifstream in(fmt::format("/proc/self/task/{}/syscall", tid));
   long number = -1;
   in >> number;
   return number == SYS_openat || number == SYS_open;
@@ -258,8 +259,7 @@ TEST_F(SharedFixture, StateFileIsWrittenAfterTheLockIsReleased) {
   std::filesystem::create_directories(config.dir());
   const std::filesystem::path probe = config.tmp_path("state.json");
   const std::filesystem::path next =
-      config.dir() / (".state.json." + std::to_string(::getpid()) + "." +
-                      std::to_string(counter_of(probe) + 1) + ".tmp");
+      config.dir() / fmt::format(".state.json.{}.{}.tmp", ::getpid(), counter_of(probe) + 1);
   ASSERT_EQ(::mkfifo(next.c_str(), 0600), 0);
 
   std::promise<pid_t> writer_tid;
