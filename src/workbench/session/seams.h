@@ -8,7 +8,8 @@
 // - AgentSessions (agent and Claude views): whether Claude Code sessions or
 //   runs of the project still run;
 // - Languages (language server client): stopping the servers at shutdown;
-// - Terminals, explorer and bookmarks reach the snapshot through ViewParts.
+// - Terminals, explorer and bookmarks reach the snapshot through ViewParts;
+// - Watching (search and file watching): starting a project's file watcher.
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,19 @@
 #include <string>
 #include <vector>
 
+#include "core/error/core_error.h"
 #include "core/project/project_state.h"
+#include "workbench/app/agent_summary.h"
+#include "workbench/session/message.h"
 
 namespace vem::workbench::session {
+
+// Where pasted text goes: the active document, or a terminal tab by id.
+struct PasteTarget {
+  std::optional<std::uint64_t> terminal;  // none: the active document
+
+  friend bool operator==(const PasteTarget&, const PasteTarget&) = default;
+};
 
 class Documents {
  public:
@@ -26,6 +37,11 @@ class Documents {
   virtual bool has_unsaved() const { return false; }
   // Drops every open document, unsaved ones too, and resets the editor groups.
   virtual void clear() {}
+  // Pastes text read from the clipboard or the primary selection.
+  virtual void paste_text(const PasteTarget& target, const std::optional<std::string>& text) {
+    (void)target;
+    (void)text;
+  }
 };
 
 class AgentSessions {
@@ -33,6 +49,22 @@ class AgentSessions {
   virtual ~AgentSessions() = default;
   // Claude Code sessions or runs of the project that still run.
   virtual bool running() const { return false; }
+  // One summary per terminal tab that hosts an agent session, in tab order;
+  // the session core fills in the window, the project and the phase's start.
+  virtual std::vector<app::AgentSummary> summaries() const { return {}; }
+  // A request of another window's agents view for a session of this window.
+  virtual void apply(const app::AgentCommand& command) { (void)command; }
+};
+
+// Starts the file watcher of a project root; every debounced batch goes to
+// `on_batch` from the watcher's own thread. The watcher is kept as a box.
+class Watching {
+ public:
+  virtual ~Watching() = default;
+  virtual core::Result<std::unique_ptr<SeamPayload>> start(
+      const std::filesystem::path& root, std::function<void(ChangeBatch)> on_batch) = 0;
+  // Watching has settled (started or failed): the file catalogue may be built.
+  virtual void settled() {}
 };
 
 // A language server being shut down.

@@ -8,6 +8,9 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "core/config/project_lists.h"
+#include "core/config/recent_files.h"
+#include "core/config/search_history.h"
 #include "core/log/log.h"
 #include "core/project/project.h"
 #include "core/runtime/process_identity.h"
@@ -137,6 +140,15 @@ void Workbench::handle(Message message, Instant now) {
           next::OpenFolderOrRepository{*picked->path, *repository});
       return;
     }
+    case MessageKind::ClipboardText:
+    case MessageKind::PrimaryText: {
+      std::optional<PasteTarget>& waiting =
+          message.kind == MessageKind::ClipboardText ? clipboard_target_ : primary_target_;
+      std::optional<PasteTarget> target = std::exchange(waiting, std::nullopt);
+      auto* text = std::get_if<PickedText>(&message.payload);
+      if (target) parts_.documents->paste_text(*target, text ? text->text : std::nullopt);
+      return;
+    }
     case MessageKind::FallbackFontLoaded: {
       auto* loaded = std::get_if<FallbackFace>(&message.payload);
       const bool found = loaded != nullptr && loaded->face.has_value();
@@ -188,6 +200,8 @@ void Workbench::handle(Message message, Instant now) {
                 "elapsed_ms",
                 std::chrono::duration_cast<std::chrono::milliseconds>(started->elapsed).count())});
       }
+      if (started->watcher) watcher_ = std::move(started->watcher);
+      if (parts_.watching) parts_.watching->settled();
       return;
     }
     case MessageKind::FilesChanged:
@@ -226,8 +240,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CloneReposLoaded:
     case MessageKind::CloneProgress:
     case MessageKind::ProjectCreated:
-    case MessageKind::ClipboardText:
-    case MessageKind::PrimaryText:
     case MessageKind::ClaudeDetected:
     case MessageKind::McpRequest:
     case MessageKind::BackgroundSessionChecked:
@@ -399,10 +411,10 @@ std::optional<Delay> Workbench::process(Instant now) {
   // 3-4. Shared settings and key bindings.
   follow_shared_settings();
   follow_shared_keymap();
-  // 8. Requests of other windows' agents views; the terminals act on them.
+  // 7-8. This window's agent sessions for the others, and their requests.
+  publish_agents(now);
   for (const app::AgentCommand& command : shared_.take_agent_asks(window_id_)) {
-    (void)command;
-    log::debug(kTarget, "agent request has no terminal to act on in this build");
+    parts_.agents->apply(command);
   }
   // 12-13. Update notice and announcement, shown by one window only.
   show_update_notices(now);
@@ -424,13 +436,46 @@ std::optional<Delay> Workbench::process(Instant now) {
   return result;
 }
 
+void Workbench::publish_agents(Instant now) {
+  std::vector<app::AgentSummary> summaries = parts_.agents->summaries();
+  const std::string project = project_ ? project_->name : std::string();
+  for (app::AgentSummary& summary : summaries) {
+    summary.window = window_id_;
+    summary.project = project;
+    summary.phase_since = now;
+    // A session keeps the start of its phase while the phase stays the same.
+    for (const app::AgentSummary& before : agent_summaries_) {
+      if (before.terminal == summary.terminal && before.phase == summary.phase) {
+        summary.phase_since = before.phase_since;
+        break;
+      }
+    }
+  }
+  if (summaries == agent_summaries_) return;
+  agent_summaries_ = summaries;
+  shared_.set_agents(window_id_, std::move(summaries));
+}
+
 // ---- platform -----------------------------------------------------------------------
 
 void Workbench::queue_trash(std::string path, std::optional<std::uint64_t> file_op) {
   trash_queue_.emplace_back(std::move(path), file_op);
 }
 
+void Workbench::paste_from_clipboard(PasteTarget target, Platform& platform) {
+  clipboard_target_ = target;
+  platform.read_clipboard(TextReply(inbox_, &Message::clipboard_text));
+}
+
 void Workbench::run_platform_requests(Platform& platform) {
+  // The APK pick and the Logcat export are queued by the Android feature.
+  if (std::optional<std::string> text = std::exchange(primary_text_, std::nullopt)) {
+    platform.set_primary_selection(std::move(*text));
+  }
+  if (std::optional<PasteTarget> target = std::exchange(primary_paste_, std::nullopt)) {
+    primary_target_ = target;
+    platform.read_primary_selection(TextReply(inbox_, &Message::primary_text));
+  }
   std::vector<std::pair<std::string, std::optional<std::uint64_t>>> requests;
   requests.swap(trash_queue_);
   for (auto& [path, op] : requests) {
@@ -603,13 +648,45 @@ bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   log::info(kTarget, "workspace opened", {log::field("workspace", root)});
   shared_.change_state([&](cfg::AppState& state) { state.touch_recent(root); });
   shared_.set_window_project(window_id_, (*opened)->root());
+  start_watcher((*opened)->root());
   workspace_ = std::move(*opened);
   git_refresh_due_ = now;
   ++epoch_;
   restore_project();
   recent_files_.clear();
   search_history_.clear();
+  if (settings_.recent_files)
+    recent_files_ = cfg::list_of(config_.load_recent_files().projects, root);
+  if (settings_.search_history) {
+    search_history_ = cfg::list_of(config_.load_search_history().projects, root);
+  }
   return true;
+}
+
+void Workbench::start_watcher(const std::filesystem::path& root) {
+  if (!parts_.watching) return;
+  core::Status started =
+      starter_("watch-start", [watching = parts_.watching, inbox = inbox_, root] {
+        const Instant begun = Clock::now();
+        std::filesystem::path batch_root = root;
+        core::Result<std::unique_ptr<SeamPayload>> watcher =
+            watching->start(root, [inbox, batch_root](ChangeBatch batch) {
+              batch.root = batch_root;
+              inbox.send(Message{MessageKind::FilesChanged, 0, std::move(batch)});
+            });
+        WatcherStart report{Clock::now() - begun, root, nullptr, std::nullopt};
+        if (watcher) {
+          report.watcher = std::move(*watcher);
+        } else {
+          report.error = watcher.error().to_string();
+        }
+        inbox.send(Message{MessageKind::WatcherStarted, 0, std::move(report)});
+      });
+  if (!started) {
+    log::warn(kTarget, "cannot start the file watcher thread",
+              {log::field("error", started.error())});
+    parts_.watching->settled();
+  }
 }
 
 void Workbench::restore_project() {
@@ -690,7 +767,8 @@ void Workbench::close_workspace_now(Instant now) {
   if (!workspace) return;
   // 19.
   shared_.set_window_project(window_id_, std::nullopt);
-  // 22-23.
+  // 20-23.
+  watcher_.reset();
   git_refresh_due_.reset();
   trash_queue_.clear();
   end_file_op_for_close();

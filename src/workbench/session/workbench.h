@@ -64,6 +64,7 @@ struct WindowParts {
   std::shared_ptr<AgentSessions> agents = std::make_shared<AgentSessions>();
   std::shared_ptr<Languages> languages = std::make_shared<Languages>();
   std::shared_ptr<ViewParts> views = std::make_shared<ViewParts>();
+  std::shared_ptr<Watching> watching;  // none: projects open without watching
 };
 
 struct WorkbenchOptions {
@@ -104,6 +105,12 @@ class Workbench {
   // ---- platform ----
   void run_platform_requests(Platform& platform);
   void queue_trash(std::string path, std::optional<std::uint64_t> file_op);
+  // A middle click: the primary selection's text goes to `target`.
+  void request_primary_paste(PasteTarget target) { primary_paste_ = target; }
+  // The editor's or terminal's selection becomes the primary selection.
+  void set_primary_text(std::string text) { primary_text_ = std::move(text); }
+  // The paste command: asks for the clipboard's text for `target`.
+  void paste_from_clipboard(PasteTarget target, Platform& platform);
   void request_fonts(Platform& platform, std::vector<std::string> editor_family,
                      std::vector<std::string> terminal_family);
 
@@ -166,8 +173,12 @@ class Workbench {
   const FontState& fonts() const { return fonts_; }
   std::optional<Instant> git_refresh_due() const { return git_refresh_due_; }
   bool close_confirmed() const { return close_confirmed_; }
+  bool watching() const { return watcher_ != nullptr; }
   void clear_close_confirmed() { close_confirmed_ = false; }
   std::uint64_t dropped_seam_messages() const { return dropped_seam_messages_; }
+  const std::vector<std::string>& recent_files() const { return recent_files_; }
+  const std::vector<std::string>& search_history() const { return search_history_; }
+  const std::vector<app::AgentSummary>& agent_summaries() const { return agent_summaries_; }
 
  private:
   Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOptions options,
@@ -183,6 +194,8 @@ class Workbench {
   void show_update_notices(Instant now);
   void stop_languages_and_wait(Instant now);
   void end_file_op_for_close();
+  void start_watcher(const std::filesystem::path& root);
+  void publish_agents(Instant now);
 
   app::Shared shared_;
   app::WindowId window_id_;
@@ -222,6 +235,12 @@ class Workbench {
   std::optional<Instant> git_refresh_due_;
   std::vector<std::string> recent_files_;
   std::vector<std::string> search_history_;
+  std::unique_ptr<SeamPayload> watcher_;  // the project's file watcher
+  std::optional<std::string> primary_text_;
+  std::optional<PasteTarget> primary_paste_;
+  std::optional<PasteTarget> clipboard_target_;
+  std::optional<PasteTarget> primary_target_;
+  std::vector<app::AgentSummary> agent_summaries_;
   bool skip_agents_question_ = false;
   bool close_confirmed_ = false;
   bool tests_allowed_ = false;

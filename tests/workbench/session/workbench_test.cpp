@@ -2,16 +2,20 @@
 
 #include <fstream>
 #include <future>
+#include <mutex>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "core/config/recent_files.h"
 #include "core/project/project.h"
 #include "core/support/log_capture.h"
 #include "core/support/temp_tree.h"
+#include "core/workspace/canonical_path.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
 
@@ -414,6 +418,153 @@ TEST_F(WorkbenchFixture, ShutdownKillsServersThatOutliveTheirStopWithTheirGroup)
   EXPECT_EQ(window->notifications().toasts().size(), 1u);
   EXPECT_TRUE(shared.windows().empty());
   EXPECT_EQ(window->workspace(), nullptr);
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+class FakeWatching final : public Watching {
+ public:
+  core::Result<std::unique_ptr<SeamPayload>> start(
+      const std::filesystem::path& root, std::function<void(ChangeBatch)> on_batch) override {
+    std::lock_guard lock(mutex);
+    roots.push_back(root);
+    batches = std::move(on_batch);
+    if (fail) return core::fail(core::CoreError::io_message("too many watches"));
+    return std::make_unique<SeamPayload>();
+  }
+  void settled() override { ++settles; }
+  std::mutex mutex;
+  std::vector<std::filesystem::path> roots;
+  std::function<void(ChangeBatch)> batches;
+  bool fail = false;
+  int settles = 0;
+};
+
+// Ticks until the condition holds, with a generous bound.
+template <typename F>
+bool tick_until(Workbench& window, Instant now, F condition) {
+  const auto bound = Clock::now() + std::chrono::seconds(10);
+  while (!condition()) {
+    if (Clock::now() > bound) return false;
+    window.process(now);
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+TEST_F(WorkbenchFixture, OpeningAProjectStartsItsWatcherOnAThreadOfItsOwn) {
+  auto watching = std::make_shared<FakeWatching>();
+  WorkbenchOptions options;
+  options.parts.watching = watching;
+  auto window = make(std::move(options));
+  ASSERT_TRUE(window->open_workspace(project, now));
+  ASSERT_TRUE(tick_until(*window, now, [&] { return window->watching(); }));
+  EXPECT_EQ(watching->settles, 1);
+  // A batch from the watcher's thread reaches the window as a message.
+  watching->batches(ChangeBatch{{}, {"src/main.rs"}, false, true});
+  ASSERT_TRUE(tick_until(*window, now, [&] { return window->git_refresh_due() != now; }));
+  EXPECT_EQ(window->git_refresh_due(), now + milliseconds(150));
+  window->close_workspace_now(now);
+  EXPECT_FALSE(window->watching());
+}
+
+TEST_F(WorkbenchFixture, AWatcherThatCannotStartIsReported) {
+  auto watching = std::make_shared<FakeWatching>();
+  watching->fail = true;
+  WorkbenchOptions options;
+  options.parts.watching = watching;
+  auto window = make(std::move(options));
+  ASSERT_TRUE(window->open_workspace(project, now));
+  ASSERT_TRUE(tick_until(*window, now, [&] { return !window->notifications().toasts().empty(); }));
+  EXPECT_EQ(window->notifications().toasts().front().message,
+            "File watching is unavailable; external changes will not be detected. I/O error: too "
+            "many watches");
+  EXPECT_EQ(watching->settles, 1);
+}
+
+class PastingDocuments final : public Documents {
+ public:
+  void paste_text(const PasteTarget& target, const std::optional<std::string>& text) override {
+    pasted.emplace_back(target, text);
+  }
+  std::vector<std::pair<PasteTarget, std::optional<std::string>>> pasted;
+};
+
+TEST_F(WorkbenchFixture, ASecondMiddleClickReplacesTheWaitingPasteTarget) {
+  auto pasting = std::make_shared<PastingDocuments>();
+  WorkbenchOptions options;
+  options.parts.documents = pasting;
+  auto window = Workbench::in_app(shared, waker, std::move(options));
+  test::FakePlatform platform;
+  window->request_primary_paste(PasteTarget{std::nullopt});
+  window->run_platform_requests(platform);
+  window->request_primary_paste(PasteTarget{7});
+  window->run_platform_requests(platform);
+  ASSERT_EQ(platform.primary_replies.size(), 2u);
+  std::move(platform.primary_replies[0]).send(std::string("first"));
+  window->process(now);
+  ASSERT_EQ(pasting->pasted.size(), 1u);
+  EXPECT_EQ(pasting->pasted[0].first, PasteTarget{7});
+  EXPECT_EQ(pasting->pasted[0].second, std::optional<std::string>("first"));
+  window->set_primary_text("selected");
+  window->run_platform_requests(platform);
+  EXPECT_EQ(platform.primary, std::optional<std::string>("selected"));
+}
+
+class TwoAgents final : public AgentSessions {
+ public:
+  std::vector<app::AgentSummary> summaries() const override { return list; }
+  void apply(const app::AgentCommand& command) override { applied.push_back(command); }
+  std::vector<app::AgentSummary> list;
+  std::vector<app::AgentCommand> applied;
+};
+
+TEST_F(WorkbenchFixture, AgentSummariesArePublishedWhenTheyChangeAndKeepTheirSince) {
+  auto sessions = std::make_shared<TwoAgents>();
+  app::AgentSummary working;
+  working.terminal = 3;
+  working.phase = app::AgentPhase::Working;
+  working.status = "working";
+  sessions->list = {working};
+  WorkbenchOptions options;
+  options.parts.agents = sessions;
+  auto window = Workbench::in_app(shared, waker, std::move(options));
+  auto other = make();
+  auto other_waker = test::make_waker();
+  shared.set_window_waker(other->window_id(), other_waker);
+
+  window->process(now);
+  ASSERT_EQ(shared.agents().size(), 1u);
+  EXPECT_EQ(shared.agents().front().phase_since, now);
+  EXPECT_EQ(other_waker->wakes(), 1u);
+  // Unchanged: not published again, and the phase keeps its start.
+  window->process(now + std::chrono::seconds(5));
+  EXPECT_EQ(other_waker->wakes(), 1u);
+  sessions->list.front().tools_run = 4;
+  window->process(now + std::chrono::seconds(6));
+  EXPECT_EQ(other_waker->wakes(), 2u);
+  EXPECT_EQ(shared.agents().front().phase_since, now);
+  EXPECT_EQ(shared.agents().front().tools_run, 4u);
+
+  shared.ask_agent(window->window_id(), app::agent_command::ShowTerminal{3});
+  window->process(now);
+  EXPECT_EQ(sessions->applied.size(), 1u);
+}
+
+TEST_F(WorkbenchFixture, RecentFilesOfTheProjectAreLoadedWhenItOpens) {
+  cfg::ConfigStore config(tree.path() / "config");
+  cfg::RecentFiles files;
+  const std::string root = core::workspace::path_text(project);
+  files.projects[root] = {"b.txt", "a.txt"};
+  ASSERT_TRUE(config.save_recent_files(files));
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  EXPECT_EQ(window->recent_files(), (std::vector<std::string>{"b.txt", "a.txt"}));
+  EXPECT_TRUE(window->search_history().empty());
 }
 
 }  // namespace
