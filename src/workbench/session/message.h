@@ -75,9 +75,15 @@ struct CloneOutcome {
   std::optional<std::string> error;
 };
 
+// A new project's folder, and the text of a failed `git init` in it.
+struct ProjectMade {
+  std::filesystem::path folder;
+  std::optional<std::string> git_init_error;
+};
+
 using Payload = std::variant<std::monostate, PickedPath, PickedText, FallbackFace, FamilyLoad,
                              TrashAnswer, SaveFailure, WatcherStart, ChangeBatch, CloneOutcome,
-                             std::unique_ptr<SeamPayload>>;
+                             ProjectMade, std::unique_ptr<SeamPayload>>;
 
 struct Message {
   MessageKind kind = MessageKind::TaskEvent;

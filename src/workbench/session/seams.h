@@ -37,6 +37,16 @@ class Documents {
   virtual bool has_unsaved() const { return false; }
   // Drops every open document, unsaved ones too, and resets the editor groups.
   virtual void clear() {}
+  // The project-relative paths of the open documents, in document order.
+  virtual std::vector<std::string> open_paths() const { return {}; }
+  // Compares the open document at `path` with the file on disk.
+  virtual void check_disk(const std::string& path) { (void)path; }
+  // Writes the document with this id as an ordinary save; false when it is
+  // no longer open.
+  virtual bool write_if_open(std::uint64_t id) {
+    (void)id;
+    return false;
+  }
   // Pastes text read from the clipboard or the primary selection.
   virtual void paste_text(const PasteTarget& target, const std::optional<std::string>& text) {
     (void)target;

@@ -184,6 +184,19 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CloneFinished:
       handle_clone_finished(message, now);
       return;
+    case MessageKind::ProjectCreated: {
+      auto* created = std::get_if<ProjectMade>(&message.payload);
+      if (created == nullptr) return;
+      form_.reset();
+      if (created->git_init_error) {
+        notify(notify::kWarning,
+               fmt::format("The project was created, but git init failed: {}",
+                           *created->git_init_error),
+               now);
+      }
+      open_project(created->folder, now);
+      return;
+    }
     case MessageKind::WatcherStarted: {
       auto* started = std::get_if<WatcherStart>(&message.payload);
       if (started == nullptr || !project_ || started->root != project_->root) return;
@@ -239,7 +252,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CloneOwnersLoaded:
     case MessageKind::CloneReposLoaded:
     case MessageKind::CloneProgress:
-    case MessageKind::ProjectCreated:
     case MessageKind::ClaudeDetected:
     case MessageKind::McpRequest:
     case MessageKind::BackgroundSessionChecked:
@@ -918,9 +930,16 @@ std::optional<RunningOp> Workbench::end_op() {
   if (!file_ops_.running) return std::nullopt;
   std::optional<RunningOp> op = std::move(file_ops_.running);
   file_ops_.running.reset();
-  // Re-checking the documents under the locked paths and the deferred writes
-  // belong to the documents subsystem; the set is emptied here.
-  file_ops_.deferred_writes.clear();
+  const std::set<std::uint64_t> deferred = std::exchange(file_ops_.deferred_writes, {});
+  // The documents under the locked paths meet the disk the operation left
+  // before the writes that waited for it.
+  if (!op->locked.empty()) {
+    for (const std::string& path : parts_.documents->open_paths()) {
+      if (is_locked(op->locked, path)) parts_.documents->check_disk(path);
+    }
+  }
+  for (std::uint64_t id : deferred)
+    parts_.documents->write_if_open(id);
   return op;
 }
 

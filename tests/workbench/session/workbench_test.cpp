@@ -569,3 +569,51 @@ TEST_F(WorkbenchFixture, RecentFilesOfTheProjectAreLoadedWhenItOpens) {
 
 }  // namespace
 }  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+class DiskDocuments final : public Documents {
+ public:
+  std::vector<std::string> open_paths() const override { return {"src/a.rs", "src2/b.rs", "src"}; }
+  void check_disk(const std::string& path) override { checked.push_back(path); }
+  bool write_if_open(std::uint64_t id) override {
+    if (id != 5) return false;
+    written.push_back(id);
+    return true;
+  }
+  std::vector<std::string> checked;
+  std::vector<std::uint64_t> written;
+};
+
+TEST_F(WorkbenchFixture, EndingAnOperationRechecksLockedDocumentsThenWritesDeferredOnes) {
+  auto disk = std::make_shared<DiskDocuments>();
+  WorkbenchOptions options;
+  options.parts.documents = disk;
+  auto window = Workbench::in_app(shared, waker, std::move(options));
+  window->begin_op(OpKind::Rename, "Renaming src to lib", {"src"}, now);
+  window->file_ops().deferred_writes = {5, 9};  // 9 was closed meanwhile
+  std::optional<RunningOp> ended = window->end_op();
+  ASSERT_TRUE(ended.has_value());
+  EXPECT_EQ(ended->title, "Renaming src to lib");
+  EXPECT_EQ(disk->checked, (std::vector<std::string>{"src/a.rs", "src"}));
+  EXPECT_EQ(disk->written, std::vector<std::uint64_t>{5});
+  EXPECT_TRUE(window->file_ops().deferred_writes.empty());
+  // With nothing running the deferred writes stay as they are.
+  window->file_ops().deferred_writes = {7};
+  EXPECT_EQ(window->end_op(), std::nullopt);
+  EXPECT_EQ(window->file_ops().deferred_writes.size(), 1u);
+}
+
+TEST_F(WorkbenchFixture, ACreatedProjectOpensAndAFailedGitInitIsTold) {
+  auto window = make();
+  window->form() = FormKind::NewProject;
+  window->handle(Message{MessageKind::ProjectCreated, 0, ProjectMade{project, "no git"}}, now);
+  EXPECT_EQ(window->form(), std::nullopt);
+  ASSERT_NE(window->workspace(), nullptr);
+  EXPECT_EQ(window->notifications().toasts().front().message,
+            "The project was created, but git init failed: no git");
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
