@@ -62,6 +62,12 @@ class AgentSessions {
   // One summary per terminal tab that hosts an agent session, in tab order;
   // the session core fills in the window, the project and the phase's start.
   virtual std::vector<app::AgentSummary> summaries() const { return {}; }
+  // The window shuts down: the agent task sessions it runs are ended (their
+  // tasks marked interrupted, tabs closed, tasks released by the agent task
+  // feature) and the processes marked as theirs are handed back to be ended.
+  virtual std::vector<std::pair<std::int32_t, std::optional<std::uint64_t>>> end_task_sessions() {
+    return {};
+  }
   // A request of another window's agents view for a session of this window.
   virtual void apply(const app::AgentCommand& command) { (void)command; }
 };

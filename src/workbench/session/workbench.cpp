@@ -17,6 +17,7 @@
 #include "core/unicode/properties.h"
 #include "core/unicode/utf8.h"
 #include "core/workspace/canonical_path.h"
+#include "workbench/session/process_end.h"
 #include "workbench/session/snapshot_compare.h"
 
 namespace vem::workbench::session {
@@ -989,10 +990,16 @@ void Workbench::shutdown(Instant now) {
     clone_cancel_->cancel();
     clone_cancel_.reset();
   }
-  // 3. Agent tasks this window claimed are given up.
+  // 3. Agent tasks: the sessions end, the tasks this window claimed are given
+  // up, and the processes marked as theirs are ended.
+  std::vector<ProcessRef> marked;
+  for (const auto& [pid, start] : parts_.agents->end_task_sessions()) {
+    marked.push_back(ProcessRef{pid, start});
+  }
   for (const std::string& task : shared_.claimed_tasks()) {
     if (shared_.task_window(task) == window_id_) shared_.release_task(task, window_id_);
   }
+  end_processes(marked);
   // 6. The layout, when a change is still unsaved.
   if (layout_changed_at_) {
     layout_changed_at_.reset();
