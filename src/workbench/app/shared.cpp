@@ -1,11 +1,14 @@
 #include "workbench/app/shared.h"
 
 #include <algorithm>
+#include <condition_variable>
+#include <exception>
 
 #include <fmt/format.h>
 
 #include "core/agent_tasks/runner_wait.h"
 #include "core/log/log.h"
+#include "core/process/thread_start.h"
 #include "core/workspace/canonical_path.h"
 #include "workbench/app/ordered_writer.h"
 
@@ -30,6 +33,24 @@ struct Shared::Core {
   std::mutex profiles_write;
   OrderedWriter state_writer;
   Normalize normalize;
+  // The task-update thread, started on first use and ended with the state.
+  struct TaskQueue {
+    std::mutex mutex;
+    std::condition_variable ready;
+    std::deque<std::move_only_function<void()>> jobs;
+    bool closed = false;
+  };
+  std::shared_ptr<TaskQueue> task_queue;  // guarded by tasks_queue_mutex
+  std::mutex tasks_queue_mutex;
+
+  ~Core() {
+    if (!task_queue) return;
+    {
+      std::lock_guard lock(task_queue->mutex);
+      task_queue->closed = true;
+    }
+    task_queue->ready.notify_all();
+  }
 };
 
 namespace {
@@ -644,6 +665,56 @@ void Shared::watch_runner_locks(const std::vector<std::filesystem::path>& locks)
       shared->signal_tasks();
     });
   }
+}
+
+namespace {
+
+void serve_task_updates(const std::shared_ptr<Shared::Core::TaskQueue>& queue) {
+  while (true) {
+    std::move_only_function<void()> job;
+    {
+      std::unique_lock lock(queue->mutex);
+      queue->ready.wait(lock, [&] { return queue->closed || !queue->jobs.empty(); });
+      if (queue->jobs.empty()) return;
+      job = std::move(queue->jobs.front());
+      queue->jobs.pop_front();
+    }
+    try {
+      job();
+    } catch (const std::exception& error) {
+      log::error(kTarget, "an agent task update failed", {log::field("error", error.what())});
+    }
+  }
+}
+
+}  // namespace
+
+void Shared::run_task_update(std::move_only_function<void()> work) const {
+  std::shared_ptr<Core::TaskQueue> queue;
+  {
+    std::lock_guard lock(core_->tasks_queue_mutex);
+    if (!core_->task_queue) {
+      auto fresh = std::make_shared<Core::TaskQueue>();
+      core::Status started =
+          core::process::start_detached("vem-tasks", [fresh] { serve_task_updates(fresh); });
+      if (started) {
+        core_->task_queue = std::move(fresh);
+      } else {
+        log::warn(kTarget, "cannot start the agent task thread; updating inline",
+                  {log::field("error", started.error())});
+      }
+    }
+    queue = core_->task_queue;
+  }
+  if (!queue) {
+    work();
+    return;
+  }
+  {
+    std::lock_guard lock(queue->mutex);
+    queue->jobs.push_back(std::move(work));
+  }
+  queue->ready.notify_one();
 }
 
 // ---- agent sessions -------------------------------------------------------------

@@ -199,6 +199,14 @@ class Shared {
   // one of this configuration folder's runner locks is never waited on.
   void watch_runner_locks(const std::vector<std::filesystem::path>& locks) const;
 
+  // Runs `work` (a change of the agent task list, which may wait up to the
+  // cross-process lock's limit) on the process's thread "vem-tasks", one at a
+  // time in submission order and in the task-list lock order, so that no UI
+  // thread waits for another process's lock; `work` answers through whatever
+  // it carries (a window's inbox). When the thread cannot start, the work
+  // runs on the caller's thread.
+  void run_task_update(std::move_only_function<void()> work) const;
+
   // ---- agent sessions ----
   void set_agents(WindowId window, std::vector<AgentSummary> summaries) const;
   std::vector<AgentSummary> agents() const;

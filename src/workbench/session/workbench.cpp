@@ -382,6 +382,13 @@ core::Status Workbench::spawn_async(std::move_only_function<void()> task) {
   return {};
 }
 
+void Workbench::update_tasks_in_background(
+    std::move_only_function<std::unique_ptr<SeamPayload>()> work) {
+  shared_.run_task_update([work = std::move(work), inbox = inbox_]() mutable {
+    inbox.send(Message::seam(MessageKind::TaskEvent, 0, work()));
+  });
+}
+
 // ---- tick ---------------------------------------------------------------------------
 
 void Workbench::follow_shared_settings() {

@@ -100,6 +100,10 @@ class Workbench {
   // the caller sees, so it can undo whatever it marked as busy.
   core::Status spawn_async(std::move_only_function<void()> task);
   bool has_runtime() const { return runtime_ != nullptr; }
+  // Changes the agent task list without waiting on the UI thread: `work` runs
+  // on the process's task thread (Shared::run_task_update) and its boxed
+  // result comes back as a TaskEvent message.
+  void update_tasks_in_background(std::move_only_function<std::unique_ptr<SeamPayload>()> work);
   IoWorker& io_worker() { return io_; }
 
   // ---- platform ----
@@ -149,6 +153,14 @@ class Workbench {
 
   // ---- shutdown ----
   void shutdown(Instant now);
+
+  // ---- command bookkeeping (the command table's execute records here) ----
+  void note_executed(std::string command) {
+    ++executed_commands_;
+    last_command_ = std::move(command);
+  }
+  std::uint64_t executed_commands() const { return executed_commands_; }
+  const std::optional<std::string>& last_command() const { return last_command_; }
 
   // ---- state that views and tests read and change ----
   app::WindowId window_id() const { return window_id_; }
@@ -241,6 +253,8 @@ class Workbench {
   std::optional<PasteTarget> clipboard_target_;
   std::optional<PasteTarget> primary_target_;
   std::vector<app::AgentSummary> agent_summaries_;
+  std::uint64_t executed_commands_ = 0;
+  std::optional<std::string> last_command_;
   bool skip_agents_question_ = false;
   bool close_confirmed_ = false;
   bool tests_allowed_ = false;

@@ -1,13 +1,16 @@
 #include "workbench/session/workbench.h"
 
+#include <atomic>
 #include <fstream>
 #include <future>
 #include <mutex>
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -613,6 +616,35 @@ TEST_F(WorkbenchFixture, ACreatedProjectOpensAndAFailedGitInitIsTold) {
   ASSERT_NE(window->workspace(), nullptr);
   EXPECT_EQ(window->notifications().toasts().front().message,
             "The project was created, but git init failed: no git");
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+// Another process holds the task list's lock: the UI thread hands the change
+// over and goes on ticking; the answer arrives once the lock is free.
+TEST_F(WorkbenchFixture, TaskListUpdatesDoNotWaitOnTheUiThread) {
+  auto window = make();
+  const std::filesystem::path lock_path = tree.write("config/agent-tasks.json.lock", "");
+  const int held = ::open(lock_path.c_str(), O_RDWR);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  std::atomic<bool> changed{false};
+  window->update_tasks_in_background([&]() -> std::unique_ptr<SeamPayload> {
+    const int fd = ::open(lock_path.c_str(), O_RDWR);
+    ::flock(fd, LOCK_EX);  // the cross-process lock's wait
+    changed = true;
+    ::close(fd);
+    return nullptr;
+  });
+  EXPECT_EQ(window->process(now), std::nullopt);
+  EXPECT_FALSE(changed.load());
+  ::close(held);  // the other process lets go
+  ASSERT_TRUE(tick_until(*window, now, [&] { return window->dropped_seam_messages() == 1; }));
+  EXPECT_TRUE(changed.load());
 }
 
 }  // namespace
