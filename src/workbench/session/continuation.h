@@ -46,6 +46,15 @@ struct TrashEntry {
 struct TrashEntries {
   std::vector<TrashEntry> entries;
 };
+// Remove the project's lines from the Run Anything history.
+struct ClearRunHistory {
+  std::string project;  // the project's key in the history
+};
+// Let the project's tests run from now on, then run the choice (none: only
+// the discovery). The tests choice is the test runner's.
+struct AuthorizeTests {
+  std::shared_ptr<SeamPayload> choice;
+};
 // A case of another subsystem: its number and its payload, handed over when
 // that subsystem lands.
 struct Deferred {
@@ -58,7 +67,7 @@ using Continuation =
     std::variant<next::CloseProject, next::SwitchProjectDiscarding, next::OpenProjectHere,
                  next::CloseProjectWithAgents, next::SwitchProjectWithAgents,
                  next::OpenFolderOrRepository, next::QuitWindow, next::QuitWithAgents,
-                 next::TrashEntries, next::Deferred>;
+                 next::TrashEntries, next::ClearRunHistory, next::AuthorizeTests, next::Deferred>;
 
 // The number a case has in the continuation table.
 std::uint8_t case_number(const Continuation& next);

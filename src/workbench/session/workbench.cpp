@@ -872,6 +872,23 @@ void Workbench::continue_with(Continuation next, Instant now) {
         w.queue_trash(entry.path, id);
       if (w.inbox_.waker()) w.inbox_.waker()->wake();
     }
+    void operator()(next::ClearRunHistory& c) {
+      core::Result<std::size_t> removed = w.config_.clear_runs(c.project);
+      if (removed) {
+        w.notify(notify::kInfo,
+                 fmt::format("Removed {} line(s) from the Run Anything history.", *removed), now);
+      } else {
+        w.notify(
+            notify::kError,
+            fmt::format("Cannot change the Run Anything history: {}", removed.error().to_string()),
+            now);
+      }
+    }
+    void operator()(next::AuthorizeTests& c) {
+      w.tests_allowed_ = true;
+      // Running the choice, or the discovery, is the test runner's.
+      (void)c;
+    }
     void operator()(next::Deferred& c) {
       log::debug(kTarget, "continuation has no handler in this build",
                  {log::field("case", static_cast<unsigned>(c.number))});

@@ -186,6 +186,7 @@ class Workbench {
   std::optional<Instant> git_refresh_due() const { return git_refresh_due_; }
   bool close_confirmed() const { return close_confirmed_; }
   bool watching() const { return watcher_ != nullptr; }
+  bool tests_allowed() const { return tests_allowed_; }
   void clear_close_confirmed() { close_confirmed_ = false; }
   std::uint64_t dropped_seam_messages() const { return dropped_seam_messages_; }
   const std::vector<std::string>& recent_files() const { return recent_files_; }

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/config/recent_files.h"
+#include "core/config/run_history.h"
 #include "core/project/project.h"
 #include "core/support/log_capture.h"
 #include "core/support/temp_tree.h"
@@ -645,6 +646,35 @@ TEST_F(WorkbenchFixture, TaskListUpdatesDoNotWaitOnTheUiThread) {
   ::close(held);  // the other process lets go
   ASSERT_TRUE(tick_until(*window, now, [&] { return window->dropped_seam_messages() == 1; }));
   EXPECT_TRUE(changed.load());
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+TEST_F(WorkbenchFixture, ClearingTheRunAnythingHistoryReportsTheLinesRemoved) {
+  cfg::ConfigStore config(tree.path() / "config");
+  cfg::RunHistory history;
+  history.record("/p", "make");
+  history.record("/p", "make test");
+  history.record("/q", "ls");
+  ASSERT_TRUE(config.save_private("run-history.json", history));
+  auto window = make();
+  window->continue_with(next::ClearRunHistory{"/p"}, now);
+  EXPECT_EQ(window->notifications().toasts().back().message,
+            "Removed 2 line(s) from the Run Anything history.");
+  EXPECT_EQ(config.load_run_history().recent("/q"), std::vector<std::string>{"ls"});
+}
+
+TEST_F(WorkbenchFixture, TestsPermissionLastsUntilTheProjectCloses) {
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  window->continue_with(next::AuthorizeTests{}, now);
+  EXPECT_TRUE(window->tests_allowed());
+  window->close_workspace_now(now);
+  EXPECT_FALSE(window->tests_allowed());
 }
 
 }  // namespace
