@@ -31,10 +31,23 @@ struct PasteTarget {
   friend bool operator==(const PasteTarget&, const PasteTarget&) = default;
 };
 
+// The document shown by the active group's active tab, as the tick sees it.
+struct ActiveDocument {
+  std::uint64_t id = 0;
+  std::uint64_t version = 0;  // text version
+  std::string path;           // project-relative
+  bool read_only = false;
+  bool compare = false;  // shown as a comparison
+  bool unsaved = false;
+  std::uint32_t line = 0;  // the primary cursor
+  std::uint32_t column = 0;
+};
+
 class Documents {
  public:
   virtual ~Documents() = default;
   virtual bool has_unsaved() const { return false; }
+  virtual std::optional<ActiveDocument> active() const { return std::nullopt; }
   // Drops every open document, unsaved ones too, and resets the editor groups.
   virtual void clear() {}
   // The project-relative paths of the open documents, in document order.

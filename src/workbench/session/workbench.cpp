@@ -436,6 +436,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   for (const app::AgentCommand& command : shared_.take_agent_asks(window_id_)) {
     parts_.agents->apply(command);
   }
+  // 11, 21. The newest edit's place and the recent files.
+  note_active_document();
   // 12-13. Update notice and announcement, shown by one window only.
   show_update_notices(now);
   // 14-16. Saves (result B).
@@ -454,6 +456,41 @@ std::optional<Delay> Workbench::process(Instant now) {
   // 29. Notifications.
   result = earliest(result, notifications_.expire(now));
   return result;
+}
+
+void Workbench::note_active_document() {
+  const std::optional<ActiveDocument> active = parts_.documents->active();
+  if (active) {
+    const std::pair<std::uint64_t, std::uint64_t> stamp{active->id, active->version};
+    if (last_edit_stamp_ && last_edit_stamp_->first == stamp.first &&
+        last_edit_stamp_->second != stamp.second) {
+      // A document back at its saved text does not move the place.
+      if (active->unsaved) last_edit_location_ = active;
+    }
+    last_edit_stamp_ = stamp;
+  }
+  if (!active || active->read_only || active->compare) {
+    last_active_document_.reset();
+    return;
+  }
+  if (last_active_document_ == active->path) return;
+  last_active_document_ = active->path;
+  std::erase(recent_files_, active->path);
+  recent_files_.insert(recent_files_.begin(), active->path);
+  if (recent_files_.size() > kMostRecentFiles) recent_files_.resize(kMostRecentFiles);
+  save_recent_files();
+}
+
+void Workbench::save_recent_files() {
+  std::optional<std::string> root = project_root_key();
+  if (!root || !settings_.recent_files) return;
+  io_.run([config = config_, root = std::move(*root), files = recent_files_] {
+    cfg::RecentFiles stored = config.load_recent_files();
+    stored.projects[root] = files;
+    core::Status saved = config.save_recent_files(stored);
+    if (!saved)
+      log::warn(kTarget, "cannot save the recent files", {log::field("error", saved.error())});
+  });
 }
 
 void Workbench::publish_agents(Instant now) {
@@ -675,6 +712,7 @@ bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   restore_project();
   recent_files_.clear();
   search_history_.clear();
+  last_active_document_.reset();
   if (settings_.recent_files)
     recent_files_ = cfg::list_of(config_.load_recent_files().projects, root);
   if (settings_.search_history) {

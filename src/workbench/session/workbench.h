@@ -78,6 +78,7 @@ class Workbench {
   static constexpr Delay kProjectSaveDelay = std::chrono::seconds(1);
   static constexpr Delay kServerStopWait = std::chrono::milliseconds(1500);
   static constexpr std::size_t kMostBookmarks = 500;
+  static constexpr std::size_t kMostRecentFiles = 50;
 
   // Registers the window in `shared` and builds its record; starts the four
   // workers but no async runtime. Never fails.
@@ -190,6 +191,8 @@ class Workbench {
   void clear_close_confirmed() { close_confirmed_ = false; }
   std::uint64_t dropped_seam_messages() const { return dropped_seam_messages_; }
   const std::vector<std::string>& recent_files() const { return recent_files_; }
+  // Where the newest edit was made: path, line, column.
+  const std::optional<ActiveDocument>& last_edit_location() const { return last_edit_location_; }
   const std::vector<std::string>& search_history() const { return search_history_; }
   const std::vector<app::AgentSummary>& agent_summaries() const { return agent_summaries_; }
 
@@ -209,6 +212,8 @@ class Workbench {
   void end_file_op_for_close();
   void start_watcher(const std::filesystem::path& root);
   void publish_agents(Instant now);
+  void note_active_document();
+  void save_recent_files();
 
   app::Shared shared_;
   app::WindowId window_id_;
@@ -247,6 +252,9 @@ class Workbench {
   std::vector<std::string> font_wanted_[2];
   std::optional<Instant> git_refresh_due_;
   std::vector<std::string> recent_files_;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> last_edit_stamp_;
+  std::optional<ActiveDocument> last_edit_location_;
+  std::optional<std::string> last_active_document_;
   std::vector<std::string> search_history_;
   std::unique_ptr<SeamPayload> watcher_;  // the project's file watcher
   std::optional<std::string> primary_text_;

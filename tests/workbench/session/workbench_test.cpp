@@ -8,6 +8,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -675,6 +676,63 @@ TEST_F(WorkbenchFixture, TestsPermissionLastsUntilTheProjectCloses) {
   EXPECT_TRUE(window->tests_allowed());
   window->close_workspace_now(now);
   EXPECT_FALSE(window->tests_allowed());
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+class ActiveDocuments final : public Documents {
+ public:
+  std::optional<ActiveDocument> active() const override { return shown; }
+  std::optional<ActiveDocument> shown;
+};
+
+TEST_F(WorkbenchFixture, RecentFilesFollowTheActiveDocument) {
+  auto docs = std::make_shared<ActiveDocuments>();
+  WorkbenchOptions options;
+  options.parts.documents = docs;
+  auto window = Workbench::in_app(shared, waker, std::move(options));
+  ASSERT_TRUE(window->open_workspace(project, now));
+  for (int i = 0; i < 51; ++i) {
+    docs->shown = ActiveDocument{static_cast<std::uint64_t>(i + 1), 1, fmt::format("f{}.txt", i)};
+    window->process(now);
+  }
+  ASSERT_EQ(window->recent_files().size(), 50u);
+  EXPECT_EQ(window->recent_files().front(), "f50.txt");
+  EXPECT_EQ(window->recent_files().back(), "f1.txt");
+  // A read-only document is no recent file.
+  docs->shown->read_only = true;
+  docs->shown->path = "readonly.txt";
+  window->process(now);
+  EXPECT_EQ(window->recent_files().front(), "f50.txt");
+  drain_io(*window);
+  const std::string root = core::workspace::path_text(window->workspace()->root());
+  EXPECT_EQ(cfg::ConfigStore(tree.path() / "config").load_recent_files().recent(root).front(),
+            "f50.txt");
+}
+
+TEST_F(WorkbenchFixture, TheLastEditLocationMovesOnlyWithUnsavedEdits) {
+  auto docs = std::make_shared<ActiveDocuments>();
+  WorkbenchOptions options;
+  options.parts.documents = docs;
+  auto window = Workbench::in_app(shared, waker, std::move(options));
+  docs->shown = ActiveDocument{1, 1, "a.txt"};
+  window->process(now);
+  EXPECT_FALSE(window->last_edit_location().has_value());
+  docs->shown->version = 2;
+  docs->shown->unsaved = true;
+  docs->shown->line = 7;
+  window->process(now);
+  ASSERT_TRUE(window->last_edit_location().has_value());
+  EXPECT_EQ(window->last_edit_location()->line, 7u);
+  docs->shown->version = 3;  // undone back to the saved text
+  docs->shown->unsaved = false;
+  docs->shown->line = 2;
+  window->process(now);
+  EXPECT_EQ(window->last_edit_location()->line, 7u);
 }
 
 }  // namespace
