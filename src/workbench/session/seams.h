@@ -129,9 +129,21 @@ class ViewParts {
 // The window's one open form, as far as the session core looks at it.
 enum class FormKind : std::uint8_t { NewProject, Clone, Worktree, Commit, Other };
 
-// The window's one open question. The dialog catalogue owns its texts and
-// buttons; here it is the title, the message and the continuation.
+// Which question of the dialog catalogue a window asks; the catalogue owns
+// the buttons and the texts not given here.
+enum class DialogKind : std::uint8_t {
+  OpenWhere,           // where to open a folder
+  OpenRepositoryRoot,  // the chosen folder lies inside a repository
+  Unsaved,             // unsaved documents
+  CloseWithAgents,     // agents or runs of the project still run
+  QuitWithAgents,      // agents or runs of the window still run at quit
+};
+
+// The window's one open question: its kind and, where the asking operation
+// words them itself, its title and message (for OpenRepositoryRoot the
+// message holds the two folder names, chosen first).
 struct Question {
+  DialogKind kind = DialogKind::Unsaved;
   std::string title;
   std::string message;
 };

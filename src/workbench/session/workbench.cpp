@@ -135,9 +135,9 @@ void Workbench::handle(Message message, Instant now) {
         open_project(*picked->path, now);
         return;
       }
-      ask(Question{"Open Repository", fmt::format("\"{}\" is inside the repository \"{}\".",
-                                                  pj::Project(*picked->path).folder_name(),
-                                                  pj::Project(*repository).folder_name())},
+      ask(Question{DialogKind::OpenRepositoryRoot, std::string(),
+                   pj::Project(*picked->path).folder_name() + "\n" +
+                       pj::Project(*repository).folder_name()},
           next::OpenFolderOrRepository{*picked->path, *repository});
       return;
     }
@@ -641,15 +641,14 @@ void Workbench::ask(Question question, Continuation next) {
 
 bool Workbench::ask_about_dirty(Continuation next) {
   if (!parts_.documents->has_unsaved()) return false;
-  ask(Question{"Unsaved Changes", "Some documents have unsaved changes."}, std::move(next));
+  ask(Question{DialogKind::Unsaved, {}, {}}, std::move(next));
   return true;
 }
 
 bool Workbench::ask_about_agents(Continuation next) {
   if (std::exchange(skip_agents_question_, false)) return false;
   if (!parts_.agents->running()) return false;
-  ask(Question{"Agents Are Running", "Claude Code sessions or runs of this project still run."},
-      std::move(next));
+  ask(Question{DialogKind::CloseWithAgents, {}, {}}, std::move(next));
   return true;
 }
 
@@ -667,7 +666,7 @@ void Workbench::open_project(const std::filesystem::path& path, Instant now) {
   if (workspace_ && shared_.has_controller()) {
     pj::Project project(*canonical);
     std::string name = project.load_file().name.value_or(project.folder_name());
-    ask(Question{"Open Project",
+    ask(Question{DialogKind::OpenWhere, "Open Project",
                  fmt::format("Open \"{}\" in this window or in a new window?", name)},
         next::OpenProjectHere{*canonical});
     return;
@@ -939,8 +938,7 @@ void Workbench::continue_with(Continuation next, Instant now) {
 
 void Workbench::quit_unless_agents_run() {
   if (parts_.agents->running()) {
-    ask(Question{"Quit", "Claude Code sessions or runs still run in this window."},
-        next::QuitWithAgents{});
+    ask(Question{DialogKind::QuitWithAgents, {}, {}}, next::QuitWithAgents{});
     return;
   }
   close_confirmed_ = true;

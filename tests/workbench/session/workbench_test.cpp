@@ -737,3 +737,49 @@ TEST_F(WorkbenchFixture, TheLastEditLocationMovesOnlyWithUnsavedEdits) {
 
 }  // namespace
 }  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+TEST_F(WorkbenchFixture, AFolderInsideARepositoryAsksWhichToOpen) {
+  const std::filesystem::path repo = tree.mkdir("repo");
+  ASSERT_EQ(std::system(fmt::format("git init -q '{}'", repo.string()).c_str()), 0);
+  const std::filesystem::path inner = tree.mkdir("repo/sub");
+  auto window = make();
+  window->handle(Message::folder_picked(inner), now);
+  ASSERT_TRUE(window->question().has_value());
+  EXPECT_EQ(window->question()->first.kind, DialogKind::OpenRepositoryRoot);
+  EXPECT_EQ(window->question()->first.message, "sub\nrepo");
+  // The repository root itself opens at once.
+  window->cancel_question();
+  window->handle(Message::folder_picked(repo), now);
+  EXPECT_FALSE(window->question().has_value());
+  ASSERT_NE(window->workspace(), nullptr);
+  EXPECT_EQ(window->workspace()->root().filename(), "repo");
+  // A cancelled dialog does nothing.
+  window->handle(Message::folder_picked(std::nullopt), now);
+  EXPECT_FALSE(window->question().has_value());
+}
+
+TEST_F(WorkbenchFixture, WithAHostAnOpenWindowAsksWhereToOpen) {
+  shared.set_controller(test::make_waker());
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  const std::filesystem::path other = tree.mkdir("other");
+  window->open_project(other, now);
+  ASSERT_TRUE(window->question().has_value());
+  EXPECT_EQ(window->question()->first.message, "Open \"other\" in this window or in a new window?");
+  // A folder another window shows is focused there instead.
+  auto second = make();
+  second->open_project(project, now);
+  const std::vector<app::AppRequest> requests = shared.take_requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_EQ(app::debug_text(requests.front()), "Focus(WindowId(1))");
+  // A folder that is gone is told.
+  second->open_project(tree.path() / "gone", now);
+  EXPECT_EQ(second->notifications().toasts().back().message,
+            fmt::format("Project folder no longer exists: {}", (tree.path() / "gone").string()));
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
