@@ -85,6 +85,28 @@ class AgentSessions {
   virtual void apply(const app::AgentCommand& command) { (void)command; }
 };
 
+// The Android feature's devices, as the platform requests name them.
+class Devices {
+ public:
+  virtual ~Devices() = default;
+  // The display name of the known device with this serial, or none.
+  virtual std::optional<std::string> display_name(const std::string& serial) const {
+    (void)serial;
+    return std::nullopt;
+  }
+};
+
+// The answers of the two Android file dialogs, carried boxed in AndroidUpdate
+// messages until the Android feature's own message type takes them over.
+struct ApkChosen final : SeamPayload {
+  std::string serial;
+  std::optional<std::filesystem::path> path;
+};
+struct LogcatExportChosen final : SeamPayload {
+  std::string tab_key;
+  std::optional<std::filesystem::path> path;
+};
+
 // Starts the file watcher of a project root; every debounced batch goes to
 // `on_batch` from the watcher's own thread. The watcher is kept as a box.
 class Watching {

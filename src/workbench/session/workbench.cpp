@@ -525,7 +525,27 @@ void Workbench::paste_from_clipboard(PasteTarget target, Platform& platform) {
 }
 
 void Workbench::run_platform_requests(Platform& platform) {
-  // The APK pick and the Logcat export are queued by the Android feature.
+  if (std::optional<std::string> serial = std::exchange(apk_pick_, std::nullopt)) {
+    const std::string device = parts_.devices->display_name(*serial).value_or(*serial);
+    platform.pick_file_of_type(
+        fmt::format("Install APK on {}", device), "Android package (APK)", {"apk"},
+        PathReply(inbox_, [serial = *serial](std::optional<std::filesystem::path> path) {
+          auto chosen = std::make_unique<ApkChosen>();
+          chosen->serial = serial;
+          chosen->path = std::move(path);
+          return Message::seam(MessageKind::AndroidUpdate, 0, std::move(chosen));
+        }));
+  }
+  if (auto export_request = std::exchange(logcat_export_, std::nullopt)) {
+    platform.save_file(
+        "Export Logcat", export_request->second,
+        PathReply(inbox_, [key = export_request->first](std::optional<std::filesystem::path> path) {
+          auto chosen = std::make_unique<LogcatExportChosen>();
+          chosen->tab_key = key;
+          chosen->path = std::move(path);
+          return Message::seam(MessageKind::AndroidUpdate, 0, std::move(chosen));
+        }));
+  }
   if (std::optional<std::string> text = std::exchange(primary_text_, std::nullopt)) {
     platform.set_primary_selection(std::move(*text));
   }

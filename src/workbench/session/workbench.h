@@ -65,6 +65,7 @@ struct WindowParts {
   std::shared_ptr<Languages> languages = std::make_shared<Languages>();
   std::shared_ptr<ViewParts> views = std::make_shared<ViewParts>();
   std::shared_ptr<Watching> watching;  // none: projects open without watching
+  std::shared_ptr<Devices> devices = std::make_shared<Devices>();
 };
 
 struct WorkbenchOptions {
@@ -110,6 +111,12 @@ class Workbench {
   // ---- platform ----
   void run_platform_requests(Platform& platform);
   void queue_trash(std::string path, std::optional<std::uint64_t> file_op);
+  // An APK to install on the device with this serial is to be chosen.
+  void queue_apk_pick(std::string serial) { apk_pick_ = std::move(serial); }
+  // Where to export a Logcat tab (when the settings name no export folder).
+  void queue_logcat_export(std::string tab_key, std::string suggested_name) {
+    logcat_export_.emplace(std::move(tab_key), std::move(suggested_name));
+  }
   // A middle click: the primary selection's text goes to `target`.
   void request_primary_paste(PasteTarget target) { primary_paste_ = target; }
   // The editor's or terminal's selection becomes the primary selection.
@@ -257,6 +264,8 @@ class Workbench {
   std::optional<std::string> last_active_document_;
   std::vector<std::string> search_history_;
   std::unique_ptr<SeamPayload> watcher_;  // the project's file watcher
+  std::optional<std::string> apk_pick_;
+  std::optional<std::pair<std::string, std::string>> logcat_export_;
   std::optional<std::string> primary_text_;
   std::optional<PasteTarget> primary_paste_;
   std::optional<PasteTarget> clipboard_target_;

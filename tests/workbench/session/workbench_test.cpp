@@ -783,3 +783,35 @@ TEST_F(WorkbenchFixture, WithAHostAnOpenWindowAsksWhereToOpen) {
 
 }  // namespace
 }  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+class OnePhone final : public Devices {
+ public:
+  std::optional<std::string> display_name(const std::string& serial) const override {
+    if (serial == "abc") return "Pixel 8";
+    return std::nullopt;
+  }
+};
+
+TEST_F(WorkbenchFixture, AndroidFileDialogsAreTitledAfterTheirDevice) {
+  WorkbenchOptions options;
+  options.parts.devices = std::make_shared<OnePhone>();
+  auto window = make(std::move(options));
+  test::FakePlatform platform;
+  window->queue_apk_pick("abc");
+  window->run_platform_requests(platform);
+  window->queue_apk_pick("gone-serial");
+  window->queue_logcat_export("tab-1", "logcat.txt");
+  window->run_platform_requests(platform);
+  EXPECT_EQ(platform.titles,
+            (std::vector<std::string>{"Install APK on Pixel 8", "Install APK on gone-serial",
+                                      "Export Logcat"}));
+  std::move(platform.file_replies[0]).send(std::filesystem::path("/tmp/app.apk"));
+  window->process(now);
+  EXPECT_EQ(window->dropped_seam_messages(), 1u);
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
