@@ -12,6 +12,8 @@
 // - Watching (search and file watching): starting a project's file watcher.
 
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,6 +22,7 @@
 #include "core/error/core_error.h"
 #include "core/project/project_state.h"
 #include "workbench/app/agent_summary.h"
+#include "workbench/session/inbox.h"
 #include "workbench/session/message.h"
 
 namespace vem::workbench::session {
@@ -83,6 +86,17 @@ class AgentSessions {
   }
   // A request of another window's agents view for a session of this window.
   virtual void apply(const app::AgentCommand& command) { (void)command; }
+};
+
+// The git state feature's status refresh: the body of the asynchronous task
+// that reads the status of the repositories under `root` and answers with a
+// GitStatusLoaded message carrying `epoch`, and the application of that answer.
+class GitStatus {
+ public:
+  virtual ~GitStatus() = default;
+  virtual std::move_only_function<void()> refresh_task(const std::filesystem::path& root,
+                                                       std::uint64_t epoch, Inbox inbox) = 0;
+  virtual void apply(std::unique_ptr<SeamPayload> loaded) { (void)loaded; }
 };
 
 // The Android feature's devices, as the platform requests name them.

@@ -185,6 +185,12 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CloneFinished:
       handle_clone_finished(message, now);
       return;
+    case MessageKind::GitStatusLoaded: {
+      git_refresh_running_ = false;
+      auto* loaded = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload);
+      if (parts_.git && loaded != nullptr) parts_.git->apply(std::move(*loaded));
+      return;
+    }
     case MessageKind::ProjectCreated: {
       auto* created = std::get_if<ProjectMade>(&message.payload);
       if (created == nullptr) return;
@@ -261,7 +267,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::GitTaskEvent:
     case MessageKind::BaselineRead:
     case MessageKind::MarksComputed:
-    case MessageKind::GitStatusLoaded:
     case MessageKind::FileOpUpdate:
     case MessageKind::HistoryLoaded:
     case MessageKind::RunTargetsFound:
@@ -455,7 +460,24 @@ std::optional<Delay> Workbench::process(Instant now) {
   result = earliest(result, b);
   // 29. Notifications.
   result = earliest(result, notifications_.expire(now));
+  // 31. Git status refresh.
+  result = earliest(result, start_git_refresh(now));
   return result;
+}
+
+std::optional<Delay> Workbench::start_git_refresh(Instant now) {
+  if (!git_refresh_due_) return std::nullopt;
+  if (now < *git_refresh_due_) return remaining(*git_refresh_due_, now);
+  // Due while one runs: its answer wakes the window, and the next tick starts this one.
+  if (git_refresh_running_) return std::nullopt;
+  git_refresh_due_.reset();
+  if (!workspace_ || !parts_.git) return std::nullopt;
+  git_refresh_running_ = true;
+  core::Status started = spawn_async(parts_.git->refresh_task(workspace_->root(), epoch_, inbox_));
+  // A runtime that cannot start must not leave the refresh marked as running
+  // for ever: the next request tries again.
+  if (!started) git_refresh_running_ = false;
+  return std::nullopt;
 }
 
 void Workbench::note_active_document() {
@@ -847,6 +869,7 @@ void Workbench::close_workspace_now(Instant now) {
   // 20-23.
   watcher_.reset();
   git_refresh_due_.reset();
+  git_refresh_running_ = false;
   trash_queue_.clear();
   end_file_op_for_close();
   bookmarks_.clear();

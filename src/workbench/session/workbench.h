@@ -66,6 +66,7 @@ struct WindowParts {
   std::shared_ptr<ViewParts> views = std::make_shared<ViewParts>();
   std::shared_ptr<Watching> watching;  // none: projects open without watching
   std::shared_ptr<Devices> devices = std::make_shared<Devices>();
+  std::shared_ptr<GitStatus> git;  // none: no status refresh is started
 };
 
 struct WorkbenchOptions {
@@ -192,6 +193,9 @@ class Workbench {
   std::optional<core::process::Cancel>& clone_cancel() { return clone_cancel_; }
   const FontState& fonts() const { return fonts_; }
   std::optional<Instant> git_refresh_due() const { return git_refresh_due_; }
+  bool git_refresh_running() const { return git_refresh_running_; }
+  // Asks for a git status refresh after `delay` (now when none).
+  void refresh_git(Instant now, Delay delay = Delay::zero()) { git_refresh_due_ = now + delay; }
   bool close_confirmed() const { return close_confirmed_; }
   bool watching() const { return watcher_ != nullptr; }
   bool tests_allowed() const { return tests_allowed_; }
@@ -219,6 +223,7 @@ class Workbench {
   void end_file_op_for_close();
   void start_watcher(const std::filesystem::path& root);
   void publish_agents(Instant now);
+  std::optional<Delay> start_git_refresh(Instant now);
   void note_active_document();
   void save_recent_files();
 
@@ -258,6 +263,7 @@ class Workbench {
   std::uint64_t font_generation_[2] = {0, 0};
   std::vector<std::string> font_wanted_[2];
   std::optional<Instant> git_refresh_due_;
+  bool git_refresh_running_ = false;
   std::vector<std::string> recent_files_;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> last_edit_stamp_;
   std::optional<ActiveDocument> last_edit_location_;

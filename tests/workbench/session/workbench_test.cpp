@@ -471,8 +471,8 @@ TEST_F(WorkbenchFixture, OpeningAProjectStartsItsWatcherOnAThreadOfItsOwn) {
   EXPECT_EQ(watching->settles, 1);
   // A batch from the watcher's thread reaches the window as a message.
   watching->batches(ChangeBatch{{}, {"src/main.rs"}, false, true});
-  ASSERT_TRUE(tick_until(*window, now, [&] { return window->git_refresh_due() != now; }));
-  EXPECT_EQ(window->git_refresh_due(), now + milliseconds(150));
+  ASSERT_TRUE(tick_until(
+      *window, now, [&] { return window->git_refresh_due() == now + milliseconds(150); }));
   window->close_workspace_now(now);
   EXPECT_FALSE(window->watching());
 }
@@ -848,6 +848,57 @@ TEST_F(WorkbenchFixture, AMessageSentAfterTheWindowIsGoneVanishes) {
   window.reset();
   kept.send(Message{MessageKind::ProjectSaveFailed, 0, SaveFailure{"late"}});
   EXPECT_EQ(waker->wakes(), before + 1);
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+class CountingGit final : public GitStatus {
+ public:
+  std::move_only_function<void()> refresh_task(const std::filesystem::path&, std::uint64_t epoch,
+                                               Inbox inbox) override {
+    ++started;
+    return [epoch, inbox] { inbox.send(Message::seam(MessageKind::GitStatusLoaded, epoch)); };
+  }
+  void apply(std::unique_ptr<SeamPayload>) override { ++applied; }
+  std::atomic<int> started{0};
+  std::atomic<int> applied{0};
+};
+
+TEST_F(WorkbenchFixture, GitRefreshStartsWhenDueAndOneAtATime) {
+  auto git = std::make_shared<CountingGit>();
+  WorkbenchOptions options;
+  options.parts.git = git;
+  auto window = make(std::move(options));
+  ASSERT_TRUE(window->open_workspace(project, now));  // due now
+  window->process(now);
+  EXPECT_EQ(git->started.load(), 1);
+  window->refresh_git(now, milliseconds(300));
+  EXPECT_EQ(window->process(now), std::optional<Delay>(milliseconds(300)));
+  ASSERT_TRUE(tick_until(*window, now, [&] { return git->applied.load() == 1; }));
+  EXPECT_FALSE(window->git_refresh_running());
+  window->process(now + milliseconds(300));
+  EXPECT_EQ(git->started.load(), 2);
+}
+
+TEST_F(WorkbenchFixture, ARefreshWhoseRuntimeCannotStartIsNotLeftRunning) {
+  auto git = std::make_shared<CountingGit>();
+  WorkbenchOptions options;
+  options.parts.git = git;
+  options.starter = [](std::string name, std::function<void()> work) -> core::Status {
+    if (name == "vem-async") return core::fail(core::CoreError::io_message("no threads today"));
+    return default_thread_starter()(std::move(name), std::move(work));
+  };
+  auto window = make(std::move(options));
+  ASSERT_TRUE(window->open_workspace(project, now));
+  window->process(now);
+  EXPECT_FALSE(window->git_refresh_running());
+  window->refresh_git(now);
+  window->process(now);
+  EXPECT_EQ(git->started.load(), 2);
 }
 
 }  // namespace
