@@ -1,0 +1,187 @@
+#pragma once
+
+// The parts of a window that other subsystems own and that the session core
+// calls into. Each is an interface with a quiet default here; its subsystem
+// implements it when it lands:
+// - Documents (open documents and editor groups): unsaved documents, dropping
+//   them, and the tabs and editor layout of the saved view state;
+// - AgentSessions (agent and Claude views): whether Claude Code sessions or
+//   runs of the project still run;
+// - Languages (language server client): stopping the servers at shutdown;
+// - Terminals, explorer and bookmarks reach the snapshot through ViewParts;
+// - Watching (search and file watching): starting a project's file watcher.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "core/error/core_error.h"
+#include "core/project/project_state.h"
+#include "workbench/app/agent_summary.h"
+#include "workbench/session/inbox.h"
+#include "workbench/session/message.h"
+
+namespace vem::workbench::session {
+
+// Where pasted text goes: the active document, or a terminal tab by id.
+struct PasteTarget {
+  std::optional<std::uint64_t> terminal;  // none: the active document
+
+  friend bool operator==(const PasteTarget&, const PasteTarget&) = default;
+};
+
+// The document shown by the active group's active tab, as the tick sees it.
+struct ActiveDocument {
+  std::uint64_t id = 0;
+  std::uint64_t version = 0;  // text version
+  std::string path;           // project-relative
+  bool read_only = false;
+  bool compare = false;  // shown as a comparison
+  bool unsaved = false;
+  std::uint32_t line = 0;  // the primary cursor
+  std::uint32_t column = 0;
+};
+
+class Documents {
+ public:
+  virtual ~Documents() = default;
+  virtual bool has_unsaved() const { return false; }
+  virtual std::optional<ActiveDocument> active() const { return std::nullopt; }
+  // Drops every open document, unsaved ones too, and resets the editor groups.
+  virtual void clear() {}
+  // The project-relative paths of the open documents, in document order.
+  virtual std::vector<std::string> open_paths() const { return {}; }
+  // Compares the open document at `path` with the file on disk.
+  virtual void check_disk(const std::string& path) { (void)path; }
+  // Writes the document with this id as an ordinary save; false when it is
+  // no longer open.
+  virtual bool write_if_open(std::uint64_t id) {
+    (void)id;
+    return false;
+  }
+  // Pastes text read from the clipboard or the primary selection.
+  virtual void paste_text(const PasteTarget& target, const std::optional<std::string>& text) {
+    (void)target;
+    (void)text;
+  }
+};
+
+class AgentSessions {
+ public:
+  virtual ~AgentSessions() = default;
+  // Claude Code sessions or runs of the project that still run.
+  virtual bool running() const { return false; }
+  // One summary per terminal tab that hosts an agent session, in tab order;
+  // the session core fills in the window, the project and the phase's start.
+  virtual std::vector<app::AgentSummary> summaries() const { return {}; }
+  // The window shuts down: the agent task sessions it runs are ended (their
+  // tasks marked interrupted, tabs closed, tasks released by the agent task
+  // feature) and the processes marked as theirs are handed back to be ended.
+  virtual std::vector<std::pair<std::int32_t, std::optional<std::uint64_t>>> end_task_sessions() {
+    return {};
+  }
+  // A request of another window's agents view for a session of this window.
+  virtual void apply(const app::AgentCommand& command) { (void)command; }
+};
+
+// The git state feature's status refresh: the body of the asynchronous task
+// that reads the status of the repositories under `root` and answers with a
+// GitStatusLoaded message carrying `epoch`, and the application of that answer.
+class GitStatus {
+ public:
+  virtual ~GitStatus() = default;
+  virtual std::move_only_function<void()> refresh_task(const std::filesystem::path& root,
+                                                       std::uint64_t epoch, Inbox inbox) = 0;
+  virtual void apply(std::unique_ptr<SeamPayload> loaded) { (void)loaded; }
+};
+
+// The Android feature's devices, as the platform requests name them.
+class Devices {
+ public:
+  virtual ~Devices() = default;
+  // The display name of the known device with this serial, or none.
+  virtual std::optional<std::string> display_name(const std::string& serial) const {
+    (void)serial;
+    return std::nullopt;
+  }
+};
+
+// The answers of the two Android file dialogs, carried boxed in AndroidUpdate
+// messages until the Android feature's own message type takes them over.
+struct ApkChosen final : SeamPayload {
+  std::string serial;
+  std::optional<std::filesystem::path> path;
+};
+struct LogcatExportChosen final : SeamPayload {
+  std::string tab_key;
+  std::optional<std::filesystem::path> path;
+};
+
+// Starts the file watcher of a project root; every debounced batch goes to
+// `on_batch` from the watcher's own thread. The watcher is kept as a box.
+class Watching {
+ public:
+  virtual ~Watching() = default;
+  virtual core::Result<std::unique_ptr<SeamPayload>> start(
+      const std::filesystem::path& root, std::function<void(ChangeBatch)> on_batch) = 0;
+  // Watching has settled (started or failed): the file catalogue may be built.
+  virtual void settled() {}
+};
+
+// A language server being shut down.
+class StoppingServer {
+ public:
+  virtual ~StoppingServer() = default;
+  virtual bool exited() const = 0;
+  // Marks it killed and wakes what waits on it.
+  virtual void mark_killed() = 0;
+  virtual std::optional<std::int32_t> pid() const = 0;
+  virtual std::optional<std::uint64_t> start_time() const = 0;
+  // The server id its exit event carries.
+  virtual std::uint64_t id() const = 0;
+};
+
+class Languages {
+ public:
+  virtual ~Languages() = default;
+  // Asks every server to shut down and hands back those that are stopping.
+  virtual std::vector<std::shared_ptr<StoppingServer>> stop_all() { return {}; }
+};
+
+// The saved view state parts that other subsystems fill in and restore.
+class ViewParts {
+ public:
+  virtual ~ViewParts() = default;
+  // Fills tabs, activeTab, editor, terminals, activeTerminal and explorer.
+  virtual void snapshot(core::project::ProjectState& state) const { (void)state; }
+  // Restores the same parts from a state read from disk.
+  virtual void restore(const core::project::ProjectState& state) { (void)state; }
+};
+
+// The window's one open form, as far as the session core looks at it.
+enum class FormKind : std::uint8_t { NewProject, Clone, Worktree, Commit, Other };
+
+// Which question of the dialog catalogue a window asks; the catalogue owns
+// the buttons and the texts not given here.
+enum class DialogKind : std::uint8_t {
+  OpenWhere,           // where to open a folder
+  OpenRepositoryRoot,  // the chosen folder lies inside a repository
+  Unsaved,             // unsaved documents
+  CloseWithAgents,     // agents or runs of the project still run
+  QuitWithAgents,      // agents or runs of the window still run at quit
+};
+
+// The window's one open question: its kind and, where the asking operation
+// words them itself, its title and message (for OpenRepositoryRoot the
+// message holds the two folder names, chosen first).
+struct Question {
+  DialogKind kind = DialogKind::Unsaved;
+  std::string title;
+  std::string message;
+};
+
+}  // namespace vem::workbench::session

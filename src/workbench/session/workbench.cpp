@@ -1,0 +1,1119 @@
+#include "workbench/session/workbench.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include <asio/post.hpp>
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include "core/config/project_lists.h"
+#include "core/config/recent_files.h"
+#include "core/config/search_history.h"
+#include "core/log/log.h"
+#include "core/project/project.h"
+#include "core/runtime/process_identity.h"
+#include "core/unicode/properties.h"
+#include "core/unicode/utf8.h"
+#include "core/workspace/canonical_path.h"
+#include "workbench/session/process_end.h"
+#include "workbench/session/snapshot_compare.h"
+
+namespace vem::workbench::session {
+
+namespace cfg = core::config;
+namespace pj = core::project;
+namespace log = core::log;
+
+namespace {
+
+constexpr std::string_view kTarget = "vem_workbench::session";
+
+std::optional<Delay> earliest(std::optional<Delay> a, std::optional<Delay> b) {
+  if (!a) return b;
+  if (!b) return a;
+  return std::min(*a, *b);
+}
+
+Delay remaining(Instant due, Instant now) {
+  return due > now ? due - now : Delay::zero();
+}
+
+// An address the browser may be given: "https://" and no control or white
+// space character anywhere.
+bool acceptable_url(std::string_view url) {
+  if (!url.starts_with("https://")) return false;
+  for (std::size_t offset = 0; offset < url.size();) {
+    core::unicode::DecodedScalar scalar = core::unicode::decode_utf8(url, offset);
+    if (scalar.length == 0) return false;
+    if (core::unicode::is_control_char(scalar.scalar) ||
+        core::unicode::is_white_space(scalar.scalar)) {
+      return false;
+    }
+    offset += scalar.length;
+  }
+  return true;
+}
+
+// "\"name\"" for one entry, "{} items" for several.
+std::string entries_label(const std::vector<next::TrashEntry>& entries) {
+  if (entries.size() == 1) {
+    return fmt::format("\"{}\"", std::filesystem::path(entries.front().path).filename().string());
+  }
+  return fmt::format("{} items", entries.size());
+}
+
+// Kills a server that outlived its shutdown: its whole process group when it
+// leads one of its own, else the process alone, so the kill never reaches a
+// group the server merely belongs to (ours, for one).
+void kill_server(std::int32_t pid, std::optional<std::uint64_t> start_time) {
+  if (pid < 2 || pid == ::getpid()) return;
+  if (start_time && core::runtime::start_time(static_cast<std::uint32_t>(pid)) != start_time) {
+    return;
+  }
+  if (::getpgid(pid) == pid) {
+    ::killpg(pid, SIGKILL);
+  } else {
+    ::kill(pid, SIGKILL);
+  }
+}
+
+}  // namespace
+
+// ---- construction -----------------------------------------------------------------
+
+std::unique_ptr<Workbench> Workbench::in_app(app::Shared shared, app::WakerHandle waker,
+                                             WorkbenchOptions options) {
+  auto channel = make_inbox(waker, shared);
+  return std::unique_ptr<Workbench>(
+      new Workbench(std::move(shared), std::move(waker), std::move(options), std::move(channel)));
+}
+
+Workbench::Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOptions options,
+                     std::pair<Inbox, InboxReceiver> channel)
+    : shared_(std::move(shared)),
+      config_(shared_.config()),
+      inbox_(std::move(channel.first)),
+      receiver_(std::move(channel.second)),
+      starter_(std::move(options.starter)),
+      io_(IoWorker::start("vem-io", starter_)),
+      parse_(IoWorker::start("vem-parse", starter_)),
+      diff_(IoWorker::start("vem-diff", starter_)),
+      fileops_(IoWorker::start("vem-fileops", starter_)),
+      parts_(std::move(options.parts)) {
+  // Copies of the shared settings and of the state's layout.
+  std::tie(settings_, settings_revision_) = shared_.settings();
+  layout_ = shared_.state().layout;
+  // Registration of the window and of its waker.
+  window_id_ = shared_.add_window();
+  shared_.set_window_waker(window_id_, std::move(waker));
+  // Key bindings as they are on disk now.
+  shared_.reload_user_keymap();
+  std::tie(user_keymap_, keymap_revision_) = shared_.user_keymap();
+}
+
+Workbench::~Workbench() = default;
+
+// ---- messages -----------------------------------------------------------------------
+
+void Workbench::notify(std::uint8_t level, const std::string& text, Instant now) {
+  const std::uint64_t secs = level == notify::kError     ? notify::kErrorSecs
+                             : level == notify::kWarning ? notify::kWarningSecs
+                                                         : notify::kInfoSecs;
+  notifications_.push_for(level, text, now, secs);
+}
+
+void Workbench::handle(Message message, Instant now) {
+  if (carries_epoch(message.kind) && message.epoch != epoch_) return;
+  switch (message.kind) {
+    case MessageKind::FolderPicked: {
+      auto* picked = std::get_if<PickedPath>(&message.payload);
+      if (picked == nullptr || !picked->path) return;
+      std::optional<std::filesystem::path> repository = pj::enclosing_repository(*picked->path);
+      if (!repository) {
+        open_project(*picked->path, now);
+        return;
+      }
+      ask(Question{DialogKind::OpenRepositoryRoot, std::string(),
+                   pj::Project(*picked->path).folder_name() + "\n" +
+                       pj::Project(*repository).folder_name()},
+          next::OpenFolderOrRepository{*picked->path, *repository});
+      return;
+    }
+    case MessageKind::ClipboardText:
+    case MessageKind::PrimaryText: {
+      std::optional<PasteTarget>& waiting =
+          message.kind == MessageKind::ClipboardText ? clipboard_target_ : primary_target_;
+      std::optional<PasteTarget> target = std::exchange(waiting, std::nullopt);
+      auto* text = std::get_if<PickedText>(&message.payload);
+      if (target) parts_.documents->paste_text(*target, text ? text->text : std::nullopt);
+      return;
+    }
+    case MessageKind::FallbackFontLoaded: {
+      auto* loaded = std::get_if<FallbackFace>(&message.payload);
+      const bool found = loaded != nullptr && loaded->face.has_value();
+      log::info(kTarget, "fallback font", {log::field("found", found)});
+      fonts_.fallback_done = true;
+      if (found) {
+        fonts_.fallback = std::move(*loaded->face);
+        ++fonts_.changes;
+      }
+      return;
+    }
+    case MessageKind::FontFamilyLoaded: {
+      auto* loaded = std::get_if<FamilyLoad>(&message.payload);
+      if (loaded == nullptr) return;
+      const auto role = static_cast<std::size_t>(loaded->role);
+      if (loaded->generation != font_generation_[role]) return;
+      const char* role_name = loaded->role == FontRole::Editor ? "editor" : "terminal";
+      if (loaded->data) {
+        log::info(kTarget, "font loaded",
+                  {log::field("role", role_name), log::field("family", loaded->data->family)});
+      } else {
+        log::info(kTarget, "no such font installed; using the bundled font",
+                  {log::field("role", role_name), log::field("wanted", loaded->wanted)});
+      }
+      fonts_.set(loaded->role, std::move(loaded->data));
+      return;
+    }
+    case MessageKind::Trashed:
+      if (auto* answer = std::get_if<TrashAnswer>(&message.payload)) {
+        handle_trashed(std::move(*answer), now);
+      }
+      return;
+    case MessageKind::CloneFinished:
+      handle_clone_finished(message, now);
+      return;
+    case MessageKind::GitStatusLoaded: {
+      git_refresh_running_ = false;
+      auto* loaded = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload);
+      if (parts_.git && loaded != nullptr) parts_.git->apply(std::move(*loaded));
+      return;
+    }
+    case MessageKind::ProjectCreated: {
+      auto* created = std::get_if<ProjectMade>(&message.payload);
+      if (created == nullptr) return;
+      form_.reset();
+      if (created->git_init_error) {
+        notify(notify::kWarning,
+               fmt::format("The project was created, but git init failed: {}",
+                           *created->git_init_error),
+               now);
+      }
+      open_project(created->folder, now);
+      return;
+    }
+    case MessageKind::WatcherStarted: {
+      auto* started = std::get_if<WatcherStart>(&message.payload);
+      if (started == nullptr || !project_ || started->root != project_->root) return;
+      if (started->error) {
+        notify(
+            notify::kWarning,
+            fmt::format("File watching is unavailable; external changes will not be detected. {}",
+                        *started->error),
+            now);
+      } else {
+        log::info(
+            kTarget, "watching workspace",
+            {log::field(
+                "elapsed_ms",
+                std::chrono::duration_cast<std::chrono::milliseconds>(started->elapsed).count())});
+      }
+      if (started->watcher) watcher_ = std::move(started->watcher);
+      if (parts_.watching) parts_.watching->settled();
+      return;
+    }
+    case MessageKind::FilesChanged:
+      if (auto* batch = std::get_if<ChangeBatch>(&message.payload)) {
+        handle_files_changed(std::move(*batch), now);
+      }
+      return;
+    case MessageKind::ProjectSaveFailed: {
+      auto* failure = std::get_if<SaveFailure>(&message.payload);
+      const std::string error = failure != nullptr ? failure->error : std::string();
+      log::warn(kTarget, "cannot save the project state", {log::field("error", error)});
+      if (project_ && !project_->save_error_shown) {
+        project_->save_error_shown = true;
+        notify(notify::kWarning,
+               fmt::format("Cannot save the open tabs and layout of this project: {}", error), now);
+      }
+      return;
+    }
+    // Kinds whose handlers belong to subsystems that have not landed yet: the
+    // payload is released and the drop is logged.
+    case MessageKind::TaskEvent:
+    case MessageKind::RuntimeScanned:
+    case MessageKind::RuntimeCleaned:
+    case MessageKind::CatalogBuilt:
+    case MessageKind::CatalogRebuildNeeded:
+    case MessageKind::RipgrepDetected:
+    case MessageKind::SearchUpdate:
+    case MessageKind::BufferMatches:
+    case MessageKind::ReplacePlanned:
+    case MessageKind::ReplaceApplied:
+    case MessageKind::SearchHistoryCleared:
+    case MessageKind::ReplaceUndone:
+    case MessageKind::ParentPicked:
+    case MessageKind::CloneAccountsLoaded:
+    case MessageKind::CloneOwnersLoaded:
+    case MessageKind::CloneReposLoaded:
+    case MessageKind::CloneProgress:
+    case MessageKind::ClaudeDetected:
+    case MessageKind::McpRequest:
+    case MessageKind::BackgroundSessionChecked:
+    case MessageKind::GitHubStatusProbed:
+    case MessageKind::GitHubUpdate:
+    case MessageKind::GitTaskEvent:
+    case MessageKind::BaselineRead:
+    case MessageKind::MarksComputed:
+    case MessageKind::FileOpUpdate:
+    case MessageKind::HistoryLoaded:
+    case MessageKind::RunTargetsFound:
+    case MessageKind::BranchesLoaded:
+    case MessageKind::BranchSwitched:
+    case MessageKind::BranchOpFinished:
+    case MessageKind::CommitInfoRead:
+    case MessageKind::CommitFinished:
+    case MessageKind::BranchReportLoaded:
+    case MessageKind::AgentReported:
+    case MessageKind::AndroidUpdate:
+    case MessageKind::TerminalTitle:
+    case MessageKind::TerminalOutput:
+    case MessageKind::TerminalExited:
+    case MessageKind::ShellMarkers:
+    case MessageKind::ProfileResolved:
+    case MessageKind::ProfileEditorResult:
+    case MessageKind::LanguageServerEvent:
+    case MessageKind::FormatFinished:
+    case MessageKind::DirListed:
+    case MessageKind::FileLoaded:
+    case MessageKind::WatchedFilesMatched:
+    case MessageKind::SemanticTokens:
+    case MessageKind::EditFilesRead:
+    case MessageKind::EditHeadRead:
+    case MessageKind::DocumentSaved:
+    case MessageKind::DiskChecked:
+    case MessageKind::RevisionCompared:
+    case MessageKind::ParseFinished:
+    case MessageKind::LargeFileIndexed:
+    case MessageKind::ImageDecoded:
+    case MessageKind::ReloadedWithEncoding:
+    case MessageKind::RunExited:
+    case MessageKind::RunEnvReady:
+    case MessageKind::RunTasksFound:
+    case MessageKind::DebugMessage:
+    case MessageKind::DebugClosed:
+    case MessageKind::TestsDiscovered:
+    case MessageKind::VitestReportRead:
+      ++dropped_seam_messages_;
+      log::debug(kTarget, "message kind has no handler in this build",
+                 {log::field("kind", kind_name(message.kind))});
+      return;
+  }
+}
+
+void Workbench::handle_trashed(TrashAnswer answer, Instant now) {
+  if (answer.file_op) {
+    // The file operations subsystem continues its operation from here.
+    log::debug(kTarget, "trash answer for a file operation",
+               {log::field("op", *answer.file_op), log::field("path", answer.path)});
+    if (file_ops_.running && file_ops_.running->id == *answer.file_op) {
+      file_ops_.running->waiting_for_trash.erase(answer.path);
+      if (answer.error) {
+        file_ops_.running->trash_failures.emplace_back(answer.path, *answer.error);
+      } else {
+        file_ops_.running->trashed.push_back(answer.path);
+      }
+    }
+    return;
+  }
+  if (answer.error) {
+    notify(notify::kError,
+           fmt::format("Could not move {} to the trash: {}", answer.path, *answer.error), now);
+    return;
+  }
+  git_refresh_due_ = now;
+}
+
+void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
+  if (!project_ || batch.root != project_->root) return;
+  if (!batch.rescan && !batch.git &&
+      std::all_of(batch.paths.begin(), batch.paths.end(),
+                  [](const std::string& path) { return pj::is_local_state(path); })) {
+    return;
+  }
+  git_refresh_due_ =
+      now + (batch.git ? std::chrono::milliseconds(150) : std::chrono::milliseconds(400));
+}
+
+void Workbench::handle_clone_finished(Message& message, Instant now) {
+  clone_cancel_.reset();
+  auto* outcome = std::get_if<CloneOutcome>(&message.payload);
+  if (outcome == nullptr) return;
+  const bool clone_form = form_ == FormKind::Clone;
+  if (!outcome->folder && !outcome->error) {
+    // Cancelled: only the clone form closes; any other form the user opened
+    // meanwhile stays.
+    if (clone_form) form_.reset();
+    return;
+  }
+  if (!outcome->folder) {
+    if (clone_form) log::debug(kTarget, "clone failed", {log::field("error", *outcome->error)});
+    return;
+  }
+  if (clone_form) form_.reset();
+  open_project(*outcome->folder, now);
+}
+
+// ---- runtime ------------------------------------------------------------------------
+
+std::shared_ptr<AsyncRuntime> Workbench::runtime_handle() {
+  if (runtime_) return runtime_;
+  core::Result<std::shared_ptr<AsyncRuntime>> built = AsyncRuntime::start(starter_);
+  if (!built) {
+    log::error(kTarget, "cannot start the async runtime", {log::field("error", built.error())});
+    return nullptr;
+  }
+  runtime_ = std::move(*built);
+  return runtime_;
+}
+
+core::Status Workbench::spawn_async(std::move_only_function<void()> task) {
+  std::shared_ptr<AsyncRuntime> runtime = runtime_handle();
+  if (!runtime) return core::fail(core::CoreError::Other{"the async runtime cannot start"});
+  auto shared_task = std::make_shared<std::move_only_function<void()>>(std::move(task));
+  asio::post(runtime->executor(), [shared_task] { (*shared_task)(); });
+  return {};
+}
+
+void Workbench::update_tasks_in_background(
+    std::move_only_function<std::unique_ptr<SeamPayload>()> work) {
+  shared_.run_task_update([work = std::move(work), inbox = inbox_]() mutable {
+    inbox.send(Message::seam(MessageKind::TaskEvent, 0, work()));
+  });
+}
+
+// ---- tick ---------------------------------------------------------------------------
+
+void Workbench::follow_shared_settings() {
+  auto [settings, revision] = shared_.settings();
+  if (revision == settings_revision_) return;
+  settings_ = std::move(settings);
+  settings_revision_ = revision;
+}
+
+void Workbench::follow_shared_keymap() {
+  auto [keymap, revision] = shared_.user_keymap();
+  if (revision == keymap_revision_) return;
+  user_keymap_ = std::move(keymap);
+  keymap_revision_ = revision;
+}
+
+void Workbench::show_update_notices(Instant now) {
+  if (std::optional<std::string> notice = shared_.take_update_notice()) {
+    const bool trouble = notice->find("did not start") != std::string::npos ||
+                         notice->find("could not") != std::string::npos;
+    notifications_.push_for(trouble ? notify::kWarning : notify::kInfo, *notice, now, 20);
+  }
+  if (std::shared_ptr<app::Updater> updater = shared_.updater()) {
+    if (std::optional<app::UpdateAnnouncement> release = updater->take_announcement()) {
+      notifications_.push_for(
+          notify::kInfo,
+          fmt::format("vemi {} (release {}) is available: Check for Updates… in the main menu "
+                      "installs it when you confirm.",
+                      release->version, release->release),
+          now, 20);
+    }
+  }
+}
+
+std::optional<Delay> Workbench::process(Instant now) {
+  // 1. Every queued message, and those that arrive meanwhile.
+  while (std::optional<Message> message = receiver_.try_take())
+    handle(std::move(*message), now);
+  std::optional<Delay> result;
+  // 3-4. Shared settings and key bindings.
+  follow_shared_settings();
+  follow_shared_keymap();
+  // 7-8. This window's agent sessions for the others, and their requests.
+  publish_agents(now);
+  for (const app::AgentCommand& command : shared_.take_agent_asks(window_id_)) {
+    parts_.agents->apply(command);
+  }
+  // 11, 21. The newest edit's place and the recent files.
+  note_active_document();
+  // 12-13. Update notice and announcement, shown by one window only.
+  show_update_notices(now);
+  // 14-16. Saves (result B).
+  std::optional<Delay> b;
+  if (layout_changed_at_) {
+    const Instant due = *layout_changed_at_ + kLayoutSaveDelay;
+    if (now >= due) {
+      layout_changed_at_.reset();
+      save_layout_default();
+    } else {
+      b = earliest(b, remaining(due, now));
+    }
+  }
+  b = earliest(b, save_project_when_due(now));
+  result = earliest(result, b);
+  // 29. Notifications.
+  result = earliest(result, notifications_.expire(now));
+  // 31. Git status refresh.
+  result = earliest(result, start_git_refresh(now));
+  return result;
+}
+
+std::optional<Delay> Workbench::start_git_refresh(Instant now) {
+  if (!git_refresh_due_) return std::nullopt;
+  if (now < *git_refresh_due_) return remaining(*git_refresh_due_, now);
+  // Due while one runs: its answer wakes the window, and the next tick starts this one.
+  if (git_refresh_running_) return std::nullopt;
+  git_refresh_due_.reset();
+  if (!workspace_ || !parts_.git) return std::nullopt;
+  git_refresh_running_ = true;
+  core::Status started = spawn_async(parts_.git->refresh_task(workspace_->root(), epoch_, inbox_));
+  // A runtime that cannot start must not leave the refresh marked as running
+  // for ever: the next request tries again.
+  if (!started) git_refresh_running_ = false;
+  return std::nullopt;
+}
+
+void Workbench::note_active_document() {
+  const std::optional<ActiveDocument> active = parts_.documents->active();
+  if (active) {
+    const std::pair<std::uint64_t, std::uint64_t> stamp{active->id, active->version};
+    if (last_edit_stamp_ && last_edit_stamp_->first == stamp.first &&
+        last_edit_stamp_->second != stamp.second) {
+      // A document back at its saved text does not move the place.
+      if (active->unsaved) last_edit_location_ = active;
+    }
+    last_edit_stamp_ = stamp;
+  }
+  if (!active || active->read_only || active->compare) {
+    last_active_document_.reset();
+    return;
+  }
+  if (last_active_document_ == active->path) return;
+  last_active_document_ = active->path;
+  std::erase(recent_files_, active->path);
+  recent_files_.insert(recent_files_.begin(), active->path);
+  if (recent_files_.size() > kMostRecentFiles) recent_files_.resize(kMostRecentFiles);
+  save_recent_files();
+}
+
+void Workbench::save_recent_files() {
+  std::optional<std::string> root = project_root_key();
+  if (!root || !settings_.recent_files) return;
+  io_.run([config = config_, root = std::move(*root), files = recent_files_] {
+    cfg::RecentFiles stored = config.load_recent_files();
+    stored.projects[root] = files;
+    core::Status saved = config.save_recent_files(stored);
+    if (!saved)
+      log::warn(kTarget, "cannot save the recent files", {log::field("error", saved.error())});
+  });
+}
+
+void Workbench::publish_agents(Instant now) {
+  std::vector<app::AgentSummary> summaries = parts_.agents->summaries();
+  const std::string project = project_ ? project_->name : std::string();
+  for (app::AgentSummary& summary : summaries) {
+    summary.window = window_id_;
+    summary.project = project;
+    summary.phase_since = now;
+    // A session keeps the start of its phase while the phase stays the same.
+    for (const app::AgentSummary& before : agent_summaries_) {
+      if (before.terminal == summary.terminal && before.phase == summary.phase) {
+        summary.phase_since = before.phase_since;
+        break;
+      }
+    }
+  }
+  if (summaries == agent_summaries_) return;
+  agent_summaries_ = summaries;
+  shared_.set_agents(window_id_, std::move(summaries));
+}
+
+// ---- platform -----------------------------------------------------------------------
+
+void Workbench::queue_trash(std::string path, std::optional<std::uint64_t> file_op) {
+  trash_queue_.emplace_back(std::move(path), file_op);
+}
+
+void Workbench::paste_from_clipboard(PasteTarget target, Platform& platform) {
+  clipboard_target_ = target;
+  platform.read_clipboard(TextReply(inbox_, &Message::clipboard_text));
+}
+
+void Workbench::run_platform_requests(Platform& platform) {
+  if (std::optional<std::string> serial = std::exchange(apk_pick_, std::nullopt)) {
+    const std::string device = parts_.devices->display_name(*serial).value_or(*serial);
+    platform.pick_file_of_type(
+        fmt::format("Install APK on {}", device), "Android package (APK)", {"apk"},
+        PathReply(inbox_, [serial = *serial](std::optional<std::filesystem::path> path) {
+          auto chosen = std::make_unique<ApkChosen>();
+          chosen->serial = serial;
+          chosen->path = std::move(path);
+          return Message::seam(MessageKind::AndroidUpdate, 0, std::move(chosen));
+        }));
+  }
+  if (auto export_request = std::exchange(logcat_export_, std::nullopt)) {
+    platform.save_file(
+        "Export Logcat", export_request->second,
+        PathReply(inbox_, [key = export_request->first](std::optional<std::filesystem::path> path) {
+          auto chosen = std::make_unique<LogcatExportChosen>();
+          chosen->tab_key = key;
+          chosen->path = std::move(path);
+          return Message::seam(MessageKind::AndroidUpdate, 0, std::move(chosen));
+        }));
+  }
+  if (std::optional<std::string> text = std::exchange(primary_text_, std::nullopt)) {
+    platform.set_primary_selection(std::move(*text));
+  }
+  if (std::optional<PasteTarget> target = std::exchange(primary_paste_, std::nullopt)) {
+    primary_target_ = target;
+    platform.read_primary_selection(TextReply(inbox_, &Message::primary_text));
+  }
+  std::vector<std::pair<std::string, std::optional<std::uint64_t>>> requests;
+  requests.swap(trash_queue_);
+  for (auto& [path, op] : requests) {
+    if (!workspace_) {
+      inbox_.send(Message{MessageKind::Trashed, epoch_,
+                          TrashAnswer{path, std::string("no project is open"), op}});
+      continue;
+    }
+    core::Result<std::filesystem::path> resolved = workspace_->resolve(path);
+    if (!resolved) {
+      inbox_.send(Message{MessageKind::Trashed, epoch_,
+                          TrashAnswer{path, resolved.error().to_string(), op}});
+      continue;
+    }
+    platform.trash(*resolved, Reply<Outcome>(inbox_, [epoch = epoch_, path, op](Outcome outcome) {
+      return Message{MessageKind::Trashed, epoch, TrashAnswer{path, std::move(outcome), op}};
+    }));
+  }
+}
+
+void Workbench::request_fonts(Platform& platform, std::vector<std::string> editor_family,
+                              std::vector<std::string> terminal_family) {
+  if (!fonts_.fallback_done) {
+    platform.load_fallback_font(
+        Reply<std::optional<FontFace>>(inbox_, &Message::fallback_font_loaded));
+  }
+  std::vector<std::string>* families[2] = {&editor_family, &terminal_family};
+  for (std::size_t role = 0; role < 2; ++role) {
+    if (*families[role] == font_wanted_[role]) continue;
+    font_wanted_[role] = *families[role];
+    const std::uint64_t generation = ++font_generation_[role];
+    std::string wanted = families[role]->empty() ? std::string() : families[role]->front();
+    platform.load_font_family(
+        *families[role],
+        Reply<std::optional<FontFamilyData>>(
+            inbox_, [role, generation, wanted](std::optional<FontFamilyData> data) {
+              std::unique_ptr<FontFamilyData> boxed;
+              if (data) boxed = std::make_unique<FontFamilyData>(std::move(*data));
+              return Message{
+                  MessageKind::FontFamilyLoaded, 0,
+                  FamilyLoad{static_cast<FontRole>(role), generation, wanted, std::move(boxed)}};
+            }));
+  }
+}
+
+// ---- layout and snapshots ---------------------------------------------------------
+
+void Workbench::set_layout(cfg::LayoutState layout, Instant now) {
+  if (layout == layout_) return;
+  layout_ = std::move(layout);
+  layout_changed_at_ = now;
+}
+
+void Workbench::save_layout_default() {
+  cfg::LayoutState layout = layout_;
+  shared_.change_state([&](cfg::AppState& state) { state.layout = layout; });
+}
+
+std::optional<pj::ProjectState> Workbench::project_snapshot() const {
+  if (!project_ || !project_->restored) return std::nullopt;
+  pj::ProjectState state = project_->saved;
+  state.layout = layout_;
+  state.bookmarks = bookmarks_;
+  state.tabs.clear();
+  state.active_tab.reset();
+  state.editor.reset();
+  state.terminals.clear();
+  state.active_terminal.reset();
+  state.explorer.reset();
+  parts_.views->snapshot(state);
+  return state;
+}
+
+std::optional<Delay> Workbench::save_project_when_due(Instant now) {
+  std::optional<pj::ProjectState> snapshot = project_snapshot();
+  if (!snapshot) return std::nullopt;
+  if (same_for_saving(*snapshot, project_->saved)) {
+    project_->save_due.reset();
+    return std::nullopt;
+  }
+  if (!project_->save_due) project_->save_due = now;
+  const Instant due = *project_->save_due + kProjectSaveDelay;
+  if (now < due) return remaining(due, now);
+  project_->save_due.reset();
+  project_->saved = *snapshot;
+  io_.run([root = project_->root, state = std::move(*snapshot), inbox = inbox_] {
+    core::Status saved = pj::Project(root).save_state(state);
+    if (!saved) {
+      inbox.send(
+          Message{MessageKind::ProjectSaveFailed, 0, SaveFailure{saved.error().to_string()}});
+    }
+  });
+  return std::nullopt;
+}
+
+std::optional<std::string> Workbench::project_root_key() const {
+  if (!workspace_) return std::nullopt;
+  return core::workspace::path_text(workspace_->root());
+}
+
+// ---- opening, restoring and closing ---------------------------------------------
+
+void Workbench::ask(Question question, Continuation next) {
+  question_.emplace(std::move(question), std::move(next));
+}
+
+bool Workbench::ask_about_dirty(Continuation next) {
+  if (!parts_.documents->has_unsaved()) return false;
+  ask(Question{DialogKind::Unsaved, {}, {}}, std::move(next));
+  return true;
+}
+
+bool Workbench::ask_about_agents(Continuation next) {
+  if (std::exchange(skip_agents_question_, false)) return false;
+  if (!parts_.agents->running()) return false;
+  ask(Question{DialogKind::CloseWithAgents, {}, {}}, std::move(next));
+  return true;
+}
+
+void Workbench::open_project(const std::filesystem::path& path, Instant now) {
+  core::Result<std::filesystem::path> canonical = core::workspace::dunce_canonicalize(path);
+  if (!canonical) {
+    notify(notify::kWarning, fmt::format("Project folder no longer exists: {}", path.string()),
+           now);
+    return;
+  }
+  if (std::optional<app::WindowId> owner = shared_.window_of(*canonical)) {
+    if (*owner != window_id_) shared_.request(app::request::Focus{*owner});
+    return;
+  }
+  if (workspace_ && shared_.has_controller()) {
+    pj::Project project(*canonical);
+    std::string name = project.load_file().name.value_or(project.folder_name());
+    ask(Question{DialogKind::OpenWhere, "Open Project",
+                 fmt::format("Open \"{}\" in this window or in a new window?", name)},
+        next::OpenProjectHere{*canonical});
+    return;
+  }
+  open_workspace(*canonical, now);
+}
+
+bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
+  if (workspace_) {
+    core::Result<std::filesystem::path> canonical = core::workspace::dunce_canonicalize(path);
+    if (canonical && *canonical == workspace_->root()) return true;
+  }
+  if (ask_about_dirty(next::SwitchProjectDiscarding{path})) return false;
+  if (ask_about_agents(next::SwitchProjectWithAgents{path, false})) return false;
+  std::error_code error;
+  (void)std::filesystem::status(path, error);
+  if (error) {
+    notify(notify::kWarning, fmt::format("Project folder no longer exists: {}", path.string()),
+           now);
+    return false;
+  }
+  core::Result<std::shared_ptr<const core::workspace::Workspace>> opened = workspaces_.open(path);
+  if (!opened) {
+    if (opened.error().is<core::CoreError::NotFound>()) {
+      notify(notify::kWarning, fmt::format("Project folder no longer exists: {}", path.string()),
+             now);
+    } else {
+      notify(notify::kError,
+             fmt::format("Cannot open {}: {}", path.string(), opened.error().to_string()), now);
+    }
+    return false;
+  }
+  close_workspace_now(now);
+  const std::string root = core::workspace::path_text((*opened)->root());
+  log::info(kTarget, "workspace opened", {log::field("workspace", root)});
+  shared_.change_state([&](cfg::AppState& state) { state.touch_recent(root); });
+  shared_.set_window_project(window_id_, (*opened)->root());
+  start_watcher((*opened)->root());
+  workspace_ = std::move(*opened);
+  git_refresh_due_ = now;
+  ++epoch_;
+  restore_project();
+  recent_files_.clear();
+  search_history_.clear();
+  last_active_document_.reset();
+  if (settings_.recent_files)
+    recent_files_ = cfg::list_of(config_.load_recent_files().projects, root);
+  if (settings_.search_history) {
+    search_history_ = cfg::list_of(config_.load_search_history().projects, root);
+  }
+  return true;
+}
+
+void Workbench::start_watcher(const std::filesystem::path& root) {
+  if (!parts_.watching) return;
+  core::Status started =
+      starter_("watch-start", [watching = parts_.watching, inbox = inbox_, root] {
+        const Instant begun = Clock::now();
+        std::filesystem::path batch_root = root;
+        core::Result<std::unique_ptr<SeamPayload>> watcher =
+            watching->start(root, [inbox, batch_root](ChangeBatch batch) {
+              batch.root = batch_root;
+              inbox.send(Message{MessageKind::FilesChanged, 0, std::move(batch)});
+            });
+        WatcherStart report{Clock::now() - begun, root, nullptr, std::nullopt};
+        if (watcher) {
+          report.watcher = std::move(*watcher);
+        } else {
+          report.error = watcher.error().to_string();
+        }
+        inbox.send(Message{MessageKind::WatcherStarted, 0, std::move(report)});
+      });
+  if (!started) {
+    log::warn(kTarget, "cannot start the file watcher thread",
+              {log::field("error", started.error())});
+    parts_.watching->settled();
+  }
+}
+
+void Workbench::restore_project() {
+  if (!workspace_) return;
+  const std::filesystem::path root = workspace_->root();
+  pj::Project project(root);
+  project.migrate_legacy_dir();
+  pj::ProjectFile file = project.load_file();
+  pj::ProjectState state = project.load_state();
+  std::string name = file.name.value_or(project.folder_name());
+  const std::string root_text = core::workspace::path_text(root);
+  shared_.change_state([&](cfg::AppState& app_state) {
+    for (cfg::RecentProject& recent : app_state.recent_projects) {
+      if (recent.path == root_text) recent.name = file.name;
+    }
+  });
+  if (state.layout) layout_ = *state.layout;
+  bookmarks_.clear();
+  for (const pj::BookmarkState& bookmark : state.bookmarks) {
+    if (bookmarks_.size() == kMostBookmarks) break;
+    core::Result<std::filesystem::path> resolved = workspace_->resolve(bookmark.path);
+    std::error_code error;
+    if (resolved && std::filesystem::is_regular_file(*resolved, error))
+      bookmarks_.push_back(bookmark);
+  }
+  parts_.views->restore(state);
+  project_ = OpenProject{.saved = std::move(state),
+                         .root = root,
+                         .name = std::move(name),
+                         .active_path = std::nullopt,
+                         .save_due = std::nullopt,
+                         .restored = false,
+                         .save_error_shown = false};
+  finish_restore();
+}
+
+void Workbench::finish_restore() {
+  if (!project_ || project_->restored) return;
+  project_->restored = true;
+  if (std::optional<pj::ProjectState> snapshot = project_snapshot()) project_->saved = *snapshot;
+}
+
+bool Workbench::close_workspace(Instant now) {
+  if (ask_about_dirty(next::CloseProject{})) return false;
+  if (ask_about_agents(next::CloseProjectWithAgents{})) return false;
+  close_workspace_now(now);
+  return true;
+}
+
+void Workbench::end_file_op_for_close() {
+  // A copy or move still running must stop changing files of the closed
+  // project: its token is cancelled before the record goes.
+  if (file_ops_.running) file_ops_.running->cancel.cancel();
+  file_ops_ = FileOps{};
+}
+
+void Workbench::close_workspace_now(Instant now) {
+  (void)now;
+  // 1. The view state, when it changed in any field.
+  if (std::optional<pj::ProjectState> snapshot = project_snapshot();
+      snapshot && workspace_ && !(*snapshot == project_->saved)) {
+    core::Status saved = pj::Project(project_->root).save_state(*snapshot);
+    if (!saved) {
+      log::warn(kTarget, "cannot save the project state", {log::field("error", saved.error())});
+    }
+  }
+  // 2. Language servers.
+  parts_.languages->stop_all();
+  // 7-10. The project's record, documents and pending action.
+  project_.reset();
+  parts_.documents->clear();
+  pending_.reset();
+  // 14. The tests permission is the project's.
+  tests_allowed_ = false;
+  // 15.
+  std::shared_ptr<const core::workspace::Workspace> workspace = std::move(workspace_);
+  workspace_.reset();
+  if (!workspace) return;
+  // 19.
+  shared_.set_window_project(window_id_, std::nullopt);
+  // 20-23.
+  watcher_.reset();
+  git_refresh_due_.reset();
+  git_refresh_running_ = false;
+  trash_queue_.clear();
+  end_file_op_for_close();
+  bookmarks_.clear();
+  // 28-31.
+  workspaces_.close(workspace->id());
+  ++epoch_;
+  log::info(kTarget, "workspace closed",
+            {log::field("workspace", core::workspace::path_text(workspace->root()))});
+}
+
+// ---- continuations ------------------------------------------------------------------
+
+void Workbench::cancel_question() {
+  if (!question_) return;
+  const Continuation next = std::move(question_->second);
+  question_.reset();
+  if (std::holds_alternative<next::QuitWindow>(next) ||
+      std::holds_alternative<next::QuitWithAgents>(next)) {
+    shared_.cancel_quit();
+  }
+}
+
+void Workbench::finish_pending(Instant now) {
+  if (!pending_ || !pending_->awaiting.empty()) return;
+  Continuation next = std::move(pending_->next);
+  pending_.reset();
+  continue_with(std::move(next), now);
+}
+
+void Workbench::continue_with(Continuation next, Instant now) {
+  question_.reset();
+  struct Visitor {
+    Workbench& w;
+    Instant now;
+    void operator()(next::CloseProject&) {
+      if (w.ask_about_agents(next::CloseProjectWithAgents{})) return;
+      w.close_workspace_now(now);
+      w.close_window_if_others();
+    }
+    void operator()(next::SwitchProjectDiscarding& c) {
+      // Every question comes before anything is dropped: cancelling the
+      // agents question keeps the documents.
+      if (w.ask_about_agents(next::SwitchProjectWithAgents{c.path, true})) return;
+      w.parts_.documents->clear();
+      w.open_workspace(c.path, now);
+    }
+    void operator()(next::OpenProjectHere& c) { w.open_workspace(c.path, now); }
+    void operator()(next::CloseProjectWithAgents&) {
+      w.close_workspace_now(now);
+      w.close_window_if_others();
+    }
+    void operator()(next::SwitchProjectWithAgents& c) {
+      w.skip_agents_question_ = true;
+      if (c.discard) w.parts_.documents->clear();
+      w.open_workspace(c.path, now);
+    }
+    void operator()(next::OpenFolderOrRepository& c) { w.open_project(c.chosen, now); }
+    void operator()(next::QuitWindow&) { w.quit_unless_agents_run(); }
+    void operator()(next::QuitWithAgents&) { w.close_confirmed_ = true; }
+    void operator()(next::TrashEntries& c) {
+      if (w.file_ops_.running || w.file_ops_.collision_waiting) {
+        w.notify(notify::kInfo, "Another file operation is running; wait for it to finish.", now);
+        return;
+      }
+      std::set<std::string> folders;
+      std::set<std::string> waiting;
+      for (const next::TrashEntry& entry : c.entries) {
+        if (entry.folder) folders.insert(entry.path);
+        waiting.insert(entry.path);
+      }
+      const std::uint64_t id = w.begin_op(
+          OpKind::Trash, fmt::format("Moving {} to the trash", entries_label(c.entries)), {}, now);
+      if (w.file_ops_.running) {
+        w.file_ops_.running->phase = 2;
+        w.file_ops_.running->folders = std::move(folders);
+        w.file_ops_.running->waiting_for_trash = std::move(waiting);
+        w.file_ops_.running->progress.entries_total = c.entries.size();
+      }
+      for (const next::TrashEntry& entry : c.entries)
+        w.queue_trash(entry.path, id);
+      if (w.inbox_.waker()) w.inbox_.waker()->wake();
+    }
+    void operator()(next::ClearRunHistory& c) {
+      core::Result<std::size_t> removed = w.config_.clear_runs(c.project);
+      if (removed) {
+        w.notify(notify::kInfo,
+                 fmt::format("Removed {} line(s) from the Run Anything history.", *removed), now);
+      } else {
+        w.notify(
+            notify::kError,
+            fmt::format("Cannot change the Run Anything history: {}", removed.error().to_string()),
+            now);
+      }
+    }
+    void operator()(next::AuthorizeTests& c) {
+      w.tests_allowed_ = true;
+      // Running the choice, or the discovery, is the test runner's.
+      (void)c;
+    }
+    void operator()(next::Deferred& c) {
+      log::debug(kTarget, "continuation has no handler in this build",
+                 {log::field("case", static_cast<unsigned>(c.number))});
+    }
+  };
+  std::visit(Visitor{*this, now}, next);
+}
+
+// ---- window requests ----------------------------------------------------------------
+
+void Workbench::quit_unless_agents_run() {
+  if (parts_.agents->running()) {
+    ask(Question{DialogKind::QuitWithAgents, {}, {}}, next::QuitWithAgents{});
+    return;
+  }
+  close_confirmed_ = true;
+}
+
+void Workbench::request_quit() {
+  if (ask_about_dirty(next::QuitWindow{})) return;
+  quit_unless_agents_run();
+}
+
+void Workbench::close_window_if_others() {
+  if (!shared_.has_controller()) return;
+  if (shared_.windows().size() > 1) shared_.request(app::request::Close{window_id_});
+}
+
+void Workbench::open_in_new_window(const std::filesystem::path& path, Instant now) {
+  if (shared_.has_controller()) {
+    shared_.request(app::request::NewWindow{path});
+    return;
+  }
+  open_project(path, now);
+}
+
+void Workbench::open_external_url(const std::string& url, Platform& platform, Instant now) {
+  if (!acceptable_url(url)) {
+    notify(notify::kError, "Cannot open browser: only https URLs can be opened", now);
+    return;
+  }
+  if (Outcome failure = platform.open_url(url)) {
+    notify(notify::kError, fmt::format("Cannot open browser: {}", *failure), now);
+  }
+}
+
+// ---- file operations ----------------------------------------------------------------
+
+std::uint64_t Workbench::begin_op(OpKind kind, std::string title, std::vector<std::string> locked,
+                                  Instant now) {
+  const std::uint64_t id = ++file_ops_.counter;
+  file_ops_.running.emplace();
+  RunningOp& op = *file_ops_.running;
+  op.title = std::move(title);
+  op.locked = std::move(locked);
+  op.started = now;
+  op.id = id;
+  op.kind = kind;
+  return id;
+}
+
+std::optional<RunningOp> Workbench::end_op() {
+  if (!file_ops_.running) return std::nullopt;
+  std::optional<RunningOp> op = std::move(file_ops_.running);
+  file_ops_.running.reset();
+  const std::set<std::uint64_t> deferred = std::exchange(file_ops_.deferred_writes, {});
+  // The documents under the locked paths meet the disk the operation left
+  // before the writes that waited for it.
+  if (!op->locked.empty()) {
+    for (const std::string& path : parts_.documents->open_paths()) {
+      if (is_locked(op->locked, path)) parts_.documents->check_disk(path);
+    }
+  }
+  for (std::uint64_t id : deferred)
+    parts_.documents->write_if_open(id);
+  return op;
+}
+
+bool Workbench::file_op_locked(std::string_view path) const {
+  return file_ops_.running && is_locked(file_ops_.running->locked, path);
+}
+
+// ---- shutdown -----------------------------------------------------------------------
+
+void Workbench::stop_languages_and_wait(Instant now) {
+  std::vector<std::shared_ptr<StoppingServer>> servers = parts_.languages->stop_all();
+  std::vector<Message> set_aside;
+  if (!servers.empty()) {
+    const Instant deadline = Clock::now() + kServerStopWait;
+    auto all_exited = [&] {
+      return std::all_of(servers.begin(), servers.end(),
+                         [](const auto& server) { return server->exited(); });
+    };
+    while (!all_exited() && Clock::now() < deadline) {
+      // Wake now and then to look at the servers again: their exit may come
+      // without a message.
+      std::optional<Message> message =
+          receiver_.take_until(std::min(deadline, Clock::now() + std::chrono::milliseconds(40)));
+      if (!message) continue;
+      if (message->kind == MessageKind::LanguageServerEvent) continue;
+      set_aside.push_back(std::move(*message));
+    }
+    std::uint64_t forced = 0;
+    for (const auto& server : servers) {
+      if (server->exited()) continue;
+      server->mark_killed();
+      if (std::optional<std::int32_t> pid = server->pid()) kill_server(*pid, server->start_time());
+      ++forced;
+    }
+    if (forced > 0)
+      log::info(kTarget, "language servers killed at exit", {log::field("forced", forced)});
+  }
+  (void)now;
+  const Instant after = Clock::now();
+  for (Message& message : set_aside)
+    handle(std::move(message), after);
+}
+
+void Workbench::shutdown(Instant now) {
+  // 1. A running clone.
+  if (clone_cancel_) {
+    clone_cancel_->cancel();
+    clone_cancel_.reset();
+  }
+  // 3. Agent tasks: the sessions end, the tasks this window claimed are given
+  // up, and the processes marked as theirs are ended.
+  std::vector<ProcessRef> marked;
+  for (const auto& [pid, start] : parts_.agents->end_task_sessions()) {
+    marked.push_back(ProcessRef{pid, start});
+  }
+  for (const std::string& task : shared_.claimed_tasks()) {
+    if (shared_.task_window(task) == window_id_) shared_.release_task(task, window_id_);
+  }
+  end_processes(marked);
+  // 6. The layout, when a change is still unsaved.
+  if (layout_changed_at_) {
+    layout_changed_at_.reset();
+    save_layout_default();
+  }
+  // 7. The registry.
+  shared_.remove_window(window_id_, std::nullopt);
+  // 8-10. Language servers.
+  stop_languages_and_wait(now);
+  // 11. The project.
+  close_workspace_now(now);
+}
+
+}  // namespace vem::workbench::session

@@ -1,0 +1,288 @@
+#pragma once
+
+// The state of one window and of the project open in it, owned by the
+// window's root view on the UI thread. Workers and tasks reach it only
+// through its Inbox; Workbench::process drains the inbox, runs the per-frame
+// duties and returns how long the window may sleep.
+//
+// Subsystems that have not landed yet are reached through the interfaces of
+// seams.h, and the message kinds they own are logged and dropped by handle()
+// until their handlers arrive.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/config/app_state.h"
+#include "core/config/config_store.h"
+#include "core/config/settings.h"
+#include "core/project/project_state.h"
+#include "core/workspace/workspace.h"
+#include "core/workspace/workspace_manager.h"
+#include "workbench/app/notifications.h"
+#include "workbench/app/shared.h"
+#include "workbench/session/async_runtime.h"
+#include "workbench/session/continuation.h"
+#include "workbench/session/file_ops.h"
+#include "workbench/session/fonts.h"
+#include "workbench/session/inbox.h"
+#include "workbench/session/io_worker.h"
+#include "workbench/session/platform.h"
+#include "workbench/session/seams.h"
+
+namespace vem::workbench::session {
+
+using Clock = std::chrono::steady_clock;
+using Instant = Clock::time_point;
+using Delay = Clock::duration;
+
+// The window's record of its open project.
+struct OpenProject {
+  core::project::ProjectState saved;
+  std::filesystem::path root;
+  std::string name;
+  std::optional<std::string> active_path;
+  std::optional<Instant> save_due;
+  bool restored = false;
+  bool save_error_shown = false;
+};
+
+// A continuation parked until a set of document saves has finished.
+struct Pending {
+  Continuation next;
+  std::set<std::string> awaiting;
+};
+
+// The subsystems' parts of the window; defaults do nothing.
+struct WindowParts {
+  std::shared_ptr<Documents> documents = std::make_shared<Documents>();
+  std::shared_ptr<AgentSessions> agents = std::make_shared<AgentSessions>();
+  std::shared_ptr<Languages> languages = std::make_shared<Languages>();
+  std::shared_ptr<ViewParts> views = std::make_shared<ViewParts>();
+  std::shared_ptr<Watching> watching;  // none: projects open without watching
+  std::shared_ptr<Devices> devices = std::make_shared<Devices>();
+  std::shared_ptr<GitStatus> git;  // none: no status refresh is started
+};
+
+struct WorkbenchOptions {
+  ThreadStarter starter = default_thread_starter();
+  WindowParts parts;
+};
+
+class Workbench {
+ public:
+  static constexpr Delay kLayoutSaveDelay = std::chrono::milliseconds(400);
+  static constexpr Delay kProjectSaveDelay = std::chrono::seconds(1);
+  static constexpr Delay kServerStopWait = std::chrono::milliseconds(1500);
+  static constexpr std::size_t kMostBookmarks = 500;
+  static constexpr std::size_t kMostRecentFiles = 50;
+
+  // Registers the window in `shared` and builds its record; starts the four
+  // workers but no async runtime. Never fails.
+  static std::unique_ptr<Workbench> in_app(app::Shared shared, app::WakerHandle waker,
+                                           WorkbenchOptions options = {});
+
+  ~Workbench();
+  Workbench(const Workbench&) = delete;
+  Workbench& operator=(const Workbench&) = delete;
+
+  // ---- messages, workers and runtime ----
+  const Inbox& inbox() const { return inbox_; }
+  void handle(Message message, Instant now);
+  // The tick: drains the inbox, runs the duties; the time until the next one
+  // is needed, or none.
+  std::optional<Delay> process(Instant now);
+  // The window's runtime, built on first use; none when it cannot be built.
+  std::shared_ptr<AsyncRuntime> runtime_handle();
+  // Starts a task on the runtime. A runtime that cannot be built is an error
+  // the caller sees, so it can undo whatever it marked as busy.
+  core::Status spawn_async(std::move_only_function<void()> task);
+  bool has_runtime() const { return runtime_ != nullptr; }
+  // Changes the agent task list without waiting on the UI thread: `work` runs
+  // on the process's task thread (Shared::run_task_update) and its boxed
+  // result comes back as a TaskEvent message.
+  void update_tasks_in_background(std::move_only_function<std::unique_ptr<SeamPayload>()> work);
+  IoWorker& io_worker() { return io_; }
+
+  // ---- platform ----
+  void run_platform_requests(Platform& platform);
+  void queue_trash(std::string path, std::optional<std::uint64_t> file_op);
+  // An APK to install on the device with this serial is to be chosen.
+  void queue_apk_pick(std::string serial) { apk_pick_ = std::move(serial); }
+  // Where to export a Logcat tab (when the settings name no export folder).
+  void queue_logcat_export(std::string tab_key, std::string suggested_name) {
+    logcat_export_.emplace(std::move(tab_key), std::move(suggested_name));
+  }
+  // A middle click: the primary selection's text goes to `target`.
+  void request_primary_paste(PasteTarget target) { primary_paste_ = target; }
+  // The editor's or terminal's selection becomes the primary selection.
+  void set_primary_text(std::string text) { primary_text_ = std::move(text); }
+  // The paste command: asks for the clipboard's text for `target`.
+  void paste_from_clipboard(PasteTarget target, Platform& platform);
+  void request_fonts(Platform& platform, std::vector<std::string> editor_family,
+                     std::vector<std::string> terminal_family);
+
+  // ---- projects ----
+  void open_project(const std::filesystem::path& path, Instant now);
+  bool open_workspace(const std::filesystem::path& path, Instant now);
+  bool close_workspace(Instant now);
+  void close_workspace_now(Instant now);
+  void restore_project();
+  void finish_restore();
+  std::optional<core::project::ProjectState> project_snapshot() const;
+  std::optional<Delay> save_project_when_due(Instant now);
+  void save_layout_default();
+  std::optional<std::string> project_root_key() const;
+
+  // ---- questions and continuations ----
+  bool ask_about_dirty(Continuation next);
+  bool ask_about_agents(Continuation next);
+  void continue_with(Continuation next, Instant now);
+  // The user cancelled the open question.
+  void cancel_question();
+  void finish_pending(Instant now);
+
+  // ---- window requests ----
+  void request_quit();
+  void quit_unless_agents_run();
+  void close_window_if_others();
+  void open_in_new_window(const std::filesystem::path& path, Instant now);
+  void open_external_url(const std::string& url, Platform& platform, Instant now);
+
+  // ---- file operations ----
+  std::uint64_t begin_op(OpKind kind, std::string title, std::vector<std::string> locked,
+                         Instant now);
+  std::optional<RunningOp> end_op();
+  bool file_op_locked(std::string_view path) const;
+
+  // ---- shutdown ----
+  void shutdown(Instant now);
+
+  // ---- command bookkeeping (the command table's execute records here) ----
+  void note_executed(std::string command) {
+    ++executed_commands_;
+    last_command_ = std::move(command);
+  }
+  std::uint64_t executed_commands() const { return executed_commands_; }
+  const std::optional<std::string>& last_command() const { return last_command_; }
+
+  // ---- state that views and tests read and change ----
+  app::WindowId window_id() const { return window_id_; }
+  app::Shared& shared() { return shared_; }
+  std::uint64_t epoch() const { return epoch_; }
+  const core::config::Settings& settings() const { return settings_; }
+  std::uint64_t settings_revision() const { return settings_revision_; }
+  std::uint64_t keymap_revision() const { return keymap_revision_; }
+  const core::config::KeymapEntries& user_keymap() const { return user_keymap_; }
+  const core::config::LayoutState& layout() const { return layout_; }
+  // Every layout change goes through here, so the tick saves it 400 ms later.
+  void set_layout(core::config::LayoutState layout, Instant now);
+  notify::Notifications& notifications() { return notifications_; }
+  const std::optional<OpenProject>& open_project_record() const { return project_; }
+  const std::shared_ptr<const core::workspace::Workspace>& workspace() const { return workspace_; }
+  std::vector<core::project::BookmarkState>& bookmarks() { return bookmarks_; }
+  const std::optional<std::pair<Question, Continuation>>& question() const { return question_; }
+  const std::optional<Pending>& pending() const { return pending_; }
+  FileOps& file_ops() { return file_ops_; }
+  std::optional<FormKind>& form() { return form_; }
+  std::optional<core::process::Cancel>& clone_cancel() { return clone_cancel_; }
+  const FontState& fonts() const { return fonts_; }
+  std::optional<Instant> git_refresh_due() const { return git_refresh_due_; }
+  bool git_refresh_running() const { return git_refresh_running_; }
+  // Asks for a git status refresh after `delay` (now when none).
+  void refresh_git(Instant now, Delay delay = Delay::zero()) { git_refresh_due_ = now + delay; }
+  bool close_confirmed() const { return close_confirmed_; }
+  bool watching() const { return watcher_ != nullptr; }
+  bool tests_allowed() const { return tests_allowed_; }
+  void clear_close_confirmed() { close_confirmed_ = false; }
+  std::uint64_t dropped_seam_messages() const { return dropped_seam_messages_; }
+  const std::vector<std::string>& recent_files() const { return recent_files_; }
+  // Where the newest edit was made: path, line, column.
+  const std::optional<ActiveDocument>& last_edit_location() const { return last_edit_location_; }
+  const std::vector<std::string>& search_history() const { return search_history_; }
+  const std::vector<app::AgentSummary>& agent_summaries() const { return agent_summaries_; }
+
+ private:
+  Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOptions options,
+            std::pair<Inbox, InboxReceiver> channel);
+
+  void ask(Question question, Continuation next);
+  void notify(std::uint8_t level, const std::string& text, Instant now);
+  void handle_trashed(TrashAnswer answer, Instant now);
+  void handle_files_changed(ChangeBatch batch, Instant now);
+  void handle_clone_finished(Message& message, Instant now);
+  void follow_shared_settings();
+  void follow_shared_keymap();
+  void show_update_notices(Instant now);
+  void stop_languages_and_wait(Instant now);
+  void end_file_op_for_close();
+  void start_watcher(const std::filesystem::path& root);
+  void publish_agents(Instant now);
+  std::optional<Delay> start_git_refresh(Instant now);
+  void note_active_document();
+  void save_recent_files();
+
+  app::Shared shared_;
+  app::WindowId window_id_;
+  core::config::ConfigStore config_;
+  core::config::Settings settings_;
+  std::uint64_t settings_revision_ = 0;
+  core::config::KeymapEntries user_keymap_;
+  std::uint64_t keymap_revision_ = 0;
+  core::config::LayoutState layout_;
+  std::optional<Instant> layout_changed_at_;
+  notify::Notifications notifications_;
+
+  Inbox inbox_;
+  InboxReceiver receiver_;
+  std::uint64_t epoch_ = 0;
+  ThreadStarter starter_;
+  IoWorker io_;
+  IoWorker parse_;
+  IoWorker diff_;
+  IoWorker fileops_;
+  std::shared_ptr<AsyncRuntime> runtime_;
+
+  WindowParts parts_;
+  core::workspace::WorkspaceManager workspaces_;
+  std::shared_ptr<const core::workspace::Workspace> workspace_;
+  std::optional<OpenProject> project_;
+  std::vector<core::project::BookmarkState> bookmarks_;
+  std::optional<std::pair<Question, Continuation>> question_;
+  std::optional<Pending> pending_;
+  std::optional<FormKind> form_;
+  std::optional<core::process::Cancel> clone_cancel_;
+  FileOps file_ops_;
+  std::vector<std::pair<std::string, std::optional<std::uint64_t>>> trash_queue_;
+  FontState fonts_;
+  std::uint64_t font_generation_[2] = {0, 0};
+  std::vector<std::string> font_wanted_[2];
+  std::optional<Instant> git_refresh_due_;
+  bool git_refresh_running_ = false;
+  std::vector<std::string> recent_files_;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> last_edit_stamp_;
+  std::optional<ActiveDocument> last_edit_location_;
+  std::optional<std::string> last_active_document_;
+  std::vector<std::string> search_history_;
+  std::unique_ptr<SeamPayload> watcher_;  // the project's file watcher
+  std::optional<std::string> apk_pick_;
+  std::optional<std::pair<std::string, std::string>> logcat_export_;
+  std::optional<std::string> primary_text_;
+  std::optional<PasteTarget> primary_paste_;
+  std::optional<PasteTarget> clipboard_target_;
+  std::optional<PasteTarget> primary_target_;
+  std::vector<app::AgentSummary> agent_summaries_;
+  std::uint64_t executed_commands_ = 0;
+  std::optional<std::string> last_command_;
+  bool skip_agents_question_ = false;
+  bool close_confirmed_ = false;
+  bool tests_allowed_ = false;
+  std::uint64_t dropped_seam_messages_ = 0;
+};
+
+}  // namespace vem::workbench::session
