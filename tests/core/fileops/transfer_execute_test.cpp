@@ -1,5 +1,9 @@
 #include "core/fileops/transfer_execute.h"
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
@@ -105,6 +109,42 @@ TEST_F(ExecuteTest, CancellingStopsAndRemovesTheTemporaryCopy) {
   EXPECT_TRUE(report.cancelled);
   EXPECT_EQ(report.done, (Pairs{{"first.txt", "dst/first.txt"}}));
   EXPECT_EQ(report.not_started, (Texts{"big.bin", "last.txt"}));
+  EXPECT_EQ(test::files::names_in(at("dst")), (Texts{"first.txt"}));
+}
+
+TEST_F(ExecuteTest, AnotherThreadCancelsTheWorker) {
+  write("first.txt", "1");
+  write("second.txt", "2");
+  mkdir("dst");
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool second_started = false;
+  bool cancelled = false;
+  Report report;
+  std::thread worker([&] {
+    report = execute(workspace_, TransferKind::Copy,
+                     {{"first.txt", "dst/first.txt"}, {"second.txt", "dst/second.txt"}}, token_,
+                     [&](const Progress& p) {
+                       if (p.current != "second.txt" || p.steps_done != 1) return;
+                       // Holds the worker here only so that the test knows
+                       // where the cancellation lands.
+                       std::unique_lock lock(mutex);
+                       second_started = true;
+                       changed.notify_all();
+                       changed.wait(lock, [&] { return cancelled; });
+                     });
+  });
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return second_started; }));
+    token_.cancel();
+    cancelled = true;
+    changed.notify_all();
+  }
+  worker.join();
+  EXPECT_TRUE(report.cancelled);
+  EXPECT_EQ(report.done, (Pairs{{"first.txt", "dst/first.txt"}}));
+  EXPECT_EQ(report.not_started, (Texts{"second.txt"}));
   EXPECT_EQ(test::files::names_in(at("dst")), (Texts{"first.txt"}));
 }
 

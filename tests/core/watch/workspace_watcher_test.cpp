@@ -9,6 +9,7 @@
 
 #include "core/support/temp_tree.h"
 #include "core/watch/batch_collector.h"
+#include "core/workspace/atomic_write.h"
 
 namespace vem::core::watch {
 namespace {
@@ -51,6 +52,8 @@ TEST_F(WatcherTest, GitStateSetsTheFlagWhileLocksAndOwnTemporariesGiveNothing) {
   tree_.write(".git/index.lock", "x");
   tree_.write(".git/objects/ab/cdef", "x");
   tree_.write("notes/.a.md.vemi-12-3.tmp", "x");
+  // The program's own atomic write shows only as the file it replaces.
+  ASSERT_TRUE(workspace::atomic_write(tree_ / "saved.txt", "saved").has_value());
   // A later change shows that the ones before it have gone through.
   tree_.write("marker.txt", "x");
   ASSERT_TRUE(collector_.wait_for_path("marker.txt"));
@@ -58,7 +61,7 @@ TEST_F(WatcherTest, GitStateSetsTheFlagWhileLocksAndOwnTemporariesGiveNothing) {
     EXPECT_FALSE(batch.git_changed);
     EXPECT_FALSE(batch.rescan);
     for (const auto& path : batch.paths) {
-      EXPECT_TRUE(path == "marker.txt" || path == "notes") << path;
+      EXPECT_TRUE(path == "marker.txt" || path == "notes" || path == "saved.txt") << path;
     }
   }
   collector_.clear();
