@@ -58,6 +58,7 @@ struct DebouncerState {
 
   std::mutex mutex;
   std::unordered_map<int, fs::path> folders;  // watch descriptor -> absolute folder
+  std::vector<fs::path> roots;                // as given to watch()
   std::vector<fs::path> pending;              // in the order first seen
   std::unordered_set<std::string> pending_keys;
   Clock::time_point first_change{};
@@ -159,6 +160,12 @@ struct DebouncerState {
   void handle(const inotify_event& event, Clock::time_point now) {
     if ((event.mask & IN_Q_OVERFLOW) != 0) {
       note_lost(now);
+      // Folders made or moved in while events were lost have no watch yet,
+      // and folders moved meanwhile are known by their old paths: walking the
+      // roots again watches the new ones and renews the paths of the rest.
+      for (const auto& root : roots) {
+        (void)add_tree(root, false, false, now);
+      }
       return;
     }
     const auto it = folders.find(event.wd);
@@ -275,11 +282,14 @@ Debouncer::~Debouncer() {
 
 Status Debouncer::watch(const fs::path& root) {
   std::lock_guard lock(state_->mutex);
-  return state_->add_tree(root, false, true, Clock::now());
+  auto added = state_->add_tree(root, false, true, Clock::now());
+  if (added) state_->roots.push_back(root);
+  return added;
 }
 
 Status Debouncer::unwatch(const fs::path& root) {
   std::lock_guard lock(state_->mutex);
+  std::erase(state_->roots, root);
   const bool watched = std::any_of(state_->folders.begin(), state_->folders.end(),
                                    [&](const auto& entry) { return entry.second == root; });
   if (!watched) return fail(CoreError::io_message("the folder is not watched"));

@@ -10,7 +10,8 @@
 // hands the handler the changes that have settled: once no change arrived for
 // the time-out, or once the oldest held change is eight time-outs old, so a
 // file written without pause is still reported. A lost-events notice of the
-// kernel travels as an event marked `need_rescan`.
+// kernel travels as an event marked `need_rescan`; the watched roots are then
+// walked again, so that folders made while events were lost are watched too.
 //
 // The handler runs on the debouncer's thread. It must not destroy the
 // debouncer that calls it.

@@ -1,11 +1,16 @@
 #include "core/watch/workspace_watcher.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <filesystem>
+#include <fstream>
+#include <mutex>
 #include <string>
 
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "core/support/temp_tree.h"
 #include "core/watch/batch_collector.h"
@@ -86,6 +91,60 @@ TEST_F(WatcherTest, ABurstPastTheLimitGivesOneRescan) {
   const auto batches = collector_.batches();
   ASSERT_EQ(batches.size(), 2U);
   EXPECT_EQ(batches[0], (FsChangeBatch{"ws-test", {}, true, false}));
+}
+
+// The kernel's queue limit for one inotify instance, or 0 when unknown.
+long queued_event_limit() {
+  std::ifstream in("/proc/sys/fs/inotify/max_queued_events");
+  long limit = 0;
+  in >> limit;
+  return in ? limit : 0;
+}
+
+TEST_F(WatcherTest, LostEventsGiveARescanAndFoldersMadeMeanwhileAreWatched) {
+  const long limit = queued_event_limit();
+  if (limit <= 0 || limit > 100'000) GTEST_SKIP() << "the kernel queue is too large to fill";
+  tree_.write("a.txt", "a");
+  tree_.write("b.txt", "b");
+  // The first batch holds the watcher's thread, so the kernel's queue fills.
+  std::mutex mutex;
+  std::condition_variable changed;
+  bool holding = false;
+  bool released = false;
+  auto watcher = WorkspaceWatcher::start_own(
+      "ws-test", tree_.path(), [&, forward = collector_.callback()](FsChangeBatch batch) {
+        {
+          std::unique_lock lock(mutex);
+          if (!holding) {
+            holding = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return released; });
+          }
+        }
+        forward(std::move(batch));
+      });
+  ASSERT_TRUE(watcher.has_value()) << watcher.error().to_string();
+  tree_.write("first.txt", "x");
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return holding; }));
+  }
+  // Alternating two files keeps the kernel from merging the events.
+  for (long i = 0; i <= limit; ++i) {
+    const auto file = tree_ / ((i % 2) == 0 ? "a.txt" : "b.txt");
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0);
+  }
+  tree_.mkdir("late");
+  {
+    std::lock_guard lock(mutex);
+    released = true;
+    changed.notify_all();
+  }
+  ASSERT_TRUE(collector_.wait_for([](const auto& batches) {
+    return std::any_of(batches.begin(), batches.end(), [](const auto& b) { return b.rescan; });
+  }));
+  tree_.write("late/x.txt", "x");
+  EXPECT_TRUE(collector_.wait_for_path("late/x.txt"));
 }
 
 TEST_F(WatcherTest, NewAndRenamedFoldersAreWatchedToo) {
