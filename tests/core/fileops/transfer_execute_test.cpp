@@ -95,6 +95,28 @@ TEST_F(ExecuteTest, StepsAreCheckedAgainJustBeforeTheyRun) {
   EXPECT_TRUE(temporaries("dst").empty());
 }
 
+TEST_F(ExecuteTest, StepsNeverLeadOutOfTheProject) {
+  write("a.txt", "a");
+  mkdir("dst");
+  tree_.write("outside/x.txt", "secret");
+  tree_.link("project/out", tree_ / "outside");
+  for (const auto kind : {TransferKind::Copy, TransferKind::Move}) {
+    const auto report = run(kind, {{"a.txt", "out/a.txt"},
+                                   {"out/x.txt", "dst/x.txt"},
+                                   {"a.txt", "/etc/a.txt"},
+                                   {"../outside/x.txt", "dst/x.txt"}});
+    EXPECT_TRUE(report.done.empty());
+    EXPECT_EQ(report.failed,
+              (Pairs{{"a.txt", "access denied: out resolves outside the workspace"},
+                     {"out/x.txt", "access denied: out/x.txt resolves outside the workspace"},
+                     {"a.txt", "access denied: /etc"},
+                     {"../outside/x.txt", "access denied: ../outside/x.txt"}}));
+  }
+  EXPECT_EQ(test::files::names_in(tree_ / "outside"), (Texts{"x.txt"}));
+  EXPECT_TRUE(test::files::names_in(at("dst")).empty());
+  EXPECT_TRUE(exists("a.txt"));
+}
+
 TEST_F(ExecuteTest, CancellingStopsAndRemovesTheTemporaryCopy) {
   write("first.txt", "1");
   write("big.bin", std::string(3 * 1024 * 1024, 'x'));
