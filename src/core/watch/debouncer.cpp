@@ -212,8 +212,9 @@ struct DebouncerState {
         at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
       }
       // A folder moved away without arriving in a watched tree left them.
-      for (const auto& [cookie, folder] : moved_from)
+      for (const auto& [cookie, folder] : moved_from) {
         remove_tree(folder);
+      }
       moved_from.clear();
     }
   }

@@ -162,6 +162,25 @@ TEST_F(WatcherTest, NewAndRenamedFoldersAreWatchedToo) {
                         [](const std::string& p) { return p == "new/deep/later.txt"; }));
 }
 
+TEST_F(WatcherTest, AFolderMovedOutTakesItsChangesAlong) {
+  test::TempTree outside;
+  tree_.write("leaving/inner/a.txt", "a");
+  tree_.write("removed/inner/b.txt", "b");
+  auto watcher = start_watching();
+  ASSERT_TRUE(watcher.has_value()) << watcher.error().to_string();
+  fs::rename(tree_ / "leaving", outside / "leaving");
+  fs::remove_all(tree_ / "removed");
+  ASSERT_TRUE(collector_.wait_for_path("leaving"));
+  ASSERT_TRUE(collector_.wait_for_path("removed"));
+  // What happens to the folder in its new place is none of the project's.
+  outside.write("leaving/inner/secret.txt", "x");
+  tree_.write("removed/inner/again.txt", "x");
+  ASSERT_TRUE(collector_.wait_for_path("removed/inner/again.txt"));
+  EXPECT_FALSE(any_path(collector_.batches(), [](const std::string& p) {
+    return p.find("secret") != std::string::npos;
+  }));
+}
+
 TEST_F(WatcherTest, ALinkToAFolderOutsideBringsNoChangesIn) {
   test::TempTree outside;
   outside.mkdir("shared");
