@@ -90,7 +90,9 @@ struct DebouncerState {
   // entry found is noted as changed. With `strict`, a failure other than a
   // passable one undoes this call's watches and is returned; otherwise it is
   // kept for the handler and the walk goes on.
-  Status add_tree(const fs::path& top, bool report, bool strict, Clock::time_point now) {
+  // The watch descriptors of the folders found go into `seen` when given.
+  Status add_tree(const fs::path& top, bool report, bool strict, Clock::time_point now,
+                  std::unordered_set<int>* seen = nullptr) {
     std::vector<int> added;
     std::vector<fs::path> stack{top};
     bool first = true;
@@ -114,6 +116,7 @@ struct DebouncerState {
         continue;
       }
       first = false;
+      if (seen != nullptr) seen->insert(wd);
       if (folders.insert_or_assign(wd, folder).second) added.push_back(wd);
       os::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (!fd) continue;
@@ -161,10 +164,20 @@ struct DebouncerState {
     if ((event.mask & IN_Q_OVERFLOW) != 0) {
       note_lost(now);
       // Folders made or moved in while events were lost have no watch yet,
-      // and folders moved meanwhile are known by their old paths: walking the
-      // roots again watches the new ones and renews the paths of the rest.
+      // folders moved within are known by their old paths, and folders moved
+      // out still map to paths inside: walking the roots again watches the
+      // new ones, renews the paths of the rest and lets go of the others.
+      std::unordered_set<int> seen;
       for (const auto& root : roots) {
-        (void)add_tree(root, false, false, now);
+        (void)add_tree(root, false, false, now, &seen);
+      }
+      for (auto at = folders.begin(); at != folders.end();) {
+        if (seen.contains(at->first)) {
+          ++at;
+        } else {
+          ::inotify_rm_watch(inotify.get(), at->first);
+          at = folders.erase(at);
+        }
       }
       return;
     }

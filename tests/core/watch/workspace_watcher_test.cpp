@@ -101,11 +101,13 @@ long queued_event_limit() {
   return in ? limit : 0;
 }
 
-TEST_F(WatcherTest, LostEventsGiveARescanAndFoldersMadeMeanwhileAreWatched) {
+TEST_F(WatcherTest, LostEventsGiveARescanAndTheWatchesFollowTheFoldersAgain) {
   const long limit = queued_event_limit();
   if (limit <= 0 || limit > 100'000) GTEST_SKIP() << "the kernel queue is too large to fill";
   tree_.write("a.txt", "a");
   tree_.write("b.txt", "b");
+  tree_.write("leaving/inner/c.txt", "c");
+  test::TempTree outside;
   // The first batch holds the watcher's thread, so the kernel's queue fills.
   std::mutex mutex;
   std::condition_variable changed;
@@ -135,6 +137,7 @@ TEST_F(WatcherTest, LostEventsGiveARescanAndFoldersMadeMeanwhileAreWatched) {
     ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), nullptr, 0), 0);
   }
   tree_.mkdir("late");
+  fs::rename(tree_ / "leaving", outside / "leaving");
   {
     std::lock_guard lock(mutex);
     released = true;
@@ -143,8 +146,12 @@ TEST_F(WatcherTest, LostEventsGiveARescanAndFoldersMadeMeanwhileAreWatched) {
   ASSERT_TRUE(collector_.wait_for([](const auto& batches) {
     return std::any_of(batches.begin(), batches.end(), [](const auto& b) { return b.rescan; });
   }));
+  outside.write("leaving/inner/secret.txt", "x");
   tree_.write("late/x.txt", "x");
   EXPECT_TRUE(collector_.wait_for_path("late/x.txt"));
+  EXPECT_FALSE(any_path(collector_.batches(), [](const std::string& p) {
+    return p.find("secret") != std::string::npos;
+  }));
 }
 
 TEST_F(WatcherTest, NewAndRenamedFoldersAreWatchedToo) {
