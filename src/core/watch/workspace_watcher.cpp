@@ -1,6 +1,7 @@
 #include "core/watch/workspace_watcher.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include <fmt/format.h>
@@ -50,6 +51,9 @@ Result<WorkspaceWatcher> WorkspaceWatcher::start(std::string workspace_id,
     }
   }
   if (overlapping) return start_own(std::move(workspace_id), std::move(root), std::move(callback));
+  // The two locks are never held together: a failed attempt takes its
+  // subscriber back after letting go of the debouncer.
+  std::optional<CoreError> failure;
   {
     std::lock_guard lock(shared.debouncer_mutex);
     if (!shared.debouncer) {
@@ -58,17 +62,21 @@ Result<WorkspaceWatcher> WorkspaceWatcher::start(std::string workspace_id,
                                          std::lock_guard inner(subscribers->mutex);
                                          deliver(subscribers->list, result);
                                        });
-      if (!created) {
-        remove_subscriber(*shared.subscribers, id);
-        return fail(cannot_create(created.error()));
+      if (created) {
+        shared.debouncer = std::move(*created);
+      } else {
+        failure = cannot_create(created.error());
       }
-      shared.debouncer = std::move(*created);
     }
-    auto watched = shared.debouncer->watch(root);
-    if (!watched) {
-      remove_subscriber(*shared.subscribers, id);
-      return fail(cannot_watch(root, watched.error()));
+    if (!failure) {
+      if (auto watched = shared.debouncer->watch(root); !watched) {
+        failure = cannot_watch(root, watched.error());
+      }
     }
+  }
+  if (failure) {
+    remove_subscriber(*shared.subscribers, id);
+    return fail(*failure);
   }
   return WorkspaceWatcher(OnHub{std::move(root), id});
 }
