@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include "core/config/config_store.h"
-#include "core/config/record_file.h"
 #include "core/support/files.h"
 #include "core/support/log_capture.h"
 #include "core/support/temp_tree.h"
