@@ -36,6 +36,7 @@ int run_application(std::span<const std::string> args) {
   log::info("vemi", "starting vemi (native)",
             {log::field("config_dir", store->dir().string()),
              log::field("version", core::update::BuildIdentity::compiled().version)});
+  store->remove_stale_temp_files();
 
   fmt::print(stderr, "vemi: failed to start: {}\n", "no window system is built into this vemi yet");
   return 1;
