@@ -1,0 +1,26 @@
+#pragma once
+
+// The rules for names of project entries: the one checker behind the New
+// File, New Folder and Rename forms and behind every copy and move. Pure
+// functions of their text, safe on any thread.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/error/core_error.h"
+
+namespace vem::core::fileops {
+
+inline constexpr std::size_t kMaxNameBytes = 255;
+
+// Nothing when the name is acceptable, else the refusal, a full sentence.
+std::optional<std::string> check_name_for(std::string_view name);
+
+// A typed path such as a/b/c split into its names ("/" and "\" both
+// separate), each checked; the last is the new entry, the others folders made
+// on the way. Refusal texts as check_name_for, plus the path's own.
+std::expected<std::vector<std::string>, std::string> split_new_path_for(std::string_view typed);
+
+}  // namespace vem::core::fileops

@@ -1,0 +1,45 @@
+#include "core/fileops/trash.h"
+
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "core/support/folder_trash.h"
+#include "core/support/temp_tree.h"
+
+namespace vem::core::fileops {
+namespace {
+
+// Answers on a thread of its own, as the desktop's trash does, or drops the
+// reply without answering.
+class ThreadTrash : public Trash {
+ public:
+  explicit ThreadTrash(bool answer) : answer_(answer) {}
+  void trash(const std::filesystem::path&, TrashReply reply) override {
+    if (!answer_) return;
+    std::thread([reply = std::move(reply)] {
+      reply(std::unexpected<std::string>("no trash"));
+    }).detach();
+  }
+
+ private:
+  bool answer_;
+};
+
+TEST(TrashAndWait, WaitsForTheAnswerWhereverItComesFrom) {
+  test::TempTree tree;
+  test::FolderTrash folder(tree / "trash");
+  const auto file = tree.write("a.txt", "a");
+  EXPECT_TRUE(trash_and_wait(folder, file).has_value());
+  EXPECT_EQ(folder.trashed(), (std::vector<std::filesystem::path>{file}));
+  EXPECT_FALSE(std::filesystem::exists(file));
+
+  ThreadTrash later(true);
+  EXPECT_EQ(trash_and_wait(later, file), (TrashOutcome(std::unexpected<std::string>("no trash"))));
+  ThreadTrash never(false);
+  EXPECT_EQ(trash_and_wait(never, file),
+            (TrashOutcome(std::unexpected<std::string>("the trash gave no answer"))));
+}
+
+}  // namespace
+}  // namespace vem::core::fileops
