@@ -747,6 +747,10 @@ bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   shared_.change_state([&](cfg::AppState& state) { state.touch_recent(root); });
   shared_.set_window_project(window_id_, (*opened)->root());
   start_watcher((*opened)->root());
+  // Saves cut short by a kill leave temporary files in ".vemi"; the sweep reads
+  // the folder, so it runs on the file worker.
+  io_.run(
+      [project = core::project::Project((*opened)->root())] { project.remove_stale_temp_files(); });
   workspace_ = std::move(*opened);
   git_refresh_due_ = now;
   ++epoch_;

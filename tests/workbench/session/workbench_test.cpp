@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -461,6 +462,23 @@ bool tick_until(Workbench& window, Instant now, F condition) {
   return true;
 }
 
+TEST_F(WorkbenchFixture, OpeningAProjectSweepsTemporaryFilesOfSavesCutShort) {
+  const std::filesystem::path folder = tree.mkdir("project/.vemi");
+  const std::filesystem::path left = folder / ".workspace.json.vemi-0123abcd.tmp";
+  const std::filesystem::path foreign = folder / "notes.tmp";
+  for (const auto& file : {left, foreign}) {
+    std::ofstream(file) << "partial";
+    const timespec old{std::time(nullptr) - 3600, 0};
+    const timespec times[2] = {old, old};
+    ASSERT_EQ(::utimensat(AT_FDCWD, file.c_str(), times, 0), 0);
+  }
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  drain_io(*window);
+  EXPECT_FALSE(std::filesystem::exists(left));
+  EXPECT_TRUE(std::filesystem::exists(foreign));
+}
+
 TEST_F(WorkbenchFixture, OpeningAProjectStartsItsWatcherOnAThreadOfItsOwn) {
   auto watching = std::make_shared<FakeWatching>();
   WorkbenchOptions options;
@@ -471,8 +489,8 @@ TEST_F(WorkbenchFixture, OpeningAProjectStartsItsWatcherOnAThreadOfItsOwn) {
   EXPECT_EQ(watching->settles, 1);
   // A batch from the watcher's thread reaches the window as a message.
   watching->batches(ChangeBatch{{}, {"src/main.rs"}, false, true});
-  ASSERT_TRUE(tick_until(
-      *window, now, [&] { return window->git_refresh_due() == now + milliseconds(150); }));
+  ASSERT_TRUE(tick_until(*window, now,
+                         [&] { return window->git_refresh_due() == now + milliseconds(150); }));
   window->close_workspace_now(now);
   EXPECT_FALSE(window->watching());
 }
