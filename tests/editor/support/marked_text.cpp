@@ -16,7 +16,12 @@ Document marked_document(std::string_view marked) {
   std::string text;
   std::vector<Range> ranges;
   std::size_t primary = 0, at = 0;
-  std::optional<std::pair<std::size_t, bool>> open;  // position, opened by «
+  // The mark waiting for its other end: where it stands and whether it was «.
+  // Plain fields rather than an optional pair, which g++ 12 at -O3 takes for
+  // read before it is set.
+  bool open = false;
+  std::size_t open_at = 0;
+  bool open_forward = false;
   for (std::size_t i = 0; i < marked.size();) {
     const core::unicode::DecodedScalar d = core::unicode::decode_utf8(marked, i);
     const std::string_view piece = marked.substr(i, d.length);
@@ -26,11 +31,13 @@ Document marked_document(std::string_view marked) {
       ranges.push_back(Range::cursor(at));
     } else if (piece == "«" || piece == "»") {
       if (!open) {
-        open = {at, piece == "«"};
+        open = true;
+        open_at = at;
+        open_forward = piece == "«";
         continue;
       }
-      ranges.push_back(open->second ? Range::span(open->first, at) : Range::span(at, open->first));
-      open.reset();
+      ranges.push_back(open_forward ? Range::span(open_at, at) : Range::span(at, open_at));
+      open = false;
     } else {
       text += piece;
       ++at;
