@@ -121,13 +121,12 @@ int run_application(std::span<const std::string> args) {
   std::optional<gl::Icon> icon = window_icon();
   runtime_instance();
   updater_setup();
-  // The fallback fonts are handed to each window's root view once the window
-  // shell takes them.
-  (void)find_fallback_fonts();
+  std::vector<FallbackFont> fallback_fonts = find_fallback_fonts();
 
   {
     host::App app(host::AppParts{*proxy, std::make_unique<host::BasicController>(*store),
-                                 std::move(executable), project, std::move(icon)});
+                                 std::move(executable), project, std::move(icon),
+                                 std::move(fallback_fonts)});
     lifecycle::handle_signals(*proxy);
     app.run();
   }

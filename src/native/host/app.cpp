@@ -160,8 +160,9 @@ void App::open_window(const std::optional<std::filesystem::path>& folder) {
     return;
   }
   window::HostWindow& host = **window;
-  host.client = parts_.controller->open(WindowSetup{
-      folder, RepaintWaker(parts_.proxy, host.sdl_id(), host.passes()), parts_.executable});
+  host.client = parts_.controller->open(
+      WindowSetup{folder, RepaintWaker(parts_.proxy, host.sdl_id(), host.passes()),
+                  parts_.executable, parts_.fallback_fonts});
   const std::optional<std::string> name = host.client->workspace_name();
   const std::string title = name ? fmt::format("{} \u2014 vemi", *name) : std::string("vemi");
   SDL_SetWindowTitle(host.sdl(), title.c_str());

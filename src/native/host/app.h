@@ -18,6 +18,7 @@
 #include "native/gl/window_gl.h"
 #include "native/host/user_event.h"
 #include "native/host/window_client.h"
+#include "native/process_services.h"
 #include "native/window/host_window.h"
 
 namespace vem::native::host {
@@ -28,6 +29,8 @@ struct AppParts {
   std::optional<std::filesystem::path> executable;
   std::optional<std::filesystem::path> start_project;
   std::optional<gl::Icon> icon;
+  // Handed to every new window's root view.
+  std::vector<FallbackFont> fallback_fonts;
 };
 
 class App {

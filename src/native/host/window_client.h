@@ -17,6 +17,7 @@
 #include "core/config/app_state.h"
 #include "native/desktop/desktop.h"
 #include "native/host/wakers.h"
+#include "native/process_services.h"
 
 namespace vem::native::host {
 
@@ -80,6 +81,8 @@ struct WindowSetup {
   RepaintWaker waker;
   // The own executable, when it was found at start.
   std::optional<std::filesystem::path> executable;
+  // Appended after the GUI's built-in fonts by the root view.
+  std::vector<FallbackFont> fallback_fonts;
 };
 
 // The process-wide side of the host.

@@ -1,10 +1,13 @@
 #include "native/window/host_window.h"
 
+#include <string>
+
 #include <SDL_opengl.h>
-#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl2.h>
+
+#include "native/window/paste_text.h"
 
 namespace vem::native::window {
 namespace {
@@ -28,6 +31,18 @@ const GlCalls& gl_calls() {
   return calls;
 }
 
+// The GUI's paste reads the clipboard through SDL and gets the text with its
+// line feeds alone. The text lives until the next paste of the UI thread.
+const char* clipboard_for_paste(ImGuiContext*) {
+  static std::string text;
+  char* clipboard = SDL_GetClipboardText();
+  std::optional<std::string> pasted = paste_text(clipboard ? clipboard : "");
+  SDL_free(clipboard);
+  if (!pasted) return nullptr;
+  text = std::move(*pasted);
+  return text.c_str();
+}
+
 }  // namespace
 
 std::expected<std::unique_ptr<HostWindow>, std::string> HostWindow::create(SDL_Window* window,
@@ -46,6 +61,7 @@ std::expected<std::unique_ptr<HostWindow>, std::string> HostWindow::create(SDL_W
     ImGui::SetCurrentContext(previous);
     return std::unexpected(std::string("cannot set up painting: the SDL2 integration failed"));
   }
+  ImGui::GetPlatformIO().Platform_GetClipboardTextFn = clipboard_for_paste;
   if (!ImGui_ImplOpenGL3_Init(nullptr)) {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(ctx);
