@@ -13,17 +13,19 @@ namespace {
 
 constexpr std::string_view kTarget = "vemi::gl";
 
-struct ContextKind {
+struct KindRequest {
+  ContextKind kind;
   const char* name;
   int profile;
   int major;
   int minor;
 };
 
-constexpr std::array<ContextKind, 3> kKinds = {{
-    {"desktop OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
-    {"OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
-    {"desktop OpenGL 2.1 compatibility", SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1},
+constexpr std::array<KindRequest, 3> kKinds = {{
+    {ContextKind::Core33, "desktop OpenGL 3.3 core", SDL_GL_CONTEXT_PROFILE_CORE, 3, 3},
+    {ContextKind::Es30, "OpenGL ES 3.0", SDL_GL_CONTEXT_PROFILE_ES, 3, 0},
+    {ContextKind::Compat21, "desktop OpenGL 2.1 compatibility",
+     SDL_GL_CONTEXT_PROFILE_COMPATIBILITY, 2, 1},
 }};
 
 void request_configuration() {
@@ -38,7 +40,7 @@ void request_configuration() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_FLAGS, 0);
 }
 
-void request_kind(const ContextKind& kind) {
+void request_kind(const KindRequest& kind) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, kind.profile);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, kind.major);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, kind.minor);
@@ -94,7 +96,19 @@ std::expected<std::pair<SDL_Window*, Display>, std::string> with_first_window(
 WindowGl::WindowGl(WindowGl&& other) noexcept
     : window_(std::exchange(other.window_, nullptr)),
       context_(std::exchange(other.context_, nullptr)),
-      es_(other.es_) {}
+      kind_(other.kind_) {}
+
+const char* WindowGl::glsl_version() const {
+  switch (kind_) {
+    case ContextKind::Es30:
+      return "#version 300 es";
+    case ContextKind::Compat21:
+      return "#version 120";
+    case ContextKind::Core33:
+      break;
+  }
+  return "#version 330 core";
+}
 
 WindowGl::~WindowGl() {
   if (context_) SDL_GL_DeleteContext(context_);
@@ -134,13 +148,13 @@ std::expected<CreatedWindow, std::string> create_window(std::optional<Display>& 
   }
 
   SDL_GLContext context = nullptr;
-  bool es = false;
+  ContextKind made = ContextKind::Core33;
   std::string last_error;
-  for (const ContextKind& kind : kKinds) {
+  for (const KindRequest& kind : kKinds) {
     request_kind(kind);
     context = SDL_GL_CreateContext(window);
     if (context) {
-      es = kind.profile == SDL_GL_CONTEXT_PROFILE_ES;
+      made = kind.kind;
       break;
     }
     last_error = SDL_GetError();
@@ -163,7 +177,7 @@ std::expected<CreatedWindow, std::string> create_window(std::optional<Display>& 
                     {core::log::field("error", SDL_GetError())});
   }
   SDL_ClearError();
-  return CreatedWindow{window, WindowGl(window, context, es)};
+  return CreatedWindow{window, WindowGl(window, context, made)};
 }
 
 }  // namespace vem::native::gl

@@ -45,11 +45,14 @@ struct Display {
   int swap_interval = 1;  // 0 on Wayland
 };
 
+// The kinds of context, in the order they are tried.
+enum class ContextKind : std::uint8_t { Core33, Es30, Compat21 };
+
 // One window's context with its surface (the SDL window).
 class WindowGl {
  public:
-  WindowGl(SDL_Window* window, SDL_GLContext context, bool es)
-      : window_(window), context_(context), es_(es) {}
+  WindowGl(SDL_Window* window, SDL_GLContext context, ContextKind kind)
+      : window_(window), context_(context), kind_(kind) {}
   WindowGl(WindowGl&& other) noexcept;
   WindowGl& operator=(WindowGl&&) = delete;
   ~WindowGl();
@@ -59,12 +62,14 @@ class WindowGl {
   // Logs "cannot present the frame" on failure.
   void swap_buffers() const;
   // Whether the context is OpenGL ES rather than desktop OpenGL.
-  bool es() const { return es_; }
+  bool es() const { return kind_ == ContextKind::Es30; }
+  // The shading language version the painter's shaders are written for.
+  const char* glsl_version() const;
 
  private:
   SDL_Window* window_ = nullptr;
   SDL_GLContext context_ = nullptr;
-  bool es_ = false;
+  ContextKind kind_ = ContextKind::Core33;
 };
 
 struct CreatedWindow {

@@ -62,7 +62,7 @@ std::expected<std::unique_ptr<HostWindow>, std::string> HostWindow::create(SDL_W
     return std::unexpected(std::string("cannot set up painting: the SDL2 integration failed"));
   }
   ImGui::GetPlatformIO().Platform_GetClipboardTextFn = clipboard_for_paste;
-  if (!ImGui_ImplOpenGL3_Init(nullptr)) {
+  if (!ImGui_ImplOpenGL3_Init(gl.glsl_version())) {
     ImGui_ImplSDL2_Shutdown();
     ImGui::DestroyContext(ctx);
     ImGui::SetCurrentContext(previous);

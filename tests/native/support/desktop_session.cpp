@@ -1,5 +1,6 @@
 #include "native/support/desktop_session.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 namespace vem::test {
@@ -27,7 +28,7 @@ VirtualDisplay::VirtualDisplay() {
       std::map<std::string, std::string>{}, logs_.path());
   const bool ready = wait_until([this] { return !first_line(server_->out()).empty(); });
   EXPECT_TRUE(ready) << "Xvfb did not start: " << server_->err();
-  name_ = ":" + first_line(server_->out());
+  if (ready) name_ = fmt::format(":{}", std::stoi(first_line(server_->out())));
 }
 
 SessionBus::SessionBus() {
