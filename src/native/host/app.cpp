@@ -296,8 +296,7 @@ void App::controller() {
 std::optional<Clock::time_point> App::schedule() {
   const Clock::time_point now = Clock::now();
   std::optional<Clock::time_point> earliest;
-  // A pass may open nothing, but index through the list: passes never add or
-  // remove windows.
+  // Passes never add or remove windows; closed ones go in the reap below.
   for (std::size_t i = 0; i < windows_.size(); ++i) {
     window::HostWindow& window = *windows_[i];
     if (window.next_repaint && *window.next_repaint <= now &&

@@ -6,6 +6,7 @@
 // core and the window shell plug in here (one `WindowClient` per window over
 // its root view and Workbench, one `HostController` over the shared state).
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
