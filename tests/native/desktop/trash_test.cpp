@@ -57,8 +57,11 @@ TEST(Trash, EntriesMoveInCallOrderWithTheirRecords) {
     });
     worker.trash(folder, [&](TrashOutcome outcome) {
       EXPECT_TRUE(outcome) << outcome.error();
-      const std::lock_guard guard(mutex);
-      order.push_back("folder");
+      {
+        const std::lock_guard guard(mutex);
+        order.push_back("folder");
+      }
+      // Last: the test's locals go once the promise is kept.
       done.set_value();
     });
     // The worker finishes its queue after the window has gone.
