@@ -28,8 +28,16 @@ function(vemi_test name dir)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${VEMI_GENERATED_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1")
+  # Not position-independent: a PIE test executable spends half its start-up
+  # applying relocations, and every test suite starts one.
+  target_link_options(${name} PRIVATE -no-pie)
+  set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  file(GENERATE OUTPUT "${suites_file}" CONTENT
+"set(VEMI_SUITES_EXE \"$<TARGET_FILE:${name}>\")
+set(VEMI_SUITES_ENV \"ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1\")
+include(\"${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake\")
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${suites_file}")
 endfunction()
 
 # Embeds a file's bytes into a target as the constant

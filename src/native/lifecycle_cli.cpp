@@ -8,14 +8,19 @@
 
 namespace vem::native::lifecycle {
 
-void cli(bool json, const core::runtime::sweep::Report& report, std::string_view heading) {
+bool cli(bool json, const core::runtime::sweep::Report& report, std::string_view heading) {
   if (!json) {
     fmt::print("{}", report.to_text(heading));
-    return;
+    return true;
   }
-  // A path that cannot be written as JSON gives up the whole object.
   const core::Result<std::string> text = core::json::write(to_json(report));
-  fmt::print("{}\n", text ? *text : std::string());
+  if (!text) {
+    std::fflush(stdout);
+    fmt::print(stderr, "vemi: cannot write the report as JSON: {}\n", text.error().to_string());
+    return false;
+  }
+  fmt::print("{}\n", *text);
+  return true;
 }
 
 }  // namespace vem::native::lifecycle

@@ -67,8 +67,10 @@ int runtime_status(std::span<const std::string> args) {
   const std::optional<Flags> flags = read_flags(args, false);
   if (!flags) return 2;
   const auto location = core::runtime::Location::from_env();
-  lifecycle::cli(flags->json, sweep_once(location, {}), "vemi runtime resources (nothing changed)");
-  return 0;
+  return lifecycle::cli(flags->json, sweep_once(location, {}),
+                        "vemi runtime resources (nothing changed)")
+             ? 0
+             : 1;
 }
 
 int runtime_clean(std::span<const std::string> args) {
@@ -76,7 +78,7 @@ int runtime_clean(std::span<const std::string> args) {
   if (!flags) return 2;
   const auto location = core::runtime::Location::from_env();
   const sweep::Report preview = sweep_once(location, {});
-  lifecycle::cli(flags->json, preview, "vemi runtime resources: preview");
+  if (!lifecycle::cli(flags->json, preview, "vemi runtime resources: preview")) return 1;
 
   std::vector<std::filesystem::path> stale;
   for (const sweep::Finding& finding : preview.findings) {
@@ -112,7 +114,7 @@ int runtime_clean(std::span<const std::string> args) {
     if (finding.outcome && *finding.outcome != "removed") ++failed;
   }
   if (flags->json) {
-    lifecycle::cli(true, result, "");
+    if (!lifecycle::cli(true, result, "")) return 1;
   } else {
     fmt::print("\nRemoved {} of {} entries; {} could not be removed.\n", result.removed(), count,
                failed);

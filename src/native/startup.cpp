@@ -89,6 +89,7 @@ int run_application(std::span<const std::string> args) {
   log::info("vemi", "starting vemi (native)",
             {log::field("config_dir", store->dir().string()),
              log::field("version", core::update::BuildIdentity::compiled().version)});
+  store->remove_stale_temp_files();
 
   // Xlib converts window titles by the character type of the locale; in the
   // "C" locale a title holding the em dash would not reach _NET_WM_NAME.

@@ -355,15 +355,27 @@ TEST_F(RuntimeCommands, AnUnusableRootIsReportedNotRepaired) {
   EXPECT_EQ(meta.st_mode & 0777, 0755u);
 }
 
-TEST_F(RuntimeCommands, APathThatIsNotTextGivesUpTheJson) {
+// JSON holds only UTF-8: such a name is written with replacement characters
+// and marked, never dropped with the rest of the report; the text agrees.
+TEST_F(RuntimeCommands, APathThatIsNotUtf8IsShownWithReplacementsAndMarked) {
   ASSERT_EQ(::mkdir(root().c_str(), 0700), 0);
   test::write_file(root() / "bad\xff", "");
+  const std::string shown = (root() / "bad\uFFFD").string();
+
   const test::ProgramRun json = test::run_program(VEMI_EXE, {"--runtime-status", "--json"}, env_);
   EXPECT_EQ(json.exit_status, 0);
-  EXPECT_EQ(json.out, "\n");
+  EXPECT_EQ(json.err, "");
+  EXPECT_NE(
+      json.out.find(fmt::format("\"path\": \"{}\",\n      \"path_not_utf8\": true,\n", shown)),
+      std::string::npos)
+      << json.out;
+  EXPECT_NE(json.out.find("\"kind\": \"unknown\""), std::string::npos) << json.out;
+
   const test::ProgramRun text = test::run_program(VEMI_EXE, {"--runtime-status"}, env_);
-  EXPECT_NE(text.out.find((root() / "bad\uFFFD").string() + "\n  type: unknown entry\n"),
-            std::string::npos)
+  EXPECT_EQ(text.exit_status, 0);
+  EXPECT_NE(
+      text.out.find(shown + " (not valid UTF-8; shown with replacements)\n  type: unknown entry\n"),
+      std::string::npos)
       << text.out;
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/config/config_store.h"
 #include "core/config/file_names.h"
-#include "core/config/record_file.h"
 #include "core/json/fields.h"
 
 namespace vem::core::config {

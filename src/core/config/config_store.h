@@ -14,8 +14,10 @@
 //   new file whole. The plain save makes a file of ordinary permissions; the
 //   private save makes it 0600 from the moment it exists.
 //
-// The record types are declared in their own headers; the member templates
-// load, save and save_private are defined in "core/config/record_file.h".
+// The record types are declared in their own headers. The member templates
+// load, save and save_private are defined at the end of this header, so every
+// caller sees their bodies: an optimised build emits no out-of-line copy that a
+// caller in another file could link against.
 
 #include <chrono>
 #include <cstddef>
@@ -30,6 +32,8 @@
 
 #include "core/config/environment.h"
 #include "core/error/core_error.h"
+#include "core/json/read.h"
+#include "core/json/write.h"
 
 namespace vem::core::agent_tasks {
 struct TaskFile;
@@ -37,10 +41,6 @@ struct TaskFile;
 
 namespace vem::core::env_profiles {
 struct ProfileStore;
-}
-
-namespace vem::core::json {
-class Value;
 }
 
 namespace vem::core::run {
@@ -78,6 +78,11 @@ class ConfigStore {
   static Result<ConfigStore> default_location(const Environment& env = Environment::of_process());
 
   const std::filesystem::path& dir() const { return dir_; }
+
+  // Removes the temporary files of saves that were cut short (see
+  // core/workspace/stale_temp_files.h); called when the directory is first
+  // used by this process. The number removed.
+  std::size_t remove_stale_temp_files() const;
 
   // ---- The per-user file rules ----
 
@@ -236,5 +241,27 @@ class ConfigStore {
 // a real directory, it is renamed to "vemi" and a link "vem-ide" -> "vemi" is
 // left behind; if the rename fails the program keeps working in "vem-ide".
 std::filesystem::path app_dir(const std::filesystem::path& base);
+
+template <typename T>
+T ConfigStore::load(std::string_view name) const {
+  std::optional<std::string> text = read_for_load(name);
+  if (!text) return T{};
+  Result<T> record = json::read<T>(*text);
+  if (!record) {
+    preserve_invalid(name, record.error());
+    return T{};
+  }
+  return std::move(*record);
+}
+
+template <typename T>
+Status ConfigStore::save(std::string_view name, const T& record) const {
+  return write_text(name, json::write(record), SaveKind::Plain);
+}
+
+template <typename T>
+Status ConfigStore::save_private(std::string_view name, const T& record) const {
+  return write_text(name, json::write(record), SaveKind::Private);
+}
 
 }  // namespace vem::core::config

@@ -3,7 +3,6 @@
 
 #include "core/config/config_store.h"
 #include "core/config/file_names.h"
-#include "core/config/record_file.h"
 #include "core/env_profiles/profile_store.h"
 
 namespace vem::core::config {

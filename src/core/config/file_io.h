@@ -11,8 +11,13 @@
 
 namespace vem::core::config {
 
-// The whole content of a file; CoreError::Io with the system's error number on failure.
+// The whole content of a regular file; CoreError::Io with the system's error
+// number on failure. Anything else in the file's place (a FIFO, a device, a
+// directory) fails with "not a regular file" at once and is never waited on.
 Result<std::string> read_whole_file(const std::filesystem::path& path);
+
+// Fails with "not a regular file" unless the open descriptor is one.
+Status require_regular_file(int fd);
 
 // True for the failure of a read whose file does not exist.
 bool is_missing_file(const CoreError& error);

@@ -4,7 +4,6 @@
 
 #include "core/config/config_store.h"
 #include "core/config/file_names.h"
-#include "core/config/record_file.h"
 #include "core/json/value.h"
 
 namespace vem::core::config {

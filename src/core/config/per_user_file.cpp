@@ -16,6 +16,7 @@
 #include "core/config/config_store.h"
 #include "core/config/file_io.h"
 #include "core/log/log.h"
+#include "core/workspace/stale_temp_files.h"
 
 namespace vem::core::config {
 namespace {
@@ -58,6 +59,10 @@ bool rename_keeping(const fs::path& from, const fs::path& to) {
 }
 
 }  // namespace
+
+std::size_t ConfigStore::remove_stale_temp_files() const {
+  return workspace::remove_stale_temp_files(dir_);
+}
 
 fs::path ConfigStore::tmp_path(std::string_view name) const {
   const std::uint64_t counter = temp_counter.fetch_add(1, std::memory_order_relaxed);

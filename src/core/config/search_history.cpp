@@ -6,7 +6,6 @@
 
 #include "core/config/config_store.h"
 #include "core/config/file_names.h"
-#include "core/config/record_file.h"
 
 namespace vem::core::config {
 

@@ -15,7 +15,6 @@
 #include "core/config/file_io.h"
 #include "core/config/file_names.h"
 #include "core/config/fingerprint.h"
-#include "core/config/record_file.h"
 
 namespace vem::core::config {
 namespace {
@@ -42,9 +41,15 @@ class HeldLock {
 Result<int> lock_exclusively(const fs::path& lock_file, std::chrono::milliseconds wait) {
   int fd = -1;
   do {
-    fd = ::open(lock_file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    // Without blocking, and for reading too: a FIFO in the lock's place then
+    // opens at once and is refused by its type instead of holding the open.
+    fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(CoreError::from_errno(errno));
+  if (Status regular = require_regular_file(fd); !regular) {
+    ::close(fd);
+    return fail(regular.error());
+  }
 
   constexpr auto kPoll = std::chrono::milliseconds(20);
   const auto deadline = std::chrono::steady_clock::now() + wait;

@@ -18,6 +18,7 @@
 #include "core/workspace/atomic_write.h"
 #include "core/workspace/canonical_path.h"
 #include "core/workspace/file_bytes.h"
+#include "core/workspace/stale_temp_files.h"
 
 namespace vem::core::project {
 namespace {
@@ -107,6 +108,13 @@ Status Project::ensure_dir() const {
   // A .gitignore the user changed is never rewritten; a deleted one comes back.
   if (look(*gitignore, status)) return {};
   return workspace::atomic_write(*gitignore, kGitignoreText);
+}
+
+std::size_t Project::remove_stale_temp_files() const {
+  const fs::path folder = root_ / kProjectDirName;
+  struct stat status {};
+  if (!look(folder, status) || !S_ISDIR(status.st_mode)) return 0;
+  return workspace::remove_stale_temp_files(folder);
 }
 
 Result<fs::path> Project::file_path(std::string_view name) const {

@@ -26,6 +26,7 @@
 // and its ".gitignore" are made when missing, and the record is written as
 // pretty JSON with one final line feed through atomic_write.
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -60,6 +61,11 @@ class Project {
   // Creates ".vemi" when nothing is there (not its parents), then writes its
   // ".gitignore" when there is none.
   Status ensure_dir() const;
+
+  // Removes the temporary files that saves cut short left in ".vemi" (see
+  // core/workspace/stale_temp_files.h); called when the project is opened.
+  // Nothing happens when ".vemi" is missing or no real folder. The number removed.
+  std::size_t remove_stale_temp_files() const;
 
   // The path of a file in ".vemi"; nothing is created. Refused with
   // InvalidArgument when ".vemi" exists but is no real directory (a link to

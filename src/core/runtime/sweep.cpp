@@ -812,6 +812,18 @@ std::size_t Report::removed() const {
                     [](const auto& f) { return f.outcome && *f.outcome == "removed"; }));
 }
 
+namespace {
+
+// The text form agrees with the JSON form: a name that is not UTF-8 is shown
+// with replacement characters and says so.
+std::string shown_path(const std::filesystem::path& path) {
+  std::string text = workspace::path_text(path);
+  if (!unicode::is_valid_utf8(path.native())) text += " (not valid UTF-8; shown with replacements)";
+  return text;
+}
+
+}  // namespace
+
 std::string Report::to_text(std::string_view title) const {
   std::size_t counts[5] = {};
   for (const Finding& finding : findings)
@@ -819,8 +831,8 @@ std::string Report::to_text(std::string_view title) const {
   const auto count = [&](FindingState state) { return counts[static_cast<std::size_t>(state)]; };
 
   std::string text = fmt::format("{}\n", title);
-  text += fmt::format("base: {} ({}); root: {}\n", workspace::path_text(location.base),
-                      debug_name(location.source), workspace::path_text(location.root));
+  text += fmt::format("base: {} ({}); root: {}\n", shown_path(location.base),
+                      debug_name(location.source), shown_path(location.root));
   if (root_problem) text += fmt::format("root not scanned: {}\n", *root_problem);
   text += fmt::format(
       "{} candidates: {} stale, {} active, {} own, {} ambiguous, {} foreign; {} removed{}; {} ms\n",
@@ -828,7 +840,7 @@ std::string Report::to_text(std::string_view title) const {
       count(FindingState::Own), count(FindingState::Ambiguous), count(FindingState::Foreign),
       removed(), truncated ? " (scan cut short)" : "", elapsed_ms);
   for (const Finding& finding : findings) {
-    text += fmt::format("\n{}\n", workspace::path_text(finding.path));
+    text += fmt::format("\n{}\n", shown_path(finding.path));
     text += fmt::format("  type: {}\n", report_text(finding.kind));
     text += fmt::format("  owner: {}\n", finding.owner);
     text += finding.created ? fmt::format("  created: {} (Unix time)\n", *finding.created)

@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -45,6 +46,10 @@ Status atomic_write(const fs::path& path, std::string_view bytes) {
 
   os::UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
   if (!fd) return fail(CoreError::from_errno(errno));
+  // Held until the file is complete: the sweep of abandoned temporary files
+  // leaves a locked one alone. A file system without locks still works; the
+  // sweep's age rule then keeps a file being written.
+  ::flock(fd.get(), LOCK_EX | LOCK_NB);
   Status status = fill_and_replace(std::move(fd), temporary, path, bytes);
   if (!status) ::unlink(temporary.c_str());
   return status;

@@ -15,7 +15,6 @@
 #include <unistd.h>
 
 #include "core/config/config_store.h"
-#include "core/config/record_file.h"
 #include "core/json/fields.h"
 #include "core/support/config_files.h"
 #include "core/support/files.h"

@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include "core/config/config_store.h"
-#include "core/config/record_file.h"
 #include "core/support/config_files.h"
 #include "core/support/files.h"
 #include "core/support/log_capture.h"

@@ -570,7 +570,7 @@ TEST(SweepReport, TextFormHasOneBlockPerFinding) {
             "  action: remove (removed)\n"
             "  reason: its lock is free and process 7 is not running\n"
             "\n"
-            "/run/user/1000/vemi/x\uFFFD\n"
+            "/run/user/1000/vemi/x\uFFFD (not valid UTF-8; shown with replacements)\n"
             "  type: unknown entry\n"
             "  owner: unknown\n"
             "  created: unknown\n"

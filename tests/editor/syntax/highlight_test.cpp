@@ -283,6 +283,11 @@ TEST(Highlights, TextPredicatesOfPublishedQueriesFilter) {
   EXPECT_EQ(kind_covering(kt_spans, kt, "nullable"), std::nullopt);
 }
 
+// An entry for a capture that lies inside the highlighted range.
+CaptureEntry entry(std::uint64_t start, std::uint64_t end, std::uint32_t pattern, Paint paint) {
+  return {start, end, pattern, paint, start, end};
+}
+
 // Captures resolved into spans, on made-up entries.
 TEST(CaptureSpans, Resolution) {
   const Paint str = paint_of(K::String);
@@ -295,29 +300,32 @@ TEST(CaptureSpans, Resolution) {
     std::vector<Span> spans;
   } cases[] = {
       {"an inner capture colours over the enclosing one",
-       {{0, 10, 0, str}, {4, 6, 1, esc}},
+       {entry(0, 10, 0, str), entry(4, 6, 1, esc)},
        {{0, 4, K::String}, {4, 6, K::Escape}, {6, 10, K::String}}},
       {"of the same stretch the later pattern wins, in whatever order found",
-       {{2, 5, 3, fn}, {2, 5, 1, kw}},
+       {entry(2, 5, 3, fn), entry(2, 5, 1, kw)},
        {{2, 5, K::Function}}},
       {"a capture reaching past its enclosing one is cut at its end",
-       {{0, 5, 0, str}, {3, 8, 1, kw}},
+       {entry(0, 5, 0, str), entry(3, 8, 1, kw)},
        {{0, 3, K::String}, {3, 5, K::Keyword}}},
       {"a plain capture hides the colour around it",
-       {{0, 10, 0, str}, {3, 7, 1, Paint::Plain}},
+       {entry(0, 10, 0, str), entry(3, 7, 1, Paint::Plain)},
        {{0, 3, K::String}, {7, 10, K::String}}},
       {"a capture inside a plain one still colours",
-       {{0, 12, 0, str}, {2, 10, 1, Paint::Plain}, {4, 6, 2, fn}},
+       {entry(0, 12, 0, str), entry(2, 10, 1, Paint::Plain), entry(4, 6, 2, fn)},
        {{0, 2, K::String}, {4, 6, K::Function}, {10, 12, K::String}}},
       {"neighbouring stretches of one kind merge",
-       {{0, 3, 0, kw}, {3, 6, 1, kw}, {6, 8, 2, fn}},
+       {entry(0, 3, 0, kw), entry(3, 6, 1, kw), entry(6, 8, 2, fn)},
        {{0, 6, K::Keyword}, {6, 8, K::Function}}},
       {"an inner capture of the enclosing kind merges with it",
-       {{0, 10, 0, str}, {2, 4, 1, str}},
+       {entry(0, 10, 0, str), entry(2, 4, 1, str)},
        {{0, 10, K::String}}},
       {"gaps stay uncoloured",
-       {{5, 6, 0, kw}, {8, 9, 0, kw}},
+       {entry(5, 6, 0, kw), entry(8, 9, 0, kw)},
        {{5, 6, K::Keyword}, {8, 9, K::Keyword}}},
+      {"captures that begin above the range keep the order of their nodes",
+       {{5, 10, 1, fn, 0, 10}, {5, 10, 0, str, 2, 10}},
+       {{5, 10, K::String}}},
       {"nothing to resolve", {}, {}},
   };
   for (const auto& c : cases) {

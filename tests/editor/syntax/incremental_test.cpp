@@ -143,13 +143,14 @@ TEST(ParseState, LargeTextsAreReparsedOnAWorkerWithLaterEditsReplayed) {
   EXPECT_FALSE(state.needs_parse());
   EXPECT_FALSE(state.start_parse(std::make_unique<StringText>(text)));
 
-  // The worker parses its snapshot while the document goes on changing.
+  // The worker's tree comes back after the document changed again (an edit
+  // made while the job still runs calls it off instead).
   ParseResult result;
   std::thread worker([&] { result = run_parse(std::move(*request)); });
-  const std::vector<TextEdit> later = edit_sample(text);
-  state.apply_edits(later, StringText(text));
   worker.join();
   ASSERT_TRUE(result.tree);
+  const std::vector<TextEdit> later = edit_sample(text);
+  state.apply_edits(later, StringText(text));
 
   EXPECT_TRUE(state.finish_parse(std::move(result)));
   EXPECT_FALSE(state.parse_out());

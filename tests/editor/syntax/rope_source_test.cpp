@@ -201,7 +201,11 @@ TEST(RopeSource, FollowsADocumentsEdits) {
   EXPECT_EQ(syntax->highlights(source, 0, source.len_lines()),
             fresh->highlights(string, 0, string.len_lines()));
 
-  ts::ParseJob job{syntax->grammar(), std::nullopt, std::make_unique<RopeSource>(doc.text)};
+  ts::ParseJob job{.grammar = syntax->grammar(),
+                   .tree = std::nullopt,
+                   .text = std::make_unique<RopeSource>(doc.text),
+                   .cancel = nullptr,
+                   .limits = {}};
   doc.replace({{"// later\n", 0, 0}}, history::EditKind::Other);
   const std::optional<ts::Tree> tree = ts::ParseJob::run(std::move(job));
   ASSERT_TRUE(tree);

@@ -7,8 +7,8 @@ namespace vem::editor::syntax::ts {
 std::vector<Span> resolve_captures(std::vector<CaptureEntry> entries, std::uint64_t from) {
   std::stable_sort(entries.begin(), entries.end(),
                    [](const CaptureEntry& a, const CaptureEntry& b) {
-                     if (a.start != b.start) return a.start < b.start;
-                     if (a.end != b.end) return a.end > b.end;
+                     if (a.node_start != b.node_start) return a.node_start < b.node_start;
+                     if (a.node_end != b.node_end) return a.node_end > b.node_end;
                      return a.pattern < b.pattern;
                    });
 

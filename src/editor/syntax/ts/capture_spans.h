@@ -17,11 +17,17 @@ struct CaptureEntry {
   std::uint64_t end = 0;
   std::uint32_t pattern = 0;  // pattern index of the match
   Paint paint = Paint::Plain;
+  // The captured node's own range, which orders the entries: so a line gets
+  // the same colours whichever range of lines it is highlighted in. Ordering
+  // by the clipped range would let captures that begin above the range trade
+  // places as the view scrolls.
+  std::uint64_t node_start = 0;
+  std::uint64_t node_end = 0;
 };
 
 // Resolves the entries into a start-sorted list of spans without overlaps, in
 // the entries' byte offsets, from byte offset `from` on. An inner capture
-// (starting later, or at the same byte and ending earlier) colours over the
+// (its node starting later, or at the same byte and ending earlier) colours over the
 // enclosing one; of two captures of the same stretch the later pattern wins;
 // a capture reaching past the end of its enclosing one is cut there; a
 // Paint::Plain capture leaves its stretch uncoloured; neighbouring stretches

@@ -11,6 +11,7 @@
 
 #include "core/log/log.h"
 #include "editor/syntax/ts/grammar_sources.h"
+#include "editor/syntax/ts/parse_memory.h"
 
 namespace vem::editor::syntax::ts {
 
@@ -66,6 +67,7 @@ Grammar::~Grammar() {
 namespace grammar {
 
 core::Result<std::shared_ptr<const Grammar>> build(Language language) {
+  count_parser_memory();
   const std::string source = highlight_query_source(language);
   const TSLanguage* handle = grammar_language(language);
   std::uint32_t error_offset = 0;

@@ -1,6 +1,7 @@
 #include "editor/syntax/ts/syntax.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <utility>
 
 #include <tree_sitter/api.h>
@@ -54,21 +55,58 @@ Syntax::Syntax(Syntax&&) noexcept = default;
 Syntax& Syntax::operator=(Syntax&&) noexcept = default;
 Syntax::~Syntax() = default;
 
-std::optional<Syntax> Syntax::create(Language language, const TextSource& text) {
+std::optional<Syntax> Syntax::create(Language language, const TextSource& text,
+                                     const ParseLimits& limits) {
   std::shared_ptr<const Grammar> grammar = grammar::get(language);
   if (!grammar) return std::nullopt;
   Parser parser(ts_parser_new());
   if (!ts_parser_set_language(parser.get(), grammar->language())) return std::nullopt;
   Syntax syntax(std::move(grammar), std::move(parser), language);
-  syntax.tree_ = parse_rope(syntax.parser_.get(), nullptr, text);
+  syntax.tree_ = parse_rope(syntax.parser_.get(), nullptr, text, limits).tree;
   return syntax;
 }
 
-void Syntax::update(std::span<const TextEdit> edits, const TextSource& text) {
-  if (edits.empty()) return;
+ParseStop Syntax::update(std::span<const TextEdit> edits, const TextSource& text,
+                         const ParseLimits& limits) {
+  if (edits.empty()) return ParseStop::None;
   edit_tree(edits);
-  std::optional<Tree> old = std::exchange(tree_, std::nullopt);
-  tree_ = parse_rope(parser_.get(), old ? &*old : nullptr, text);
+  ParseOutcome outcome = parse_rope(parser_.get(), tree_ ? &*tree_ : nullptr, text, limits);
+  if (outcome.stop != ParseStop::None) return outcome.stop;
+  if (outcome.tree) {
+    note_changes(*outcome.tree);
+  } else {
+    changed_.assign(1, {0, UINT64_MAX});
+  }
+  tree_ = std::move(outcome.tree);
+  return ParseStop::None;
+}
+
+void Syntax::replace_tree(Tree tree) {
+  note_changes(tree);
+  tree_ = std::move(tree);
+}
+
+void Syntax::note_changes(const Tree& next) {
+  if (!tree_) {
+    changed_.assign(1, {0, UINT64_MAX});
+    return;
+  }
+  std::uint32_t count = 0;
+  TSRange* ranges = ts_tree_get_changed_ranges(tree_->get(), next.get(), &count);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    changed_.push_back({ranges[i].start_point.row, ranges[i].end_point.row});
+  }
+  std::free(ranges);
+  // Nobody may be taking them: keep one range around them all then.
+  constexpr std::size_t kMostRanges = 64;
+  if (changed_.size() > kMostRanges) {
+    ChangedLines all = changed_.front();
+    for (const ChangedLines& range : changed_) {
+      all.first = std::min(all.first, range.first);
+      all.last = std::max(all.last, range.last);
+    }
+    changed_.assign(1, all);
+  }
 }
 
 void Syntax::edit_tree(std::span<const TextEdit> edits) {
@@ -100,9 +138,12 @@ std::vector<Span> Syntax::highlights(const TextSource& text, std::uint64_t first
       const TSQueryCapture& capture = match.captures[i];
       const Paint paint = paints[capture.index];
       if (paint == Paint::Unknown) continue;
-      const std::uint64_t start = std::max<std::uint64_t>(ts_node_start_byte(capture.node), from);
-      const std::uint64_t stop = std::min<std::uint64_t>(ts_node_end_byte(capture.node), to);
-      if (start < stop) entries.push_back({start, stop, match.pattern_index, paint});
+      const std::uint64_t node_start = ts_node_start_byte(capture.node);
+      const std::uint64_t node_end = ts_node_end_byte(capture.node);
+      const std::uint64_t start = std::max<std::uint64_t>(node_start, from);
+      const std::uint64_t stop = std::min<std::uint64_t>(node_end, to);
+      if (start < stop)
+        entries.push_back({start, stop, match.pattern_index, paint, node_start, node_end});
     }
   }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "editor/syntax/highlight.h"
@@ -16,18 +17,27 @@
 #include "editor/syntax/text_source.h"
 #include "editor/syntax/ts/bracket_answer.h"
 #include "editor/syntax/ts/grammar.h"
+#include "editor/syntax/ts/parse_limits.h"
 #include "editor/syntax/ts/tree.h"
 
 struct TSParser;
 
 namespace vem::editor::syntax::ts {
 
+// Lines [first, last] whose syntax may have changed.
+struct ChangedLines {
+  std::uint64_t first = 0;
+  std::uint64_t last = 0;
+};
+
 class Syntax {
  public:
   // Parses the whole text. None when the language's grammar could not be
   // built or the parser refuses it (a grammar of an ABI version this
-  // tree-sitter does not read).
-  static std::optional<Syntax> create(Language language, const TextSource& text);
+  // tree-sitter does not read). A parse that reaches a limit leaves the
+  // syntax without a tree.
+  static std::optional<Syntax> create(Language language, const TextSource& text,
+                                      const ParseLimits& limits = {});
 
   Syntax(Syntax&&) noexcept;
   Syntax& operator=(Syntax&&) noexcept;
@@ -35,8 +45,11 @@ class Syntax {
 
   // Brings the tree up to date after edits that the caller has already
   // applied to text, reparsing incrementally on this thread. Nothing happens
-  // for no edits; without a tree the text is parsed from scratch.
-  void update(std::span<const TextEdit> edits, const TextSource& text);
+  // for no edits; without a tree the text is parsed from scratch. A reparse
+  // that reaches a limit keeps the old tree, moved through the edits, and
+  // says which limit it reached.
+  ParseStop update(std::span<const TextEdit> edits, const TextSource& text,
+                   const ParseLimits& limits = {});
 
   // The spans of lines [first_line, end_line) in char indices, sorted by
   // start and without overlaps. Line numbers past the end are clamped; an
@@ -53,7 +66,13 @@ class Syntax {
   // runs elsewhere.
   void edit_tree(std::span<const TextEdit> edits);
   // Installs a tree parsed elsewhere for the current text.
-  void replace_tree(Tree tree) { tree_ = std::move(tree); }
+  void replace_tree(Tree tree);
+
+  // The lines where the tree's structure changed through reparses and
+  // installed trees since the last call (not those where only the text
+  // changed: the edits tell those). Everything when there was no tree to
+  // compare with.
+  std::vector<ChangedLines> take_changed_lines() { return std::exchange(changed_, {}); }
 
   Language language() const { return language_; }
   const std::shared_ptr<const Grammar>& grammar() const { return grammar_; }
@@ -69,8 +88,13 @@ class Syntax {
 
   std::shared_ptr<const Grammar> grammar_;
   Parser parser_;
+  // Notes where the structure of next differs from that of the current
+  // tree, both for the current text.
+  void note_changes(const Tree& next);
+
   std::optional<Tree> tree_;
   Language language_;
+  std::vector<ChangedLines> changed_;
 };
 
 }  // namespace vem::editor::syntax::ts
