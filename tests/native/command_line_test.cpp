@@ -36,8 +36,8 @@ const std::string kBuildInfo =
     "this build: only official builds from vemi.dev update themselves. Development builds never "
     "check.\",\"release\":null,\"updates\":false,\"version\":\"0.1.0\"}\n";
 
-const std::string kNoWindow =
-    "vemi: failed to start: no window system is built into this vemi yet\n";
+// These runs name no display, so the application fails to start.
+const std::string kNoWindow = "vemi: failed to start: x11,wayland not available\n";
 
 std::string refusal(const std::string& arg) {
   return "vemi: unknown option " + arg + " (try --help)\n";
@@ -57,8 +57,11 @@ TEST(CommandLine, HelpTextIsExactly555Bytes) {
 TEST(CommandLine, FirstDecidingArgumentWins) {
   test::TempTree config;
   // Logging at its most verbose: nothing may be logged before the scan decides.
-  const std::map<std::string, std::string> env = {
-      {"VEMI_CONFIG_DIR", config.path().string()}, {"VEMI_LOG", "trace"}, {"NO_COLOR", "1"}};
+  // A runtime folder keeps the Wayland client library from complaining.
+  const std::map<std::string, std::string> env = {{"VEMI_CONFIG_DIR", config.path().string()},
+                                                  {"VEMI_LOG", "trace"},
+                                                  {"NO_COLOR", "1"},
+                                                  {"XDG_RUNTIME_DIR", config.path().string()}};
   const std::vector<Case> cases = {
       {{"-h"}, kHelp, "", 0},
       {{"--help"}, kHelp, "", 0},

@@ -1,6 +1,6 @@
-// The start-up of the desktop application as far as this executable goes:
-// logging, the project argument, the configuration directory, the start
-// record and the missing window shell.
+// The start-up of the desktop application up to the window shell: logging,
+// the project argument, the configuration directory, the start record, and
+// the failure to start without a desktop to open windows on.
 
 #include <filesystem>
 #include <fstream>
@@ -19,9 +19,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kNoWindow =
-    "vemi: failed to start: no window system is built into this vemi yet\n";
+// The environment of these runs names no display.
+const std::string kNoWindow = "vemi: failed to start: x11,wayland not available\n";
 const std::string kNoConfig = "vemi: no configuration directory on this platform\n";
+
+// Without a runtime folder the Wayland client library complains on standard
+// error before SDL gives up; with one it fails quietly.
+std::map<std::string, std::string> quiet(std::map<std::string, std::string> env) {
+  static const test::TempTree runtime;
+  env.emplace("XDG_RUNTIME_DIR", runtime.path().string());
+  return env;
+}
 
 std::vector<std::string> lines_of(const std::string& text) {
   std::vector<std::string> lines;
@@ -44,17 +52,17 @@ TEST(Startup, NoConfigurationDirectoryEndsWithStatusOne) {
       {{"HOME", ""}, {"XDG_CONFIG_HOME", "relative/config"}},
   };
   for (const auto& env : envs) {
-    const test::ProgramRun run = test::run_program(VEMI_EXE, {}, env);
+    const test::ProgramRun run = test::run_program(VEMI_EXE, {}, quiet(env));
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, kNoConfig);
   }
 }
 
-TEST(Startup, LogsTheStartThenFailsWithoutAWindowShell) {
+TEST(Startup, LogsTheStartThenFailsWithoutADisplay) {
   test::TempTree config;
   const test::ProgramRun run = test::run_program(
-      VEMI_EXE, {}, {{"VEMI_CONFIG_DIR", config.path().string()}, {"NO_COLOR", "1"}});
+      VEMI_EXE, {}, quiet({{"VEMI_CONFIG_DIR", config.path().string()}, {"NO_COLOR", "1"}}));
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.out, "");
   const auto lines = lines_of(run.err);
@@ -69,7 +77,7 @@ TEST(Startup, LogsTheStartThenFailsWithoutAWindowShell) {
 TEST(Startup, LogFilterComesFromTheEnvironment) {
   test::TempTree config;
   const test::ProgramRun run = test::run_program(
-      VEMI_EXE, {}, {{"VEMI_CONFIG_DIR", config.path().string()}, {"VEMI_LOG", "warn"}});
+      VEMI_EXE, {}, quiet({{"VEMI_CONFIG_DIR", config.path().string()}, {"VEMI_LOG", "warn"}}));
   EXPECT_EQ(run.exit_status, 1);
   EXPECT_EQ(run.err, kNoWindow);
 }
@@ -96,7 +104,7 @@ TEST(Startup, ConfigurationDirectoryFollowsTheEnvironment) {
   for (const Case& c : cases) {
     auto env = c.env;
     env["NO_COLOR"] = "1";
-    const test::ProgramRun run = test::run_program(VEMI_EXE, {}, env);
+    const test::ProgramRun run = test::run_program(VEMI_EXE, {}, quiet(env));
     EXPECT_EQ(run.exit_status, 1) << c.config_dir;
     EXPECT_NE(run.err.find(" INFO vemi: starting vemi (native) config_dir=" + c.config_dir +
                            " version=0.1.0\n"),
@@ -116,7 +124,7 @@ TEST(Startup, ProjectArgumentThatCannotBeResolvedIsDroppedSilently) {
       {"a", "b"}, {"missing", "a"}, {""}, {"", "a"}, {"a/../a", "-x"}, {"\xff\xfe"},
   };
   for (const auto& args : cases) {
-    const test::ProgramRun run = test::run_program(VEMI_EXE, args, env, work.path());
+    const test::ProgramRun run = test::run_program(VEMI_EXE, args, quiet(env), work.path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, kNoWindow);

@@ -287,6 +287,11 @@ void Instance::release(std::uint64_t number) {
   }
 }
 
+void Instance::mark_shutting_down() {
+  const std::lock_guard guard(mutex_);
+  closing_ = true;
+}
+
 ShutdownReport Instance::shutdown() {
   const auto started = std::chrono::steady_clock::now();
   std::vector<Resource> taken;

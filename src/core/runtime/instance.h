@@ -105,6 +105,9 @@ class Instance {
   // directory, unless something stays behind: then the record and the lock
   // stay for a later sweep. A second call returns an empty report.
   ShutdownReport shutdown();
+  // Refuses every later create_dir with "vemi is shutting down" while the
+  // process ends, before the shutdown itself runs.
+  void mark_shutting_down();
 
   const std::string& id() const { return id_; }  // 32 lowercase hexadecimal characters
   const std::filesystem::path& dir() const { return dir_; }

@@ -1,0 +1,45 @@
+#pragma once
+
+// The desktop services of one window, in the order of the session core's
+// `Platform` operations, which the merge implements over this class. Every
+// operation is called on the UI thread and returns at once; the slow ones
+// answer later, exactly once, from their own threads (the clipboard and the
+// primary selection answer at once, through SDL, on the UI thread).
+
+#include <expected>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "native/desktop/answer.h"
+#include "native/desktop/file_dialogs.h"
+#include "native/desktop/system_fonts.h"
+#include "native/desktop/trash.h"
+
+namespace vem::native::desktop {
+
+class Desktop {
+ public:
+  void pick_folder(PathAnswer answer);
+  void read_clipboard(Answer<std::optional<std::string>> answer);
+  std::expected<void, std::string> open_url(const std::string& url);
+  void load_font_family(std::vector<std::string> names,
+                        Answer<std::optional<FontFamilyData>> answer);
+  void load_fallback_font(Answer<std::optional<FontFace>> answer);
+  void trash(std::filesystem::path path, Answer<TrashOutcome> answer);
+  std::expected<void, std::string> reveal(const std::filesystem::path& path);
+  void set_primary_selection(const std::string& text);
+  void read_primary_selection(Answer<std::optional<std::string>> answer);
+  void pick_file(std::string title, PathAnswer answer);
+  void pick_file_of_type(std::string title, std::string filter_name,
+                         std::vector<std::string> extensions, PathAnswer answer);
+  void save_file(std::string title, std::string file_name, PathAnswer answer);
+
+ private:
+  // The window's trash worker: started on the first request, and finishing
+  // its queue when the window goes.
+  TrashWorker trash_;
+};
+
+}  // namespace vem::native::desktop

@@ -1,0 +1,73 @@
+#include "native/desktop/launcher.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "core/process/child.h"
+#include "core/process/thread_start.h"
+#include "core/process/tool_command.h"
+#include "core/unicode/properties.h"
+#include "core/unicode/utf8.h"
+
+namespace vem::native::desktop {
+namespace {
+
+// Starts xdg-open with one argument and all three streams on the null
+// device; gives the system's error text when it cannot start.
+std::expected<void, std::string> start_xdg_open(std::string argument) {
+  const auto command =
+      core::process::ToolCommand("xdg-open").arg(std::move(argument)).std_command();
+  if (!command) {
+    if (command.error().is<core::CoreError::ToolMissing>()) {
+      return std::unexpected(std::string(std::strerror(ENOENT)));
+    }
+    return std::unexpected(command.error().to_string());
+  }
+  core::process::Command plain = *command;
+  plain.stdout_mode = core::process::Stdio::null();
+  plain.stderr_mode = core::process::Stdio::null();
+  auto spawned = core::process::spawn_process(plain);
+  if (!spawned) return std::unexpected(std::string(std::strerror(spawned.error())));
+  const pid_t pid = spawned->pid;
+  // Without a waiting thread the child stays a zombie until the process
+  // ends; nothing is shown for that.
+  (void)core::process::start_detached("", [pid] { (void)core::process::reap(pid); });
+  return {};
+}
+
+}  // namespace
+
+bool is_openable_url(std::string_view url) {
+  if (!url.starts_with("https://")) return false;
+  if (!core::unicode::is_valid_utf8(url)) return false;
+  for (std::size_t at = 0; at < url.size();) {
+    const core::unicode::DecodedScalar next = core::unicode::decode_utf8(url, at);
+    if (core::unicode::is_control_char(next.scalar) || core::unicode::is_white_space(next.scalar)) {
+      return false;
+    }
+    at += next.length;
+  }
+  return true;
+}
+
+std::expected<void, std::string> open_url(const std::string& url) {
+  if (!is_openable_url(url)) return std::unexpected(std::string("only https URLs can be opened"));
+  auto started = start_xdg_open(url);
+  if (!started) return std::unexpected(fmt::format("xdg-open: {}", started.error()));
+  return {};
+}
+
+std::expected<void, std::string> reveal(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::path folder = path;
+  if (!std::filesystem::is_directory(path, error) && path.has_parent_path() &&
+      path.parent_path() != path) {
+    folder = path.parent_path();
+  }
+  return start_xdg_open(folder.string());
+}
+
+}  // namespace vem::native::desktop
