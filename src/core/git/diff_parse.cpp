@@ -208,15 +208,12 @@ std::optional<std::string> header_path(std::string_view rest, std::string_view p
     auto unquoted = unquote_c_style(rest);
     if (!unquoted) return std::nullopt;
     decoded = std::move(*unquoted);
-    if (decoded.size() < 2 || !starts_with(decoded, prefix)) return std::nullopt;
-    // Quoted names are taken as git's bytes: the name of a file is whatever
-    // the file system holds, UTF-8 or not.
-    return decoded.substr(prefix.size());
+    rest = decoded;
   }
   if (rest.size() < 2 || !starts_with(rest, prefix)) return std::nullopt;
-  const std::string_view path = rest.substr(prefix.size());
-  if (!unicode::is_valid_utf8(path)) return std::nullopt;
-  return std::string(path);
+  // Names are kept as git's bytes: a file's name is whatever the file system
+  // holds, UTF-8 or not, and the partial patch must name that same file.
+  return std::string(rest.substr(prefix.size()));
 }
 
 std::optional<std::pair<std::uint64_t, std::uint64_t>> parse_range(std::string_view text) {

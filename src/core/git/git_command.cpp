@@ -31,6 +31,12 @@ ToolCommand git_op(const std::filesystem::path& folder) {
       .env("GIT_MERGE_AUTOEDIT", "no");
 }
 
+ToolCommand remote_cmd(const std::filesystem::path& folder, const AccountEnv& account) {
+  ToolCommand command = git_op(folder);
+  for (const auto& [name, value] : account) command = std::move(command).secret_env(name, value);
+  return command;
+}
+
 namespace stage {
 ToolCommand literal(const std::filesystem::path& folder) {
   return git_op(folder).env("GIT_LITERAL_PATHSPECS", "1");

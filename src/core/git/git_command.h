@@ -9,10 +9,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include <asio/awaitable.hpp>
 
 #include "core/error/core_error.h"
+#include "core/process/secret.h"
 #include "core/process/tool_command.h"
 #include "core/process/tool_output.h"
 
@@ -27,6 +30,12 @@ ToolCommand git(const std::filesystem::path& folder);
 // The changing command: `git` with 600 s, no credential prompt and merges that
 // never open an editor.
 ToolCommand git_op(const std::filesystem::path& folder);
+
+// The environment pairs of the GitHub account a remote command runs as; the
+// values reach the child as secrets, never logged.
+using AccountEnv = std::vector<std::pair<std::string, process::Secret>>;
+// The command of fetch, pull and push: `git_op` with the account's variables.
+ToolCommand remote_cmd(const std::filesystem::path& folder, const AccountEnv& account);
 
 // Runs a changing command: its output when git exited with 0, else a tool
 // failure carrying what git printed on both streams (lock failures explained).

@@ -83,8 +83,17 @@ asio::awaitable<Result<std::vector<LogCommit>>> log_page(std::filesystem::path r
         {"--regexp-ignore-case", "--fixed-strings", "--grep=" + *filter.message});
   }
   if (present(filter.author)) {
-    command = std::move(command).args(
-        {"--author=" + escape_regex(*filter.author), "--regexp-ignore-case"});
+    // git reads patterns as basic regular expressions, where "\\+" is an
+    // operator, and --fixed-strings applies to the author pattern as well:
+    // the escaped text is read as an extended expression, and with a message
+    // filter the text is matched as it stands, so a "+" is always a plus.
+    if (present(filter.message)) {
+      command = std::move(command).arg("--author=" + *filter.author);
+    } else {
+      command = std::move(command).args(
+          {"--author=" + escape_regex(*filter.author), "--extended-regexp"});
+    }
+    command = std::move(command).arg(std::string("--regexp-ignore-case"));
   }
   if (!filter.revisions.empty()) {
     command = std::move(command).arg(std::string("--end-of-options")).args(filter.revisions);

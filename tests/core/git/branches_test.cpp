@@ -28,7 +28,7 @@ TEST(ParseBranches, Lines) {
       line({"refs/remotes/origin/HEAD", " ", "refs/remotes/origin/main", "", "", "1"}) +
       line({"refs/remotes/origin/main", " ", "", "origin/zzz", "", "1", "extra"}) +
       line({"refs/tags/v1.0.0", " ", "", "", "", "1"}) + line({"refs/heads", "", "", "", ""}) +
-      "refs/heads/crlf\0\0\0\0\0\x35\r\n";
+      std::string("refs/heads/crlf\0\0\0\0\0\x35\r\n", 23);
   const std::vector<Branch> expected{
       {"main", false, true, "origin/main", 2, 5, false, 1700000000},
       {"gone", false, false, "origin/gone", 0, 0, true, 12},
@@ -41,9 +41,17 @@ TEST(ParseBranches, Lines) {
 }
 
 TEST(RecentBranches, FromTheReflog) {
-  const std::vector<Branch> list{
-      {"feature", false, true}, {"main", false}, {"fix", false}, {"origin/main", true},
-      {"a", false}, {"b", false}, {"c", false}, {"d", false}};
+  const auto make = [](std::string name, bool remote, bool head) {
+    Branch branch;
+    branch.name = std::move(name);
+    branch.remote = remote;
+    branch.is_head = head;
+    return branch;
+  };
+  const std::vector<Branch> list{make("feature", false, true), make("main", false, false),
+                                 make("fix", false, false),    make("origin/main", true, false),
+                                 make("a", false, false),      make("b", false, false),
+                                 make("c", false, false),      make("d", false, false)};
   EXPECT_EQ(recent_branches("checkout: moving from main to feature\n"
                             "commit: something\n"
                             "checkout: moving from fix to main\n"
@@ -89,8 +97,9 @@ TEST_F(BranchesRepo, ListsBranchesWithUpstreams) {
   ASSERT_TRUE(result) << result.error().to_string();
   std::vector<std::string> names;
   for (const Branch& b : result->branches) names.push_back(b.name);
-  EXPECT_EQ(names, (std::vector<std::string>{"main", "topic", "origin/main", "origin/mirror/feature",
-                                             "origin/mirror/main"}));
+  // The prune of origin also took the refs of origin/mirror, which lie in its
+  // namespace.
+  EXPECT_EQ(names, (std::vector<std::string>{"main", "topic", "origin/main"}));
   EXPECT_TRUE(result->branches[0].is_head);
   EXPECT_EQ(result->branches[0].upstream, "origin/main");
   EXPECT_TRUE(result->branches[1].gone);

@@ -18,7 +18,7 @@
 
 namespace vem::test {
 
-// Runs git in `dir` with a fixed identity and no user configuration; fails
+// Runs git in `dir` without the user's configuration; fails
 // the test when git exits with another status than `expect`.
 inline std::string git_in(const std::filesystem::path& dir, std::vector<std::string> args,
                           int expect = 0) {
@@ -26,10 +26,6 @@ inline std::string git_in(const std::filesystem::path& dir, std::vector<std::str
                      .current_dir(dir)
                      .env("GIT_CONFIG_NOSYSTEM", "1")
                      .env("GIT_CONFIG_GLOBAL", "/dev/null")
-                     .env("GIT_AUTHOR_NAME", "Ada")
-                     .env("GIT_AUTHOR_EMAIL", "ada@example.com")
-                     .env("GIT_COMMITTER_NAME", "Ada")
-                     .env("GIT_COMMITTER_EMAIL", "ada@example.com")
                      .env("GIT_EDITOR", "true")
                      .args(std::move(args));
   auto output = await_task(std::move(command).output());

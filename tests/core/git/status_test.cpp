@@ -98,7 +98,7 @@ TEST(Status, EveryEntryKindFromARealRepository) {
   repo.write("with\nnewline", "x");
   repo.write("bad\xff.txt", "x");
   repo.write("debug.log", "x");
-  auto status_result = await_task(status(repo.root()));
+  auto status_result = await_task(git::status(repo.root()));
   ASSERT_TRUE(status_result) << status_result.error().to_string();
   EXPECT_EQ(status_result->branch.head, "main");
   EXPECT_EQ(status_result->branch.oid, repo.head().substr(0, 10));
@@ -129,7 +129,7 @@ TEST(Status, ConflictsFromARealMerge) {
   repo.git({"switch", "-q", "main"});
   repo.commit_file("f", "main\n", "main");
   repo.git({"merge", "side"}, 1);
-  auto result = await_task(status(repo.root()));
+  auto result = await_task(git::status(repo.root()));
   ASSERT_TRUE(result) << result.error().to_string();
   ASSERT_EQ(result->entries.size(), 1u);
   EXPECT_EQ(result->entries[0].conflict, ConflictKind::BothModified);
@@ -141,7 +141,7 @@ TEST(Status, CutsTheListAfterFiveThousandEntries) {
   for (const std::size_t count : {std::size_t{5000}, std::size_t{5001}}) {
     GitRepo repo;
     for (std::size_t i = 0; i < count; ++i) repo.write("f" + std::to_string(i), "");
-    auto result = await_task(status(repo.root()));
+    auto result = await_task(git::status(repo.root()));
     ASSERT_TRUE(result) << result.error().to_string();
     EXPECT_EQ(result->entries.size(), 5000u);
     EXPECT_EQ(result->truncated, count == 5001);
@@ -150,7 +150,7 @@ TEST(Status, CutsTheListAfterFiveThousandEntries) {
 
 TEST(Status, OutsideARepositoryIsGitsError) {
   test::TempTree dir;
-  auto result = await_task(status(dir.path()));
+  auto result = await_task(git::status(dir.path()));
   ASSERT_FALSE(result);
   EXPECT_TRUE(result.error().is<CoreError::ToolFailed>());
 }

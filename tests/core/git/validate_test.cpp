@@ -20,7 +20,9 @@ TEST(Validate, RelativePaths) {
   for (const Case& c : cases) {
     const Status result = validate_rel_path(c.text);
     EXPECT_EQ(result.has_value(), c.ok) << c.text;
-    if (!result) EXPECT_EQ(result.error().to_string(), "invalid argument: invalid path: " + c.text);
+    if (!result) {
+      EXPECT_EQ(result.error().to_string(), "invalid argument: invalid path: " + c.text);
+    }
   }
 }
 
@@ -29,7 +31,7 @@ TEST(Validate, Revisions) {
   EXPECT_TRUE(validate_revision("v1.2.3"));
   EXPECT_EQ(validate_revision("").error().to_string(),
             "invalid argument: Type a tag, a branch or a commit.");
-  for (const std::string bad : {std::string("-x"), std::string("a b"), std::string(257, 'a'),
+  for (const std::string& bad : std::vector<std::string>{std::string("-x"), std::string("a b"), std::string(257, 'a'),
                                 std::string("a\u00A0b"), std::string("a\x7f"),
                                 std::string("a\u3000")}) {
     const Status result = validate_revision(bad);
@@ -43,7 +45,7 @@ TEST(Validate, Revisions) {
 TEST(Validate, CommitIds) {
   EXPECT_TRUE(validate_commit_id(std::string(40, 'a')));
   EXPECT_TRUE(validate_commit_id(std::string(64, 'F')));
-  for (const std::string bad : {std::string(39, 'a'), std::string(41, 'a'), std::string(63, 'a'),
+  for (const std::string& bad : std::vector<std::string>{std::string(39, 'a'), std::string(41, 'a'), std::string(63, 'a'),
                                 std::string(39, 'a') + "g", std::string("abc")}) {
     const Status result = validate_commit_id(bad);
     ASSERT_FALSE(result) << bad;
