@@ -1,8 +1,7 @@
 #include "core/git/branch_ops.h"
 
-#include <sys/stat.h>
-
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "core/git/git_text.h"
 #include "core/git/ops_advice.h"
@@ -31,10 +30,9 @@ asio::awaitable<Result<std::string>> create(std::filesystem::path root, Create o
     if (!refname) co_return fail(refname.error());
     start = std::move(*refname);
   }
-  ToolCommand command = op.checkout
-                            ? git_op(root).args({"switch", "--no-guess", "--no-track", "--create",
-                                                 op.name})
-                            : git_op(root).args({"branch", "--no-track", op.name});
+  ToolCommand command =
+      op.checkout ? git_op(root).args({"switch", "--no-guess", "--no-track", "--create", op.name})
+                  : git_op(root).args({"branch", "--no-track", op.name});
   command = std::move(command).args(start);
   auto output = co_await run(std::move(command));
   if (!output) co_return fail(output.error());
@@ -51,9 +49,10 @@ asio::awaitable<Result<std::string>> push(std::filesystem::path root, Push op,
     if (Status ok = validate_branch_name(*op.target); !ok) co_return fail(ok.error());
     auto split = co_await split_remote(root, *op.target);
     if (!split) co_return fail(split.error());
-    ToolCommand command = remote_cmd(root, account).args(
-        {"push", "--", split->first,
-         fmt::format("refs/heads/{}:refs/heads/{}", op.branch, split->second)});
+    ToolCommand command =
+        remote_cmd(root, account)
+            .args({"push", "--", split->first,
+                   fmt::format("refs/heads/{}:refs/heads/{}", op.branch, split->second)});
     auto output = co_await run(std::move(command));
     if (!output) co_return fail(output.error());
     co_return fmt::format("Pushed {} to {}/{}", op.branch, split->first, split->second);
@@ -77,9 +76,10 @@ asio::awaitable<Result<std::string>> push(std::filesystem::path root, Push op,
   } else {
     co_return fail(ops::invalid("several remotes and none is called origin: push from a terminal"));
   }
-  ToolCommand command = remote_cmd(root, account).args(
-      {"push", "--set-upstream", "--", remote,
-       fmt::format("refs/heads/{}:refs/heads/{}", op.branch, op.branch)});
+  ToolCommand command =
+      remote_cmd(root, account)
+          .args({"push", "--set-upstream", "--", remote,
+                 fmt::format("refs/heads/{}:refs/heads/{}", op.branch, op.branch)});
   auto output = co_await run(std::move(command));
   if (!output) co_return fail(output.error());
   co_return fmt::format("Pushed {} to {}/{}", op.branch, remote, op.branch);
@@ -105,8 +105,8 @@ asio::awaitable<Result<std::string>> add_worktree(std::filesystem::path root, Ad
     if (Status ok = validate_branch_name(*op.new_branch); !ok) co_return fail(ok.error());
     auto refname = op.base.refname();
     if (!refname) co_return fail(refname.error());
-    command = std::move(command).args({op.base.remote ? "--track" : "--no-track", "-b",
-                                       *op.new_branch, "--", path, *refname});
+    command = std::move(command).args(
+        {op.base.remote ? "--track" : "--no-track", "-b", *op.new_branch, "--", path, *refname});
   }
   auto output = co_await run(std::move(command));
   if (!output) co_return fail(output.error());
@@ -159,7 +159,8 @@ asio::awaitable<Result<std::string>> checkout_revision(std::filesystem::path roo
 
 asio::awaitable<Result<std::string>> branch_op_as(std::filesystem::path root, BranchOp op,
                                                   AccountEnv account) {
-  if (auto* create_op = std::get_if<Create>(&op)) co_return co_await create(root, std::move(*create_op));
+  if (auto* create_op = std::get_if<Create>(&op))
+    co_return co_await create(root, std::move(*create_op));
   if (auto* o = std::get_if<CheckoutRebase>(&op)) {
     auto onto = BranchRef::local(o->onto).refname();
     if (!onto) co_return fail(onto.error());
@@ -197,9 +198,9 @@ asio::awaitable<Result<std::string>> branch_op_as(std::filesystem::path root, Br
   if (auto* o = std::get_if<PullInto>(&op)) {
     auto split = co_await split_remote(root, o->remote_branch);
     if (!split) co_return fail(split.error());
-    ToolCommand command = remote_cmd(root, account).args(
-        {"pull", "--no-edit", o->rebase ? "--rebase" : "--no-rebase", "--", split->first,
-         "refs/heads/" + split->second});
+    ToolCommand command = remote_cmd(root, account)
+                              .args({"pull", "--no-edit", o->rebase ? "--rebase" : "--no-rebase",
+                                     "--", split->first, "refs/heads/" + split->second});
     auto output = co_await run(std::move(command));
     if (!output) co_return fail(output.error());
     co_return fmt::format("Pulled {}", o->remote_branch);
@@ -217,9 +218,10 @@ asio::awaitable<Result<std::string>> branch_op_as(std::filesystem::path root, Br
     if (!*upstream) {
       co_return fail(ops::invalid(fmt::format("{} does not track a remote branch", o->name)));
     }
-    ToolCommand command = remote_cmd(root, account).args(
-        {"fetch", "--", (*upstream)->first,
-         fmt::format("refs/heads/{}:refs/heads/{}", (*upstream)->second, o->name)});
+    ToolCommand command =
+        remote_cmd(root, account)
+            .args({"fetch", "--", (*upstream)->first,
+                   fmt::format("refs/heads/{}:refs/heads/{}", (*upstream)->second, o->name)});
     auto output = co_await run(std::move(command));
     if (!output) co_return fail(output.error());
     co_return fmt::format("Updated {}", o->name);
@@ -239,15 +241,17 @@ asio::awaitable<Result<std::string>> branch_op_as(std::filesystem::path root, Br
     auto output = co_await run(std::move(command));
     if (!output) co_return fail(output.error());
     std::string text = lossy_trimmed(output->stdout_bytes);
-    while (!text.empty() && text.back() == '.') text.pop_back();
+    while (!text.empty() && text.back() == '.')
+      text.pop_back();
     if (text.empty()) text = fmt::format("Deleted branch {}", o->name);
     co_return text;
   }
   if (auto* o = std::get_if<DeleteRemote>(&op)) {
     auto split = co_await split_remote(root, o->remote_branch);
     if (!split) co_return fail(split.error());
-    ToolCommand command = remote_cmd(root, account).args(
-        {"push", "--delete", "--", split->first, "refs/heads/" + split->second});
+    ToolCommand command =
+        remote_cmd(root, account)
+            .args({"push", "--delete", "--", split->first, "refs/heads/" + split->second});
     auto output = co_await run(std::move(command));
     if (!output) co_return fail(output.error());
     co_return fmt::format("Deleted {} on {}", split->second, split->first);

@@ -129,19 +129,19 @@ std::vector<std::string> recent_branches(std::string_view reflog, const std::vec
 }
 
 asio::awaitable<Result<Branches>> branches(std::filesystem::path root) {
-  ToolCommand output_command = git(root)
-          .args({"for-each-ref", "--sort=refname",
-                 "--format=%(refname)%00%(HEAD)%00%(symref)%00%(upstream:short)%00%(upstream:"
-                 "track)%00%(committerdate:unix)",
-                 "refs/heads", "refs/remotes"});
+  ToolCommand output_command =
+      git(root).args({"for-each-ref", "--sort=refname",
+                      "--format=%(refname)%00%(HEAD)%00%(symref)%00%(upstream:short)%00%(upstream:"
+                      "track)%00%(committerdate:unix)",
+                      "refs/heads", "refs/remotes"});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
   Branches result;
   result.branches = parse_branches(unicode::to_valid_utf8(output->stdout_bytes));
   std::stable_sort(result.branches.begin(), result.branches.end(),
                    [](const Branch& a, const Branch& b) { return !a.remote && b.remote; });
-  ToolCommand reflog_command = git(root)
-                    .args({"reflog", "show", "--format=%gs", "-n", "500", "HEAD"});
+  ToolCommand reflog_command =
+      git(root).args({"reflog", "show", "--format=%gs", "-n", "500", "HEAD"});
   auto reflog = co_await std::move(reflog_command).output();
   std::string reflog_text;
   if (reflog && reflog->success()) reflog_text = unicode::to_valid_utf8(reflog->stdout_bytes);
@@ -162,8 +162,8 @@ asio::awaitable<Result<std::optional<std::string>>> current_branch(std::filesyst
 asio::awaitable<Result<std::optional<RemoteBranch>>> upstream_of(std::filesystem::path root,
                                                                  std::string branch) {
   if (Status ok = validate_branch_name(branch); !ok) co_return fail(ok.error());
-  ToolCommand output_command = git(root)
-                    .args({"for-each-ref", "--format=%(upstream:short)", "refs/heads/" + branch});
+  ToolCommand output_command =
+      git(root).args({"for-each-ref", "--format=%(upstream:short)", "refs/heads/" + branch});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
   std::string upstream = lossy_trimmed(output->stdout_bytes);
@@ -186,7 +186,8 @@ asio::awaitable<Result<RemoteBranch>> split_remote(std::filesystem::path root, s
 asio::awaitable<Result<std::string>> switch_branch(std::filesystem::path root, BranchRef target) {
   if (Status ok = validate_branch_name(target.name); !ok) co_return fail(ok.error());
   if (!target.remote) {
-    ToolCommand switched_command = git(root).timeout(300s).args({"switch", "--no-guess", target.name});
+    ToolCommand switched_command =
+        git(root).timeout(300s).args({"switch", "--no-guess", target.name});
     auto switched = co_await std::move(switched_command).run();
     if (!switched) co_return fail(switched.error());
     co_return target.name;
@@ -197,7 +198,8 @@ asio::awaitable<Result<std::string>> switch_branch(std::filesystem::path root, B
   if (!chosen) co_return fail(ops::invalid(fmt::format("not a remote branch: {}", target.name)));
   std::string local = chosen->second;
   if (Status ok = validate_branch_name(local); !ok) co_return fail(ok.error());
-  ToolCommand exists_command = git(root).args({"show-ref", "--verify", "--quiet", "refs/heads/" + local});
+  ToolCommand exists_command =
+      git(root).args({"show-ref", "--verify", "--quiet", "refs/heads/" + local});
   auto exists = co_await std::move(exists_command).output();
   if (!exists) co_return fail(exists.error());
   ToolCommand command = git(root).timeout(300s);

@@ -25,13 +25,13 @@ struct Branch {
   std::optional<std::string> upstream;  // local branches only
   std::uint32_t ahead = 0;
   std::uint32_t behind = 0;
-  bool gone = false;  // the upstream is configured but no longer exists
+  bool gone = false;      // the upstream is configured but no longer exists
   std::int64_t date = 0;  // committer date of the last commit, Unix seconds
   friend bool operator==(const Branch&, const Branch&) = default;
 };
 
 struct Branches {
-  std::vector<Branch> branches;  // local ones first, each group in ref-name order
+  std::vector<Branch> branches;     // local ones first, each group in ref-name order
   std::vector<std::string> recent;  // up to 5 local names, most recent first
 };
 

@@ -3,8 +3,8 @@
 #include <cerrno>
 #include <chrono>
 
-#include <fmt/format.h>
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <sys/stat.h>
 
 #include "core/git/git_text.h"
@@ -44,8 +44,8 @@ struct HeldFolder {
   os::UniqueFd fd;
 
   static HeldFolder open(const std::filesystem::path& path) {
-    return HeldFolder{os::UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW |
-                                                            O_CLOEXEC))};
+    return HeldFolder{
+        os::UniqueFd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC))};
   }
   // Whether `path` still names this folder.
   bool is_at(const std::filesystem::path& path) const {
@@ -118,7 +118,8 @@ bool valid_repo(std::string_view text) {
 
 std::optional<std::string> folder_name(std::string_view url) {
   std::string_view text = unicode::trim_white_space(url);
-  while (!text.empty() && text.back() == '/') text.remove_suffix(1);
+  while (!text.empty() && text.back() == '/')
+    text.remove_suffix(1);
   const auto cut = text.find_last_of("/:\\");
   if (cut != std::string_view::npos) text.remove_prefix(cut + 1);
   if (text.ends_with(".git")) text.remove_suffix(4);
@@ -172,8 +173,7 @@ std::optional<Progress> parse_progress(std::string_view line) {
   if (word.size() < 2 || word.back() != '%') return std::nullopt;
   const auto value = parse_u64(word.substr(0, word.size() - 1));
   if (!value || *value > 100) return std::nullopt;
-  return Progress{std::string(unicode::trim_white_space(label)),
-                  static_cast<std::uint8_t>(*value)};
+  return Progress{std::string(unicode::trim_white_space(label)), static_cast<std::uint8_t>(*value)};
 }
 
 Result<std::vector<GhRepo>> parse_repos(std::string_view output) {
@@ -236,10 +236,11 @@ asio::awaitable<Result<std::filesystem::path>> run_clone(process::ToolCommand co
   }
   const HeldFolder held = HeldFolder::open(target.path);
   command = std::move(command).timeout(std::chrono::seconds(kCloneTimeoutSeconds));
-  auto output = co_await std::move(command).run_streaming(
-      std::move(cancel), [&progress](std::string_view line) {
-        if (auto value = parse_progress(line)) progress(*value);
-      });
+  auto output = co_await std::move(command).run_streaming(std::move(cancel),
+                                                          [&progress](std::string_view line) {
+                                                            if (auto value = parse_progress(line))
+                                                              progress(*value);
+                                                          });
   if (output) co_return target.path;
   if (held.is_at(target.path)) {
     std::error_code error = remove_entries(target.path);

@@ -19,11 +19,14 @@
 namespace vem::core::git::conflict {
 namespace {
 
-bool is_marker_char(char c) { return c == '<' || c == '=' || c == '>' || c == '|'; }
+bool is_marker_char(char c) {
+  return c == '<' || c == '=' || c == '>' || c == '|';
+}
 
 std::size_t run_of(std::string_view line, char c) {
   std::size_t n = 0;
-  while (n < line.size() && line[n] == c) ++n;
+  while (n < line.size() && line[n] == c)
+    ++n;
   return n;
 }
 
@@ -44,7 +47,8 @@ std::size_t longest_run(std::string_view text) {
 }
 
 bool is_marker(std::string_view line, std::string_view marker) {
-  while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+  while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+    line.remove_suffix(1);
   if (line == marker) return true;
   return line.size() > marker.size() && line.substr(0, marker.size()) == marker &&
          line[marker.size()] == ' ';
@@ -166,7 +170,8 @@ std::vector<std::size_t> marker_lines(std::string_view text) {
     std::size_t end = text.find('\n', start);
     if (end == std::string_view::npos) end = text.size();
     std::string_view line = text.substr(start, end - start);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    while (!line.empty() && line.back() == '\r')
+      line.remove_suffix(1);
     if (!line.empty()) {
       const char c = line.front();
       const std::size_t run = run_of(line, c);
@@ -231,12 +236,12 @@ asio::awaitable<Status> mark_resolved(std::filesystem::path root, std::string pa
   if (!accept_unchanged && unicode::is_valid_utf8(**bytes)) {
     const auto lines = marker_lines(**bytes);
     if (!lines.empty()) {
-      co_return fail(ops::invalid(fmt::format(
-          "{} still has conflict markers (line {}). Resolve them first.", path, lines.front() + 1)));
+      co_return fail(
+          ops::invalid(fmt::format("{} still has conflict markers (line {}). Resolve them first.",
+                                   path, lines.front() + 1)));
     }
   }
-  ToolCommand command =
-      git_op(root).env("GIT_LITERAL_PATHSPECS", "1").args({"add", "--", path});
+  ToolCommand command = git_op(root).env("GIT_LITERAL_PATHSPECS", "1").args({"add", "--", path});
   auto output = co_await run_op(std::move(command));
   if (!output) co_return fail(output.error());
   co_return Status{};

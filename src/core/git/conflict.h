@@ -26,9 +26,9 @@ struct Side {
 
 struct ConflictFile {
   std::string path;
-  Side base;    // stage 1
-  Side ours;    // stage 2
-  Side theirs;  // stage 3
+  Side base;                                // stage 1
+  Side ours;                                // stage 2
+  Side theirs;                              // stage 3
   std::optional<std::string> working;       // the working-tree bytes when read
   std::optional<std::string> working_hash;  // content_hash of `working`
   std::uint8_t kind = 255;  // the status's conflict kind; 255 when the status had none

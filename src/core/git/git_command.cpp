@@ -25,15 +25,13 @@ ToolCommand git(const std::filesystem::path& folder) {
 }
 
 ToolCommand git_op(const std::filesystem::path& folder) {
-  return git(folder)
-      .timeout(600s)
-      .env("GIT_TERMINAL_PROMPT", "0")
-      .env("GIT_MERGE_AUTOEDIT", "no");
+  return git(folder).timeout(600s).env("GIT_TERMINAL_PROMPT", "0").env("GIT_MERGE_AUTOEDIT", "no");
 }
 
 ToolCommand remote_cmd(const std::filesystem::path& folder, const AccountEnv& account) {
   ToolCommand command = git_op(folder);
-  for (const auto& [name, value] : account) command = std::move(command).secret_env(name, value);
+  for (const auto& [name, value] : account)
+    command = std::move(command).secret_env(name, value);
   return command;
 }
 
@@ -49,8 +47,9 @@ ToolCommand diff_cmd(const std::filesystem::path& folder) {
 
 namespace ops {
 ToolCommand seq_op(const std::filesystem::path& folder) {
-  return git_op(folder).env("GIT_EDITOR", "true").args(
-      {"-c", "advice.mergeConflict=false", "-c", "advice.resolveConflict=false"});
+  return git_op(folder)
+      .env("GIT_EDITOR", "true")
+      .args({"-c", "advice.mergeConflict=false", "-c", "advice.resolveConflict=false"});
 }
 }  // namespace ops
 
@@ -79,8 +78,7 @@ asio::awaitable<Result<std::filesystem::path>> git_dir(std::filesystem::path roo
   co_return std::filesystem::path(lossy_trimmed(output->stdout_bytes));
 }
 
-asio::awaitable<Result<std::optional<std::filesystem::path>>> repo_root(
-    std::filesystem::path dir) {
+asio::awaitable<Result<std::optional<std::filesystem::path>>> repo_root(std::filesystem::path dir) {
   ToolCommand output_command = git(dir).args({"rev-parse", "--show-toplevel"});
   auto output = co_await std::move(output_command).output();
   if (!output) co_return fail(output.error());

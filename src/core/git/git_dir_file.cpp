@@ -53,7 +53,9 @@ GitDirFile& GitDirFile::operator=(GitDirFile&& other) noexcept {
   return *this;
 }
 
-GitDirFile::~GitDirFile() { remove(); }
+GitDirFile::~GitDirFile() {
+  remove();
+}
 
 void GitDirFile::remove() {
   if (!path_.empty()) ::unlink(path_.c_str());

@@ -101,7 +101,8 @@ std::vector<std::string_view> split_lines(std::string_view text) {
 }
 
 std::string_view drop_leading_newlines(std::string_view text) {
-  while (!text.empty() && text.front() == '\n') text.remove_prefix(1);
+  while (!text.empty() && text.front() == '\n')
+    text.remove_prefix(1);
   return text;
 }
 

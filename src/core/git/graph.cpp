@@ -5,7 +5,9 @@
 namespace vem::core::git::graph {
 namespace {
 
-std::uint16_t lane_number(std::size_t index) { return static_cast<std::uint16_t>(index); }
+std::uint16_t lane_number(std::size_t index) {
+  return static_cast<std::uint16_t>(index);
+}
 
 }  // namespace
 
@@ -84,7 +86,8 @@ GraphRow GraphBuilder::push(std::string_view commit, std::span<const std::string
       targets.push_back({lane, fresh});
     }
   }
-  while (!lanes_.empty() && !lanes_.back()) lanes_.pop_back();
+  while (!lanes_.empty() && !lanes_.back())
+    lanes_.pop_back();
 
   GraphRow row;
   row.lane = lane_number(*own);

@@ -9,8 +9,10 @@ namespace vem::core::git {
 namespace {
 
 std::string_view trim_newlines(std::string_view text) {
-  while (!text.empty() && text.front() == '\n') text.remove_prefix(1);
-  while (!text.empty() && text.back() == '\n') text.remove_suffix(1);
+  while (!text.empty() && text.front() == '\n')
+    text.remove_prefix(1);
+  while (!text.empty() && text.back() == '\n')
+    text.remove_suffix(1);
   return text;
 }
 
@@ -18,7 +20,8 @@ std::string_view trim_newlines(std::string_view text) {
 std::vector<std::string_view> records_of(std::string_view output) {
   std::vector<std::string_view> records;
   const auto pieces = split_all(output, '\x01');
-  for (std::size_t i = 1; i < pieces.size(); ++i) records.push_back(pieces[i]);
+  for (std::size_t i = 1; i < pieces.size(); ++i)
+    records.push_back(pieces[i]);
   return records;
 }
 
@@ -34,7 +37,8 @@ std::string_view patch_name(std::string_view patch) {
     if (starts_with(line, "@@")) return {};
     if (starts_with(line, "+++ b/")) {
       std::string_view name = line.substr(6);
-      while (!name.empty() && (name.back() == '\t' || name.back() == '\r')) name.remove_suffix(1);
+      while (!name.empty() && (name.back() == '\t' || name.back() == '\r'))
+        name.remove_suffix(1);
       if (!validate_rel_path(name)) return {};
       return name;
     }
@@ -86,9 +90,8 @@ std::vector<FileCommit> parse_line_history(std::string_view output, std::string_
 
 asio::awaitable<Result<std::vector<FileCommit>>> compare_log(std::filesystem::path root,
                                                              std::string range) {
-  ToolCommand command = git(root).args(
-      {"log", "-z", "--format=%x01%H%x00%an%x00%at%x00%s", "-n", "200", "--end-of-options", range,
-       "--"});
+  ToolCommand command = git(root).args({"log", "-z", "--format=%x01%H%x00%an%x00%at%x00%s", "-n",
+                                        "200", "--end-of-options", range, "--"});
   auto output = co_await std::move(command).run();
   if (!output) co_return fail(output.error());
   co_return parse_file_history(unicode::to_valid_utf8(output->stdout_bytes), "");

@@ -61,6 +61,20 @@ struct ChangedFile {
   friend bool operator==(const ChangedFile&, const ChangedFile&) = default;
 };
 
+// One commit as the log's details pane shows it; made by the commit details
+// read of the git operation runner.
+struct CommitDetails {
+  std::string hash;
+  std::vector<std::string> parents;
+  std::string author;
+  std::string email;
+  std::int64_t author_time = 0;
+  std::string committer;
+  std::int64_t commit_time = 0;
+  std::string message;             // subject and body, trailing NULs and white space removed
+  std::vector<ChangedFile> files;  // against the first parent; every file of a root
+};
+
 // What a log page lists. Empty texts count as absent.
 struct LogFilter {
   std::vector<std::string> revisions;  // empty: every branch, remote branch, tag and HEAD

@@ -12,7 +12,9 @@
 namespace vem::core::git::log {
 namespace {
 
-bool present(const std::optional<std::string>& text) { return text && !text->empty(); }
+bool present(const std::optional<std::string>& text) {
+  return text && !text->empty();
+}
 
 bool head_has_no_commits(std::string_view error) {
   for (const std::string_view phrase :
@@ -25,11 +27,11 @@ bool head_has_no_commits(std::string_view error) {
 }  // namespace
 
 asio::awaitable<Result<LabelMap>> ref_labels(std::filesystem::path root) {
-  ToolCommand output_command = git(root)
-                    .args({"for-each-ref",
-                           "--format=%(objectname)%00%(*objectname)%00%(refname)%00%(HEAD)%00%("
-                           "symref)",
-                           "refs/heads", "refs/remotes", "refs/tags"});
+  ToolCommand output_command =
+      git(root).args({"for-each-ref",
+                      "--format=%(objectname)%00%(*objectname)%00%(refname)%00%(HEAD)%00%("
+                      "symref)",
+                      "refs/heads", "refs/remotes", "refs/tags"});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
   LabelMap map;
@@ -64,7 +66,8 @@ asio::awaitable<Result<LabelMap>> ref_labels(std::filesystem::path root) {
       labels.insert(labels.begin(), Head{});
     }
   }
-  for (auto& [id, labels] : map) std::stable_sort(labels.begin(), labels.end());
+  for (auto& [id, labels] : map)
+    std::stable_sort(labels.begin(), labels.end());
   co_return map;
 }
 
@@ -74,10 +77,10 @@ asio::awaitable<Result<std::vector<LogCommit>>> log_page(std::filesystem::path r
   for (const std::string& revision : filter.revisions) {
     if (Status ok = validate_revision(revision); !ok) co_return fail(ok.error());
   }
-  ToolCommand command = git(root).args(
-      {"log", "-z", "--topo-order", "--no-show-signature",
-       "--format=%H%x00%P%x00%an%x00%ae%x00%at%x00%s", fmt::format("--skip={}", skip),
-       fmt::format("--max-count={}", limit)});
+  ToolCommand command =
+      git(root).args({"log", "-z", "--topo-order", "--no-show-signature",
+                      "--format=%H%x00%P%x00%an%x00%ae%x00%at%x00%s",
+                      fmt::format("--skip={}", skip), fmt::format("--max-count={}", limit)});
   if (present(filter.message)) {
     command = std::move(command).args(
         {"--regexp-ignore-case", "--fixed-strings", "--grep=" + *filter.message});
@@ -104,9 +107,8 @@ asio::awaitable<Result<std::vector<LogCommit>>> log_page(std::filesystem::path r
     if (*head) {
       command = std::move(command).arg(std::string("HEAD"));
     } else {
-      ToolCommand refs_command = git(root)
-                      .args({"for-each-ref", "--count=1", "refs/heads", "refs/remotes",
-                             "refs/tags"});
+      ToolCommand refs_command =
+          git(root).args({"for-each-ref", "--count=1", "refs/heads", "refs/remotes", "refs/tags"});
       auto refs = co_await std::move(refs_command).run();
       if (!refs) co_return fail(refs.error());
       if (refs->stdout_bytes.empty()) co_return std::vector<LogCommit>{};
@@ -133,9 +135,8 @@ asio::awaitable<Result<std::optional<std::string>>> resolve_commit(std::filesyst
                                                                    std::string text) {
   const std::string revision = lossy_trimmed(text);
   if (Status ok = validate_revision(revision); !ok) co_return fail(ok.error());
-  ToolCommand output_command = git(root)
-                    .args({"rev-parse", "--verify", "--quiet", "--end-of-options",
-                           revision + "^{commit}"});
+  ToolCommand output_command = git(root).args(
+      {"rev-parse", "--verify", "--quiet", "--end-of-options", revision + "^{commit}"});
   auto output = co_await std::move(output_command).output();
   if (!output) co_return fail(output.error());
   if (!output->success()) co_return std::nullopt;
@@ -148,9 +149,9 @@ asio::awaitable<Result<std::vector<ChangedFile>>> changed_files(std::filesystem:
                                                                 std::string from, std::string to) {
   if (Status ok = validate_revision(from); !ok) co_return fail(ok.error());
   if (Status ok = validate_revision(to); !ok) co_return fail(ok.error());
-  ToolCommand output_command = git(root)
-                    .args({"diff", "--no-color", "--no-ext-diff", "-z", "-M", "--name-status",
-                           "--end-of-options", from, to, "--"});
+  ToolCommand output_command =
+      git(root).args({"diff", "--no-color", "--no-ext-diff", "-z", "-M", "--name-status",
+                      "--end-of-options", from, to, "--"});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
   co_return parse_name_status(output->stdout_bytes);
@@ -159,9 +160,8 @@ asio::awaitable<Result<std::vector<ChangedFile>>> changed_files(std::filesystem:
 asio::awaitable<Result<std::vector<ChangedFile>>> changed_files_to_worktree(
     std::filesystem::path root, std::string base) {
   if (Status ok = validate_revision(base); !ok) co_return fail(ok.error());
-  ToolCommand output_command = git(root)
-                    .args({"diff", "--no-color", "--no-ext-diff", "-z", "-M", "--name-status",
-                           "--end-of-options", base, "--"});
+  ToolCommand output_command = git(root).args({"diff", "--no-color", "--no-ext-diff", "-z", "-M",
+                                               "--name-status", "--end-of-options", base, "--"});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
   co_return parse_name_status(output->stdout_bytes);

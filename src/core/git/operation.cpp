@@ -1,15 +1,14 @@
 #include "core/git/operation.h"
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
 
 #include "core/git/git_text.h"
 #include "core/os/fd_io.h"
 #include "core/os/unique_fd.h"
 #include "core/unicode/trim.h"
 #include "core/unicode/utf8.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
 
 namespace vem::core::git::state {
 namespace {
@@ -135,7 +134,8 @@ std::string Operation::describe() const {
     std::string text = rebase->interactive ? "Interactive rebase" : "Rebasing";
     if (rebase->head_name) {
       std::string_view branch = *rebase->head_name;
-      while (starts_with(branch, "refs/heads/")) branch.remove_prefix(11);
+      while (starts_with(branch, "refs/heads/"))
+        branch.remove_prefix(11);
       text += ' ';
       text += branch;
     }

@@ -21,8 +21,8 @@ struct Merge {
   friend bool operator==(const Merge&, const Merge&) = default;
 };
 struct Rebase {
-  std::vector<std::string> todo;  // steps still to do
-  std::vector<std::string> done;  // steps done so far
+  std::vector<std::string> todo;         // steps still to do
+  std::vector<std::string> done;         // steps done so far
   std::optional<std::string> head_name;  // "refs/heads/..." as git wrote it; none when detached
   std::optional<std::string> onto;
   std::optional<std::string> stopped;

@@ -40,7 +40,9 @@ std::string ascii_lower(std::string_view text) {
 
 }  // namespace
 
-CoreError invalid(std::string message) { return CoreError::InvalidArgument{std::move(message)}; }
+CoreError invalid(std::string message) {
+  return CoreError::InvalidArgument{std::move(message)};
+}
 
 std::optional<std::string> explain_remote_error(std::string_view text) {
   const std::string lower = ascii_lower(text);

@@ -104,7 +104,8 @@ Result<std::optional<std::string>> build_partial_patch(const FileDiff& diff,
         continue;
       }
       std::size_t end = i;
-      while (end < hunk.lines.size() && hunk.lines[end].kind != LineKind::Context) ++end;
+      while (end < hunk.lines.size() && hunk.lines[end].kind != LineKind::Context)
+        ++end;
       write_run(hunk.lines, i, end, picked, reverse, out);
       i = end;
     }

@@ -21,7 +21,7 @@ struct PatchLine {
   LineKind kind = LineKind::Context;
   std::optional<std::uint64_t> old_line;  // 0-based; context and removed lines
   std::optional<std::uint64_t> new_line;  // 0-based; context and added lines
-  std::string bytes;  // without the marker, with its line break unless no_newline
+  std::string bytes;        // without the marker, with its line break unless no_newline
   bool no_newline = false;  // the last line of its side, without a line break
 
   // For display: without one final "\n", then one "\r", as UTF-8 text.

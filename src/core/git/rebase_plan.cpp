@@ -1,9 +1,8 @@
 #include "core/git/rebase_plan.h"
 
-#include <dirent.h>
-
 #include <memory>
 
+#include <dirent.h>
 #include <fmt/format.h>
 
 #include "core/git/git_text.h"
@@ -48,8 +47,8 @@ Result<std::string> todo_list(const std::vector<RebaseStep>& steps) {
       word = "drop";
     }
     if (folds && !leaves_commit) {
-      return fail(invalid(
-          "The first commit cannot be squashed or fixed up: there is nothing before it."));
+      return fail(
+          invalid("The first commit cannot be squashed or fixed up: there is nothing before it."));
     }
     if (word != "drop") leaves_commit = true;
     text += fmt::format("{} {}\n", word, step.commit);

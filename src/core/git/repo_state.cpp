@@ -10,8 +10,8 @@
 namespace vem::core::git::state {
 
 asio::awaitable<Result<RepoState>> repo_state(std::filesystem::path root) {
-  ToolCommand output_command = git(root)
-          .args({"rev-parse", "--absolute-git-dir", "--git-common-dir", "--is-shallow-repository"});
+  ToolCommand output_command = git(root).args(
+      {"rev-parse", "--absolute-git-dir", "--git-common-dir", "--is-shallow-repository"});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
   const std::string text = unicode::to_valid_utf8(output->stdout_bytes);

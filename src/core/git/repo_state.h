@@ -15,9 +15,9 @@
 namespace vem::core::git::state {
 
 struct RepoState {
-  std::filesystem::path git_dir;  // a linked worktree's own git directory
+  std::filesystem::path git_dir;       // a linked worktree's own git directory
   std::optional<Operation> operation;  // none when the repository is idle
-  bool index_locked = false;  // "index.lock" exists in git_dir
+  bool index_locked = false;           // "index.lock" exists in git_dir
   bool shallow = false;
 };
 

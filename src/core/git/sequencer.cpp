@@ -36,8 +36,8 @@ asio::awaitable<Result<state::RepoState>> ensure_idle(std::filesystem::path root
         (repo->git_dir / "index.lock").string())));
   }
   if (repo->operation) {
-    co_return fail(invalid(
-        fmt::format("{} is not finished. Continue or abort it first.", repo->operation->describe())));
+    co_return fail(invalid(fmt::format("{} is not finished. Continue or abort it first.",
+                                       repo->operation->describe())));
   }
   co_return repo;
 }
@@ -170,8 +170,8 @@ asio::awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::strin
                                           std::string descendant) {
   // "--end-of-options" keeps a revision that starts with "-" from being read
   // as an option; such a revision names no commit, which answers false.
-  ToolCommand command = git(root).args(
-      {"merge-base", "--is-ancestor", "--end-of-options", ancestor, descendant});
+  ToolCommand command =
+      git(root).args({"merge-base", "--is-ancestor", "--end-of-options", ancestor, descendant});
   auto output = co_await std::move(command).output();
   if (!output) co_return fail(output.error());
   co_return output->success();
@@ -198,7 +198,8 @@ asio::awaitable<Result<std::uint64_t>> rev_count(std::filesystem::path root,
   co_return parse_u64(lossy_trimmed(output->stdout_bytes)).value_or(0);
 }
 
-std::vector<std::string> unmerged_exclusions(std::string_view listing, std::string_view branch_ref) {
+std::vector<std::string> unmerged_exclusions(std::string_view listing,
+                                             std::string_view branch_ref) {
   std::vector<std::string> exclusions;
   for (const std::string_view line : split_lines(listing)) {
     if (line.empty() || line == branch_ref || line.ends_with("/HEAD")) continue;

@@ -133,17 +133,17 @@ asio::awaitable<Status> unstage_paths(std::filesystem::path root, std::vector<st
   if (Status ok = check_paths(paths); !ok) co_return ok;
   auto head = co_await has_head(root);
   if (!head) co_return fail(head.error());
-  ToolCommand command = *head ? literal(root).args({"restore", "--staged"})
-                              : literal(root).args({"rm", "--cached", "-r", "-q",
-                                                    "--ignore-unmatch"});
+  ToolCommand command =
+      *head ? literal(root).args({"restore", "--staged"})
+            : literal(root).args({"rm", "--cached", "-r", "-q", "--ignore-unmatch"});
   co_return co_await run_with_paths(root, std::move(command), std::move(paths));
 }
 
 asio::awaitable<Status> apply_lines(std::filesystem::path root, DiffSnapshot snapshot,
                                     std::vector<patch::LineChoice> chosen, LineAction action) {
-  const bool suits = action == LineAction::Unstage
-                         ? snapshot.kind == DiffKind::Staged
-                         : snapshot.kind == DiffKind::Unstaged || snapshot.kind == DiffKind::Untracked;
+  const bool suits = action == LineAction::Unstage ? snapshot.kind == DiffKind::Staged
+                                                   : snapshot.kind == DiffKind::Unstaged ||
+                                                         snapshot.kind == DiffKind::Untracked;
   if (!suits) co_return fail(ops::invalid("These lines cannot be changed that way."));
   if (!snapshot.diff) co_return fail(ops::invalid("The file has no changes."));
   auto fresh = co_await file_diff(root, snapshot.path, snapshot.kind);
@@ -211,7 +211,8 @@ asio::awaitable<Result<bool>> has_conflicts(std::filesystem::path root) {
 }
 
 asio::awaitable<Result<bool>> has_head(std::filesystem::path root) {
-  ToolCommand output_command = git(root).args({"rev-parse", "--verify", "--quiet", "HEAD^{commit}"});
+  ToolCommand output_command =
+      git(root).args({"rev-parse", "--verify", "--quiet", "HEAD^{commit}"});
   auto output = co_await std::move(output_command).output();
   if (!output) co_return fail(output.error());
   co_return output->success();

@@ -35,8 +35,7 @@ std::vector<StashEntry> parse_list(std::string_view output) {
 }
 
 asio::awaitable<Result<std::vector<StashEntry>>> list(std::filesystem::path root) {
-  ToolCommand command =
-      git(root).args({"stash", "list", "-z", "--format=%H%x00%P%x00%ct%x00%gs"});
+  ToolCommand command = git(root).args({"stash", "list", "-z", "--format=%H%x00%P%x00%ct%x00%gs"});
   auto output = co_await std::move(command).run();
   if (!output) co_return fail(output.error());
   co_return parse_list(output->stdout_bytes);

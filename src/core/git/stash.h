@@ -18,8 +18,8 @@ namespace vem::core::git::stash {
 struct StashEntry {
   std::size_t index = 0;  // the position N of "stash@{N}"
   std::string hash;
-  std::int64_t time = 0;  // committer time, Unix seconds
-  std::string message;    // the reflog subject
+  std::int64_t time = 0;   // committer time, Unix seconds
+  std::string message;     // the reflog subject
   bool untracked = false;  // three or more parents: untracked files are kept too
   friend bool operator==(const StashEntry&, const StashEntry&) = default;
 };

@@ -60,9 +60,8 @@ std::vector<std::string_view> split_spaces(std::string_view text, std::size_t li
 }
 
 CoreError unexpected(std::string_view record) {
-  return CoreError::ToolFailed{
-      "git",
-      fmt::format("unexpected status record: {}", unicode::to_valid_utf8(record.substr(0, 80)))};
+  return CoreError::ToolFailed{"git", fmt::format("unexpected status record: {}",
+                                                  unicode::to_valid_utf8(record.substr(0, 80)))};
 }
 
 void read_header(std::string_view record, BranchInfo& branch) {
@@ -102,8 +101,9 @@ StatusEntry sided(std::string_view xy, std::string_view path) {
 }  // namespace
 
 std::string_view to_string(ChangeKind kind) {
-  static constexpr std::array<std::string_view, 8> kNames{
-      "Modified", "Added", "Deleted", "Renamed", "Copied", "TypeChanged", "Untracked", "Conflicted"};
+  static constexpr std::array<std::string_view, 8> kNames{"Modified",  "Added",     "Deleted",
+                                                          "Renamed",   "Copied",    "TypeChanged",
+                                                          "Untracked", "Conflicted"};
   return kNames[static_cast<std::size_t>(kind)];
 }
 
@@ -128,7 +128,8 @@ Result<ParsedStatus> parse_status_v2(std::string_view bytes) {
         if (parts.size() != 10 || parts[1].size() != 2) return fail(unexpected(raw[i]));
         StatusEntry entry = sided(parts[1], parts[9]);
         std::size_t next = i + 1;
-        while (next < raw.size() && raw[next].empty()) ++next;
+        while (next < raw.size() && raw[next].empty())
+          ++next;
         if (next < raw.size()) {
           entry.old_path = unicode::to_valid_utf8(raw[next]);
           i = next;
@@ -165,9 +166,9 @@ Result<ParsedStatus> parse_status_v2(std::string_view bytes) {
 }
 
 asio::awaitable<Result<RepoStatus>> status(std::filesystem::path root) {
-  ToolCommand output_command = git(root)
-                    .args({"status", "--porcelain=v2", "--branch", "-z", "--untracked-files=all",
-                           "--ignore-submodules=dirty"});
+  ToolCommand output_command =
+      git(root).args({"status", "--porcelain=v2", "--branch", "-z", "--untracked-files=all",
+                      "--ignore-submodules=dirty"});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
   auto parsed = parse_status_v2(output->stdout_bytes);

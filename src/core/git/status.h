@@ -42,7 +42,7 @@ enum class ConflictKind : std::uint8_t {
 };
 
 struct StatusEntry {
-  std::string path;  // relative to the root, unquoted, "/" separators
+  std::string path;                     // relative to the root, unquoted, "/" separators
   std::optional<std::string> old_path;  // renames and copies
   std::optional<ConflictKind> conflict;
   std::optional<ChangeKind> index;     // HEAD against the index

@@ -9,7 +9,9 @@
 namespace vem::core::git {
 namespace {
 
-CoreError invalid(std::string text) { return CoreError::InvalidArgument{std::move(text)}; }
+CoreError invalid(std::string text) {
+  return CoreError::InvalidArgument{std::move(text)};
+}
 
 bool has_white_space_or_control(std::string_view text) {
   std::size_t at = 0;

@@ -117,8 +117,8 @@ asio::awaitable<Result<bool>> branch_exists(std::filesystem::path root, std::str
 
 asio::awaitable<Result<std::string>> branch_commit(std::filesystem::path root, std::string branch) {
   if (Status ok = validate_branch_name(branch); !ok) co_return fail(ok.error());
-  ToolCommand command = git(root).args(
-      {"rev-parse", "--verify", "--quiet", "refs/heads/" + branch + "^{commit}"});
+  ToolCommand command =
+      git(root).args({"rev-parse", "--verify", "--quiet", "refs/heads/" + branch + "^{commit}"});
   auto output = co_await std::move(command).output();
   if (!output) co_return fail(output.error());
   std::string id = lossy_trimmed(output->stdout_bytes);
@@ -132,8 +132,8 @@ asio::awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::strin
                                           std::string descendant) {
   if (Status ok = validate_revision(ancestor); !ok) co_return fail(ok.error());
   if (Status ok = validate_revision(descendant); !ok) co_return fail(ok.error());
-  ToolCommand command = git(root).args(
-      {"merge-base", "--is-ancestor", "--end-of-options", ancestor, descendant});
+  ToolCommand command =
+      git(root).args({"merge-base", "--is-ancestor", "--end-of-options", ancestor, descendant});
   auto output = co_await std::move(command).output();
   if (!output) co_return fail(output.error());
   if (output->code == 0) co_return true;
@@ -141,8 +141,8 @@ asio::awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::strin
   co_return fail(CoreError::ToolFailed{"git", output->stderr_lossy()});
 }
 
-asio::awaitable<Result<std::uint64_t>> count_between(std::filesystem::path folder,
-                                                     std::string from, std::string to) {
+asio::awaitable<Result<std::uint64_t>> count_between(std::filesystem::path folder, std::string from,
+                                                     std::string to) {
   if (Status ok = validate_revision(from); !ok) co_return fail(ok.error());
   if (Status ok = validate_revision(to); !ok) co_return fail(ok.error());
   ToolCommand command =
@@ -233,7 +233,8 @@ asio::awaitable<Status> remove(std::filesystem::path root, std::filesystem::path
   }
   const WorktreeEntry* entry = find_by_path(*entries, folder);
   if (entry == nullptr) {
-    if (path_exists(folder)) co_return fail(ops::invalid(text + " is not a worktree of this repository"));
+    if (path_exists(folder))
+      co_return fail(ops::invalid(text + " is not a worktree of this repository"));
     co_return Status{};
   }
   if (entry->locked) {

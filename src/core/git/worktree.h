@@ -64,8 +64,8 @@ asio::awaitable<Result<bool>> branch_exists(std::filesystem::path root, std::str
 asio::awaitable<Result<std::string>> branch_commit(std::filesystem::path root, std::string branch);
 asio::awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::string ancestor,
                                           std::string descendant);
-asio::awaitable<Result<std::uint64_t>> count_between(std::filesystem::path folder,
-                                                     std::string from, std::string to);
+asio::awaitable<Result<std::uint64_t>> count_between(std::filesystem::path folder, std::string from,
+                                                     std::string to);
 asio::awaitable<Status> check_new_path(std::filesystem::path root, std::filesystem::path folder);
 asio::awaitable<Result<Dirt>> dirt(std::filesystem::path folder);
 asio::awaitable<Result<Changes>> changes(std::filesystem::path folder, std::string base);

@@ -76,16 +76,14 @@ TEST_F(BranchOps, PushPullAndUpdate) {
 TEST_F(BranchOps, PushChoosesTheRemote) {
   GitRepo lonely;
   lonely.commit_file("f", "1\n", "one");
-  EXPECT_EQ(await_task(branch_op_as(lonely.root(), Push{"main", std::nullopt}, {}))
-                .error()
-                .to_string(),
-            "invalid argument: this repository has no remote to push to");
+  EXPECT_EQ(
+      await_task(branch_op_as(lonely.root(), Push{"main", std::nullopt}, {})).error().to_string(),
+      "invalid argument: this repository has no remote to push to");
   lonely.git({"remote", "add", "fork", origin_.root().string()});
   lonely.git({"remote", "add", "mirror", origin_.root().string()});
-  EXPECT_EQ(await_task(branch_op_as(lonely.root(), Push{"main", std::nullopt}, {}))
-                .error()
-                .to_string(),
-            "invalid argument: several remotes and none is called origin: push from a terminal");
+  EXPECT_EQ(
+      await_task(branch_op_as(lonely.root(), Push{"main", std::nullopt}, {})).error().to_string(),
+      "invalid argument: several remotes and none is called origin: push from a terminal");
 }
 
 TEST_F(BranchOps, CheckoutsAndRebases) {
@@ -109,10 +107,12 @@ TEST_F(BranchOps, AddWorktree) {
   const auto place = repo_.tree().path() / "wt";
   EXPECT_EQ(run(AddWorktree{"relative", BranchRef::local("dev"), std::nullopt}).error().to_string(),
             "invalid argument: the working tree's folder must be an absolute path");
-  EXPECT_EQ(run(AddWorktree{repo_.root(), BranchRef::local("dev"), std::nullopt}).error().to_string(),
-            "invalid argument: " + repo_.root().string() + " exists already");
-  EXPECT_EQ(run(AddWorktree{place, BranchRef{"origin/dev", true}, std::nullopt}).error().to_string(),
-            "invalid argument: a working tree of a remote branch needs a local branch");
+  EXPECT_EQ(
+      run(AddWorktree{repo_.root(), BranchRef::local("dev"), std::nullopt}).error().to_string(),
+      "invalid argument: " + repo_.root().string() + " exists already");
+  EXPECT_EQ(
+      run(AddWorktree{place, BranchRef{"origin/dev", true}, std::nullopt}).error().to_string(),
+      "invalid argument: a working tree of a remote branch needs a local branch");
   EXPECT_EQ(run(AddWorktree{place, BranchRef{"origin/dev", true}, std::string("y")}).value(),
             "Created the working tree " + place.string());
   EXPECT_EQ(await_task(upstream_of(repo_.root(), "y")).value(), (RemoteBranch{"origin", "dev"}));

@@ -96,7 +96,8 @@ TEST_F(BranchesRepo, ListsBranchesWithUpstreams) {
   auto result = await_task(branches(repo_.root()));
   ASSERT_TRUE(result) << result.error().to_string();
   std::vector<std::string> names;
-  for (const Branch& b : result->branches) names.push_back(b.name);
+  for (const Branch& b : result->branches)
+    names.push_back(b.name);
   // The prune of origin also took the refs of origin/mirror, which lie in its
   // namespace.
   EXPECT_EQ(names, (std::vector<std::string>{"main", "topic", "origin/main"}));

@@ -58,7 +58,8 @@ TEST(ValidateUrl, Table) {
 TEST(ValidRepo, Table) {
   EXPECT_TRUE(valid_repo("a/b"));
   EXPECT_TRUE(valid_repo("owner-1/repo.name_x"));
-  for (const std::string& bad : std::vector<std::string>{"a/b/c", "-a/b", "a/.", "a/..", std::string(40, 'a') + "/b", "ab",
+  for (const std::string& bad :
+       std::vector<std::string>{"a/b/c", "-a/b", "a/.", "a/..", std::string(40, 'a') + "/b", "ab",
                                 "a/-b", "a_b/c", "/b", "a/"}) {
     EXPECT_FALSE(valid_repo(bad)) << bad;
   }
@@ -97,9 +98,9 @@ TEST(ParseProgress, Lines) {
   EXPECT_EQ(parse_progress("remote: Counting objects: 100% (3/3), done."),
             (Progress{"Counting objects", 100}));
   EXPECT_EQ(parse_progress("Receiving objects:  007% (1/14)"), (Progress{"Receiving objects", 7}));
-  for (const std::string& bad : std::vector<std::string>{"Receiving objects: 101%", "Receiving objects: -1%",
-                                "Phase 2: 50%", "Done, now: 50%", "Cloning into 'x'...", ": 5%",
-                                "Resolving: %", "Resolving: 5"}) {
+  for (const std::string& bad : std::vector<std::string>{
+           "Receiving objects: 101%", "Receiving objects: -1%", "Phase 2: 50%", "Done, now: 50%",
+           "Cloning into 'x'...", ": 5%", "Resolving: %", "Resolving: 5"}) {
     EXPECT_EQ(parse_progress(bad), std::nullopt) << bad;
   }
 }
@@ -109,7 +110,8 @@ TEST(ParseRepos, List) {
       R"([{"nameWithOwner":"o/a","description":"d","isPrivate":true,"updatedAt":"2024","x":1},)"
       R"({"nameWithOwner":"not a repo"},)"
       R"({"nameWithOwner":"o/b","description":"\u0001\u0002","isFork":true},)"
-      R"({"nameWithOwner":"o/c","description":")" + std::string(130, 'x') + R"("}])" + "\n ";
+      R"({"nameWithOwner":"o/c","description":")" +
+      std::string(130, 'x') + R"("}])" + "\n ";
   auto repos = parse_repos(json);
   ASSERT_TRUE(repos) << repos.error().to_string();
   ASSERT_EQ(repos->size(), 3u);
@@ -117,7 +119,8 @@ TEST(ParseRepos, List) {
   EXPECT_EQ(repos->at(1), (GhRepo{"o/b", std::nullopt, false, true, ""}));
   EXPECT_EQ(repos->at(2).description, std::string(120, 'x'));
   EXPECT_TRUE(parse_repos("[]").value().empty());
-  for (const std::string& bad : std::vector<std::string>{R"([{"description":"x"}])", "[] x", "{}", ""}) {
+  for (const std::string& bad :
+       std::vector<std::string>{R"([{"description":"x"}])", "[] x", "{}", ""}) {
     auto refused = parse_repos(bad);
     ASSERT_FALSE(refused) << bad;
     EXPECT_TRUE(refused.error().to_string().starts_with("unexpected gh output: ")) << bad;
@@ -138,7 +141,8 @@ class CloneSource : public ::testing::Test {
 
 TEST_F(CloneSource, ClonesByPathAndFileUrl) {
   std::vector<Progress> seen;
-  for (const std::string& url : std::vector<std::string>{bare_.string(), "file://" + bare_.string()}) {
+  for (const std::string& url :
+       std::vector<std::string>{bare_.string(), "file://" + bare_.string()}) {
     const std::string name = url.starts_with("file") ? "by-url" : "by-path";
     auto cloned = await_task(clone_url(parent_.path(), name, url, process::Cancel{},
                                        [&](const Progress& p) { seen.push_back(p); }));
@@ -147,22 +151,23 @@ TEST_F(CloneSource, ClonesByPathAndFileUrl) {
     EXPECT_EQ(TempTree::read(*cloned / "f"), "1\n");
   }
   parent_.mkdir("empty");
-  auto into_empty = await_task(clone_url(parent_.path(), "empty", bare_.string(),
-                                         process::Cancel{}, [](const Progress&) {}));
+  auto into_empty = await_task(clone_url(parent_.path(), "empty", bare_.string(), process::Cancel{},
+                                         [](const Progress&) {}));
   ASSERT_TRUE(into_empty) << into_empty.error().to_string();
 }
 
 TEST_F(CloneSource, RefusalsRunNothing) {
-  for (const std::string& url : std::vector<std::string>{"ext::sh -c 'touch x'", "-u" + bare_.string(),
+  for (const std::string& url :
+       std::vector<std::string>{"ext::sh -c 'touch x'", "-u" + bare_.string(),
                                 "--upload-pack=touch", "file::" + bare_.string()}) {
-    auto refused = await_task(clone_url(parent_.path(), "x", url, process::Cancel{},
-                                        [](const Progress&) {}));
+    auto refused =
+        await_task(clone_url(parent_.path(), "x", url, process::Cancel{}, [](const Progress&) {}));
     ASSERT_FALSE(refused) << url;
     EXPECT_TRUE(refused.error().is<CoreError::InvalidArgument>()) << url;
   }
   EXPECT_TRUE(std::filesystem::is_empty(parent_.path()));
-  auto repo = await_task(clone_github(parent_.path(), "x", "--help/x", {}, process::Cancel{},
-                                      [](const Progress&) {}));
+  auto repo = await_task(
+      clone_github(parent_.path(), "x", "--help/x", {}, process::Cancel{}, [](const Progress&) {}));
   EXPECT_EQ(repo.error().to_string(), "invalid argument: not a GitHub repository: --help/x");
 }
 
@@ -182,8 +187,8 @@ TEST_F(CloneSource, FailedClonesLeaveNothingBehind) {
 
   process::Cancel cancel;
   cancel.cancel();
-  failed = await_task(clone_url(parent_.path(), "cancelled", bare_.string(), cancel,
-                                [](const Progress&) {}));
+  failed = await_task(
+      clone_url(parent_.path(), "cancelled", bare_.string(), cancel, [](const Progress&) {}));
   ASSERT_FALSE(failed);
   EXPECT_TRUE(failed.error().is<CoreError::Cancelled>());
   EXPECT_FALSE(std::filesystem::exists(parent_ / "cancelled"));
@@ -193,11 +198,11 @@ TEST_F(CloneSource, WhatAppearsAtTheTargetLaterIsNotRemoved) {
   // A clone child that fails after someone else put a folder of their own
   // where the clone was to go.
   const auto where = parent_ / "late";
-  auto cloned = await_task(run_clone(
-      process::ToolCommand("/bin/sh").args(
-          {"-c", "rmdir \"$0\" && mkdir \"$0\" && echo mine > \"$0/user-file\"; exit 1",
-           where.string()}),
-      Target{where, false}, process::Cancel{}, [](const Progress&) {}));
+  auto cloned = await_task(
+      run_clone(process::ToolCommand("/bin/sh").args(
+                    {"-c", "rmdir \"$0\" && mkdir \"$0\" && echo mine > \"$0/user-file\"; exit 1",
+                     where.string()}),
+                Target{where, false}, process::Cancel{}, [](const Progress&) {}));
   ASSERT_FALSE(cloned);
   EXPECT_EQ(TempTree::read(where / "user-file"), "mine\n");
 }
@@ -210,8 +215,8 @@ TEST(CloneLog, TokensNeverReachTheLog) {
   cancel.cancel();
   AccountEnv account;
   account.emplace_back("GH_TOKEN", process::Secret(token));
-  (void)await_task(clone_github(parent.path(), "x", "o/r", std::move(account), cancel,
-                                [](const Progress&) {}));
+  (void)await_task(
+      clone_github(parent.path(), "x", "o/r", std::move(account), cancel, [](const Progress&) {}));
   for (const std::string& line : capture.lines()) {
     EXPECT_EQ(line.find(token), std::string::npos) << line;
   }

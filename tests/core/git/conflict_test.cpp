@@ -37,7 +37,8 @@ TEST(ParseMerged, Chunks) {
   EXPECT_EQ(parse_merged("plain", 7).value(), (std::vector<Chunk>{Common{"plain"}}));
   auto empty_base = parse_merged("<<<<<<< a\r\n||||||| b\r\n=======\r\n>>>>>>> c\r\n", 7);
   EXPECT_EQ(empty_base.value(), (std::vector<Chunk>{Conflict{"", std::string(), ""}}));
-  for (const std::string& open : std::vector<std::string>{"<<<<<<<\nx\n", "<<<<<<<\nx\n|||||||\n", "<<<<<<<\n=======\n"}) {
+  for (const std::string& open :
+       std::vector<std::string>{"<<<<<<<\nx\n", "<<<<<<<\nx\n|||||||\n", "<<<<<<<\n=======\n"}) {
     auto bad = parse_merged(open, 7);
     ASSERT_FALSE(bad);
     EXPECT_EQ(bad.error().to_string(), "git failed: unterminated conflict in the merged text");
@@ -79,9 +80,11 @@ TEST(WriteResult, RefusesStaleFilesAndLinks) {
   const auto root = tree.mkdir("repo");
   tree.write("repo/f.txt", "old\n");
   const std::string old_hash = workspace::content_hash("old\n");
-  EXPECT_TRUE(write_result(root, "f.txt", "new\n", std::nullopt).error().is<CoreError::ChangedOnDisk>());
+  EXPECT_TRUE(
+      write_result(root, "f.txt", "new\n", std::nullopt).error().is<CoreError::ChangedOnDisk>());
   EXPECT_TRUE(write_result(root, "f.txt", "new\n", "x").error().is<CoreError::ChangedOnDisk>());
-  EXPECT_EQ(write_result(root, "f.txt", "new\n", old_hash).value(), workspace::content_hash("new\n"));
+  EXPECT_EQ(write_result(root, "f.txt", "new\n", old_hash).value(),
+            workspace::content_hash("new\n"));
   EXPECT_EQ(TempTree::read(root / "f.txt"), "new\n");
   EXPECT_TRUE(write_result(root, "gone.txt", "x", old_hash).error().is<CoreError::ChangedOnDisk>());
   ASSERT_TRUE(write_result(root, "deep/er/n.txt", "n\n", std::nullopt));
@@ -126,10 +129,10 @@ TEST(Conflicts, FromARealMergeAndRebase) {
     repo.write("b", repo.git({"show", ":1:f.txt"}));
     repo.write("t", repo.git({"show", ":3:f.txt"}));
     const std::size_t size = marker_size(repo.read("b"), repo.read("o"), repo.read("t"));
-    const std::string merged = repo.git({"merge-file", "-p", "--diff3",
-                                         "--marker-size=" + std::to_string(size), "-L", "ours",
-                                         "-L", "base", "-L", "theirs", "o", "b", "t"},
-                                        1);
+    const std::string merged =
+        repo.git({"merge-file", "-p", "--diff3", "--marker-size=" + std::to_string(size), "-L",
+                  "ours", "-L", "base", "-L", "theirs", "o", "b", "t"},
+                 1);
     auto chunks = parse_merged(merged, size);
     ASSERT_TRUE(chunks) << chunks.error().to_string();
     ASSERT_EQ(chunks->size(), 3u);
@@ -142,8 +145,8 @@ TEST(Conflicts, FromARealMergeAndRebase) {
               "invalid argument: f.txt still has conflict markers (line 2). Resolve them first.");
     const auto text = assemble(*chunks, {"both\n"});
     ASSERT_TRUE(text);
-    auto hash = write_result(repo.root(), "f.txt", *text,
-                             workspace::content_hash(repo.read("f.txt")));
+    auto hash =
+        write_result(repo.root(), "f.txt", *text, workspace::content_hash(repo.read("f.txt")));
     ASSERT_TRUE(hash) << hash.error().to_string();
     ASSERT_TRUE(await_task(mark_resolved(repo.root(), "f.txt", false)));
     EXPECT_EQ(repo.git({"show", ":f.txt"}), "1\nboth\n3\n");

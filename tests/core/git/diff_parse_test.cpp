@@ -137,13 +137,15 @@ TEST(ParseRange, Cases) {
   using Range = std::optional<std::pair<std::uint64_t, std::uint64_t>>;
   EXPECT_EQ(parse_range("3"), (Range{{3, 1}}));
   EXPECT_EQ(parse_range("+3,0"), (Range{{3, 0}}));
-  for (const std::string& bad : std::vector<std::string>{"", "+", "-1", "1,", "1,x", "99999999999999999999999"}) {
+  for (const std::string& bad :
+       std::vector<std::string>{"", "+", "-1", "1,", "1,x", "99999999999999999999999"}) {
     EXPECT_EQ(parse_range(bad), std::nullopt) << bad;
   }
 }
 
 TEST(CQuoting, RoundTrips) {
-  for (const std::string& path : std::vector<std::string>{std::string("plain/fünf"), std::string("a\"b\\c\td\ne\x01\x7f")}) {
+  for (const std::string& path :
+       std::vector<std::string>{std::string("plain/fünf"), std::string("a\"b\\c\td\ne\x01\x7f")}) {
     const std::string quoted = quote_c_style(path);
     if (quoted == path) continue;
     EXPECT_EQ(unquote_c_style(quoted), path);

@@ -1,9 +1,9 @@
 #include "core/git/git_command.h"
 
 #include <chrono>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/git/git_dir_file.h"
 #include "core/git/git_test_repo.h"
@@ -27,10 +27,10 @@ bool has_env(const ToolCommand& command, const std::string& name, const std::str
 
 TEST(GitCommand, ReadingCommandPutsItsOptionsBeforeTheSubcommand) {
   const ToolCommand command = git("/repo").args({"status", "-z"});
-  EXPECT_EQ(command.arguments(),
-            (std::vector<std::string>{"--no-pager", "-c", "core.quotepath=off", "-c",
-                                      "color.ui=false", "-c", "core.fsmonitor=false", "status",
-                                      "-z"}));
+  EXPECT_EQ(
+      command.arguments(),
+      (std::vector<std::string>{"--no-pager", "-c", "core.quotepath=off", "-c", "color.ui=false",
+                                "-c", "core.fsmonitor=false", "status", "-z"}));
   EXPECT_EQ(command.working_dir(), std::filesystem::path("/repo"));
   EXPECT_EQ(command.timeout_limit(), 30s);
   EXPECT_EQ(command.environment(), (Env{{"GIT_OPTIONAL_LOCKS", "0"}, {"LC_ALL", "C"}}));
@@ -49,11 +49,10 @@ TEST(GitCommand, ChangingCommandsAddTheirEnvironmentAndTimeOut) {
 
   const ToolCommand seq = ops::seq_op("/repo").arg(std::string("merge"));
   EXPECT_TRUE(has_env(seq, "GIT_EDITOR", "true"));
-  EXPECT_EQ(seq.arguments(),
-            (std::vector<std::string>{"--no-pager", "-c", "core.quotepath=off", "-c",
-                                      "color.ui=false", "-c", "core.fsmonitor=false", "-c",
-                                      "advice.mergeConflict=false", "-c",
-                                      "advice.resolveConflict=false", "merge"}));
+  EXPECT_EQ(seq.arguments(), (std::vector<std::string>{
+                                 "--no-pager", "-c", "core.quotepath=off", "-c", "color.ui=false",
+                                 "-c", "core.fsmonitor=false", "-c", "advice.mergeConflict=false",
+                                 "-c", "advice.resolveConflict=false", "merge"}));
   const ToolCommand diff = stage::diff_cmd("/repo");
   EXPECT_EQ(std::vector<std::string>(diff.arguments().end() - 6, diff.arguments().end()),
             (std::vector<std::string>{"-c", "diff.noprefix=false", "-c",
@@ -76,8 +75,8 @@ TEST(GitCommand, RunOpKeepsBothStreamsInItsError) {
   };
   for (const Case& c : cases) {
     // An alias that runs a shell lets the test choose what "git" prints.
-    auto result = await_task(run_op(git_op(repo.root()).args({"-c", "alias.fake=!" + c.script,
-                                                              "fake"})));
+    auto result =
+        await_task(run_op(git_op(repo.root()).args({"-c", "alias.fake=!" + c.script, "fake"})));
     ASSERT_FALSE(result.has_value()) << c.script;
     const auto* failed = result.error().get<CoreError::ToolFailed>();
     ASSERT_NE(failed, nullptr);
@@ -108,7 +107,8 @@ TEST(GitCommand, RemoteAdvice) {
 
   const CoreError plain = ops::remote_error(CoreError::ToolFailed{"git", "no luck"});
   EXPECT_EQ(plain.to_string(), "git failed: no luck");
-  const CoreError advised = ops::remote_error(CoreError::ToolFailed{"git", "Could not resolve host: x"});
+  const CoreError advised =
+      ops::remote_error(CoreError::ToolFailed{"git", "Could not resolve host: x"});
   EXPECT_TRUE(advised.get<CoreError::ToolFailed>()->detail.starts_with("The remote could not"));
   const CoreError other = ops::remote_error(CoreError::Timeout{5});
   EXPECT_TRUE(other.is<CoreError::Timeout>());

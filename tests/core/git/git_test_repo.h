@@ -72,7 +72,8 @@ class GitRepo {
   }
   std::string head() const {
     std::string id = git({"rev-parse", "HEAD"});
-    while (!id.empty() && (id.back() == '\n' || id.back() == '\r')) id.pop_back();
+    while (!id.empty() && (id.back() == '\n' || id.back() == '\r'))
+      id.pop_back();
     return id;
   }
 

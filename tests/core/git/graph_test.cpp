@@ -16,7 +16,8 @@ TEST(Graph, LinearHistory) {
   EXPECT_EQ(c, (GraphRow{0, 0, {{kNone, 0, 0}}}));
   EXPECT_EQ(m, (GraphRow{0, 0, {{0, kNone, 0}, {kNone, 0, 0}}}));
   EXPECT_EQ(r, (GraphRow{0, 0, {{0, kNone, 0}}}));
-  for (const auto& row : {c, m, r}) EXPECT_EQ(row.width(), 1u);
+  for (const auto& row : {c, m, r})
+    EXPECT_EQ(row.width(), 1u);
 }
 
 TEST(Graph, MergeBendsIntoItsFirstParent) {
@@ -59,7 +60,8 @@ TEST(Graph, InnerEmptyLanesAreReusedAndColoursKeepCounting) {
   EXPECT_EQ(tip.colour, 3);
   GraphBuilder many;
   std::uint16_t last = 0;
-  for (int i = 0; i < 10; ++i) last = many.push("t" + std::to_string(i), Parents{}).colour;
+  for (int i = 0; i < 10; ++i)
+    last = many.push("t" + std::to_string(i), Parents{}).colour;
   EXPECT_EQ(last, 9);
   EXPECT_EQ(many.id("t3"), 3u);
 }

@@ -32,7 +32,8 @@ TEST(FileHistory, Parse) {
 
 TEST(LineHistory, Parse) {
   const std::string output =
-      "\x01"s + kA + "\0A\0 1\0one\0\ndiff --git a/src/a.rs b/src/a.rs\n--- a/src/a.rs\n+++ b/src/a.rs\r\n@@ -1 +1 @@\n"s +
+      "\x01"s + kA +
+      "\0A\0 1\0one\0\ndiff --git a/src/a.rs b/src/a.rs\n--- a/src/a.rs\n+++ b/src/a.rs\r\n@@ -1 +1 @@\n"s +
       "\x01"s + kB + "\0B\0 2\0two\0\n@@ -1 +1 @@\n+++ b/late.rs\n"s + "\x01"s + kA +
       "\0C\0 3\0three\0\n+++ b/../escape.rs\n"s + "\x01"s + kA + "\0D\0 4\0four"s;
   const std::vector<FileCommit> expected{
@@ -55,8 +56,10 @@ TEST(CompareLog, BothSides) {
   EXPECT_EQ(only_side->at(0).hash, side);
   EXPECT_EQ(only_side->at(0).subject, "side work");
   EXPECT_EQ(only_side->at(0).path, "");
-  EXPECT_TRUE(await_task(compare_log(repo.root(), "refs/heads/side..refs/heads/main")).value().empty());
-  EXPECT_TRUE(await_task(compare_log(repo.root(), "nope..main")).error().is<CoreError::ToolFailed>());
+  EXPECT_TRUE(
+      await_task(compare_log(repo.root(), "refs/heads/side..refs/heads/main")).value().empty());
+  EXPECT_TRUE(
+      await_task(compare_log(repo.root(), "nope..main")).error().is<CoreError::ToolFailed>());
 }
 
 TEST(FileHistory, FromARealRename) {
@@ -64,9 +67,9 @@ TEST(FileHistory, FromARealRename) {
   repo.commit_file("old.rs", "a\nb\nc\nd\n", "create");
   repo.git({"mv", "old.rs", "new.rs"});
   repo.git({"commit", "-q", "-m", "rename"});
-  const std::string output = repo.git({"log", "--follow", "-z", "--name-only",
-                                       "--format=%x01%H%x00%an%x00%at%x00%s", "-n", "500", "--",
-                                       "new.rs"});
+  const std::string output =
+      repo.git({"log", "--follow", "-z", "--name-only", "--format=%x01%H%x00%an%x00%at%x00%s", "-n",
+                "500", "--", "new.rs"});
   const auto commits = parse_file_history(output, "new.rs");
   ASSERT_EQ(commits.size(), 2u);
   EXPECT_EQ(commits[0].path, "new.rs");

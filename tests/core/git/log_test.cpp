@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/git/git_test_repo.h"
+#include "core/git/graph.h"
 
 namespace vem::core::git::log {
 namespace {
@@ -111,16 +112,15 @@ TEST(LogPage, LabelsFiltersAndPaging) {
   ASSERT_EQ(page->size(), 2u);
   EXPECT_EQ((*page)[0].hash, second);
   EXPECT_EQ((*page)[0].parents, (std::vector<std::string>{first}));
-  EXPECT_EQ((*page)[0].refs,
-            (std::vector<RefLabel>{Branch{"main", true}, Remote{"origin/main"}}));
+  EXPECT_EQ((*page)[0].refs, (std::vector<RefLabel>{Branch{"main", true}, Remote{"origin/main"}}));
   EXPECT_EQ((*page)[1].refs, (std::vector<RefLabel>{Tag{"v1"}}));
 
   repo.git({"switch", "-q", "--detach", "HEAD"});
   page = await_task(log_page(repo.root(), 0, 1, {}));
   ASSERT_TRUE(page);
   ASSERT_EQ(page->size(), 1u);
-  EXPECT_EQ((*page)[0].refs, (std::vector<RefLabel>{Head{}, Branch{"main", false},
-                                                    Remote{"origin/main"}}));
+  EXPECT_EQ((*page)[0].refs,
+            (std::vector<RefLabel>{Head{}, Branch{"main", false}, Remote{"origin/main"}}));
   page = await_task(log_page(repo.root(), 1, 1, {}));
   ASSERT_EQ(page.value().size(), 1u);
   EXPECT_EQ((*page)[0].hash, first);
@@ -177,6 +177,35 @@ TEST(LogLookups, ResolveAndChangedFiles) {
   repo.write("b.txt", "changed\n");
   EXPECT_EQ(await_task(changed_files_to_worktree(repo.root(), "HEAD")).value(),
             (std::vector<ChangedFile>{{"b.txt", std::nullopt, ChangeKind::Modified}}));
+}
+
+}  // namespace
+}  // namespace vem::core::git::log
+
+namespace vem::core::git::log {
+namespace {
+
+TEST(LogPage, GraphOfARepositoryWithMerges) {
+  GitRepo repo;
+  repo.commit_file("f", "1\n", "root");
+  repo.git({"switch", "-q", "-c", "side"});
+  repo.commit_file("s", "1\n", "side");
+  repo.git({"switch", "-q", "main"});
+  repo.commit_file("m", "1\n", "main");
+  repo.git({"merge", "-q", "--no-edit", "side"});
+  auto page = await_task(log_page(repo.root(), 0, 500, {}));
+  ASSERT_TRUE(page) << page.error().to_string();
+  ASSERT_EQ(page->size(), 4u);
+  graph::GraphBuilder builder;
+  std::vector<graph::GraphRow> rows;
+  for (const LogCommit& commit : *page) rows.push_back(builder.push(commit.hash, commit.parents));
+  EXPECT_EQ((*page)[0].parents.size(), 2u);
+  EXPECT_EQ(rows[0].width(), 2u);
+  EXPECT_EQ(rows[0].segments.size(), 2u);
+  // The two lines meet again at the root, in lane 0.
+  EXPECT_EQ(rows[3].lane, 0);
+  EXPECT_EQ(rows[3].width(), 2u);
+  EXPECT_EQ(rows[3].segments.size(), 2u);
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ TEST(RebasePlan, TodoList) {
   EXPECT_EQ(todo_list({}).error().to_string(), dropped);
   EXPECT_EQ(todo_list({{x, Fixup{}}, {y, Pick{}}}).error().to_string(), first);
   EXPECT_EQ(todo_list({{x, Drop{}}, {y, Squash{}}}).error().to_string(), first);
-  EXPECT_EQ(todo_list({{"abc", Pick{}}}).error().to_string(), "invalid argument: invalid commit: abc");
+  EXPECT_EQ(todo_list({{"abc", Pick{}}}).error().to_string(),
+            "invalid argument: invalid commit: abc");
   EXPECT_EQ(todo_list({{x, Reword{" \n"}}}).error().to_string(),
             "invalid argument: A reworded commit needs a message.");
 }

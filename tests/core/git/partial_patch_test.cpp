@@ -52,8 +52,8 @@ TEST(PartialPatch, TableOfSelections) {
 }
 
 TEST(PartialPatch, HeadersAndRefusals) {
-  const FileDiff created = parsed("@@ -0,0 +1,3 @@\n+a\n+b\n+c\n",
-                                  "new file mode 100755\n--- /dev/null\n+++ b/f\n");
+  const FileDiff created =
+      parsed("@@ -0,0 +1,3 @@\n+a\n+b\n+c\n", "new file mode 100755\n--- /dev/null\n+++ b/f\n");
   EXPECT_EQ(build_partial_patch(created, {{0, 0}}, false).value(),
             "diff --git a/f b/f\nnew file mode 100755\n--- /dev/null\n+++ b/f\n"
             "@@ -0,0 +1,1 @@\n+a\n");
@@ -77,10 +77,11 @@ TEST(PartialPatch, HeadersAndRefusals) {
 
   FileDiff odd = parsed("@@ -1 +1 @@\n-a\n+b\n");
   odd.new_path = "tab\there";
-  EXPECT_TRUE(build_partial_patch(odd, all_selection(odd), false)
-                  .value()
-                  .value()
-                  .starts_with("diff --git \"a/tab\\there\" \"b/tab\\there\"\n--- \"a/tab\\there\"\n"));
+  EXPECT_TRUE(
+      build_partial_patch(odd, all_selection(odd), false)
+          .value()
+          .value()
+          .starts_with("diff --git \"a/tab\\there\" \"b/tab\\there\"\n--- \"a/tab\\there\"\n"));
 }
 
 TEST(PartialPatch, Selections) {

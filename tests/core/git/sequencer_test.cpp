@@ -53,8 +53,8 @@ TEST(Sequencer, MergeStopsAndContinues) {
     repo.commit_file("g" + std::to_string(i), "main\n", "main " + std::to_string(i));
   }
   ToolCommand merge = seq_op(repo.root()).args({"merge", "--no-edit", "side"});
-  auto outcome = await_task(run_and_inspect(repo.root(), std::move(merge),
-                                            [](const ToolOutput&) { return "Merged"; }));
+  auto outcome = await_task(
+      run_and_inspect(repo.root(), std::move(merge), [](const ToolOutput&) { return "Merged"; }));
   ASSERT_TRUE(outcome) << outcome.error().to_string();
   const auto* stopped = std::get_if<Stopped>(&*outcome);
   ASSERT_NE(stopped, nullptr);
@@ -80,8 +80,8 @@ TEST(Sequencer, RebaseContinueStopsOnTheNextConflict) {
   repo.git({"switch", "-q", "side"});
   repo.commit_file("f", "side 2\n", "side 2");
   ToolCommand rebase = seq_op(repo.root()).args({"rebase", "main"});
-  auto outcome = await_task(run_and_inspect(repo.root(), std::move(rebase),
-                                            [](const ToolOutput&) { return "Rebased"; }));
+  auto outcome = await_task(
+      run_and_inspect(repo.root(), std::move(rebase), [](const ToolOutput&) { return "Rebased"; }));
   ASSERT_TRUE(outcome);
   ASSERT_TRUE(std::holds_alternative<Stopped>(*outcome));
   repo.write("f", "merged\n");

@@ -67,8 +67,10 @@ TEST(StageLines, StageAndUnstageChosenLines) {
       {"last line", "a\nb\nc\n", "a\nb\nC\n", {"c"}, "a\nb\n"},
       {"no final newline", "a\nb", "a\nb\nc", {"b", "b\n"}, "a\nb\n"},
       {"no final newline, both", "a\nb", "a\nb\nc", {"b", "c"}, "a\nb\nc"},
-      {"adjacent hunks", "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n",
-       "1\nx\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\ny\n16\n", {"15", "y"},
+      {"adjacent hunks",
+       "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\n15\n16\n",
+       "1\nx\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\ny\n16\n",
+       {"15", "y"},
        "1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13\n14\ny\n16\n"},
   };
   for (const LineCase& c : cases) {
@@ -122,8 +124,9 @@ TEST(StageLines, UnstageAndDiscardSomeLines) {
 }
 
 TEST(StageLines, NamesGitQuotesAreStagedLineByLine) {
-  for (const std::string& name : std::vector<std::string>{std::string("tab\tname"), std::string("quote\"back\\slash"),
-                                 std::string("new\nline"), std::string("star*[x]?")}) {
+  for (const std::string& name :
+       std::vector<std::string>{std::string("tab\tname"), std::string("quote\"back\\slash"),
+                                std::string("new\nline"), std::string("star*[x]?")}) {
     SCOPED_TRACE(name);
     GitRepo repo;
     repo.commit_file("other", "o\n", "base");
@@ -201,8 +204,8 @@ TEST(StageLines, DiscardAWholeDeletedFile) {
   repo.commit_file("gone.txt", "1\n2\n", "base");
   std::filesystem::remove(repo.root() / "gone.txt");
   DiffSnapshot deleted = snapshot_of(repo, "gone.txt", DiffKind::Unstaged);
-  auto result = await_task(apply_lines(repo.root(), deleted, patch::all_selection(*deleted.diff),
-                                       LineAction::Discard));
+  auto result = await_task(
+      apply_lines(repo.root(), deleted, patch::all_selection(*deleted.diff), LineAction::Discard));
   ASSERT_TRUE(result) << result.error().to_string();
   EXPECT_EQ(repo.read("gone.txt"), "1\n2\n");
   // The patch file is gone from the git directory afterwards.

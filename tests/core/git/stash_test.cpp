@@ -40,7 +40,8 @@ TEST(Stash, ListVerifyAndDrop) {
   EXPECT_FALSE(entries->at(1).untracked);
 
   std::string upper = entries->at(0).hash;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  for (char& c : upper)
+    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   EXPECT_TRUE(await_task(verify(repo.root(), 0, upper)).error().is<CoreError::ChangedOnDisk>());
   EXPECT_EQ(await_task(verify(repo.root(), 0, "abc")).error().to_string(),
             "invalid argument: invalid commit: abc");

@@ -20,19 +20,20 @@ std::string nul_joined(std::initializer_list<std::string_view> records) {
 }
 
 TEST(ParseStatus, FreshRepositoryWithOneUntrackedFile) {
-  auto parsed = parse_status_v2(nul_joined({"# branch.oid (initial)", "# branch.head main", "? a.txt"}));
+  auto parsed =
+      parse_status_v2(nul_joined({"# branch.oid (initial)", "# branch.head main", "? a.txt"}));
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->branch, (BranchInfo{"main", std::nullopt, std::nullopt, 0, 0}));
   ASSERT_EQ(parsed->entries.size(), 1u);
-  EXPECT_EQ(parsed->entries[0],
-            (StatusEntry{"a.txt", std::nullopt, std::nullopt, std::nullopt, ChangeKind::Untracked}));
+  EXPECT_EQ(parsed->entries[0], (StatusEntry{"a.txt", std::nullopt, std::nullopt, std::nullopt,
+                                             ChangeKind::Untracked}));
 }
 
 TEST(ParseStatus, Headers) {
   const std::string id(40, 'c');
-  auto parsed = parse_status_v2(nul_joined({"# branch.oid " + id, "# branch.head (detached)",
-                                            "# branch.upstream origin/x y", "# branch.ab +3 -0",
-                                            "# stash 2"}));
+  auto parsed = parse_status_v2(
+      nul_joined({"# branch.oid " + id, "# branch.head (detached)", "# branch.upstream origin/x y",
+                  "# branch.ab +3 -0", "# stash 2"}));
   ASSERT_TRUE(parsed);
   EXPECT_EQ(parsed->branch, (BranchInfo{std::nullopt, std::string(10, 'c'), "origin/x y", 3, 0}));
   parsed = parse_status_v2(nul_joined({"# branch.ab +x -2"}));
@@ -41,13 +42,13 @@ TEST(ParseStatus, Headers) {
 }
 
 TEST(ParseStatus, Records) {
-  auto parsed = parse_status_v2(nul_joined(
-      {"1 .M N... 100644 100644 100644 e69d e69d a b.txt",
-       "2 R. N... 100644 100644 100644 e69d e69d R100 new.txt", "old.txt",
-       "u UU N... 100644 100644 100644 100644 e1 e2 e3 c.txt",
-       "u AU N... 100644 100644 100644 100644 e1 e2 e3 d.txt",
-       "u UD N... 100644 100644 100644 100644 e1 e2 e3 e.txt",
-       "u XY N... 100644 100644 100644 100644 e1 e2 e3 f.txt", "! build/", "? n\xff"}));
+  auto parsed = parse_status_v2(
+      nul_joined({"1 .M N... 100644 100644 100644 e69d e69d a b.txt",
+                  "2 R. N... 100644 100644 100644 e69d e69d R100 new.txt", "old.txt",
+                  "u UU N... 100644 100644 100644 100644 e1 e2 e3 c.txt",
+                  "u AU N... 100644 100644 100644 100644 e1 e2 e3 d.txt",
+                  "u UD N... 100644 100644 100644 100644 e1 e2 e3 e.txt",
+                  "u XY N... 100644 100644 100644 100644 e1 e2 e3 f.txt", "! build/", "? n\xff"}));
   ASSERT_TRUE(parsed) << parsed.error().to_string();
   const std::vector<StatusEntry> expected{
       {"a b.txt", std::nullopt, std::nullopt, std::nullopt, ChangeKind::Modified},
@@ -76,8 +77,10 @@ TEST(ParseStatus, MalformedRecordsRejectTheWholeOutput) {
   };
   const std::vector<Case> cases{
       {nul_joined({"? ok", long_record}), long_record.substr(0, 80)},
-      {nul_joined({"1 .M N... 100644 100644 100644 e69d e69d"}), "1 .M N... 100644 100644 100644 e69d e69d"},
-      {nul_joined({"1 M N... 100644 100644 100644 e69d e69d a"}), "1 M N... 100644 100644 100644 e69d e69d a"},
+      {nul_joined({"1 .M N... 100644 100644 100644 e69d e69d"}),
+       "1 .M N... 100644 100644 100644 e69d e69d"},
+      {nul_joined({"1 M N... 100644 100644 100644 e69d e69d a"}),
+       "1 M N... 100644 100644 100644 e69d e69d a"},
       {nul_joined({"u UU N... 1 2 3 4 h1 h2 h3"}), "u UU N... 1 2 3 4 h1 h2 h3"},
       {nul_joined({"?"}), "?"},
   };
@@ -140,7 +143,8 @@ TEST(Status, ConflictsFromARealMerge) {
 TEST(Status, CutsTheListAfterFiveThousandEntries) {
   for (const std::size_t count : {std::size_t{5000}, std::size_t{5001}}) {
     GitRepo repo;
-    for (std::size_t i = 0; i < count; ++i) repo.write("f" + std::to_string(i), "");
+    for (std::size_t i = 0; i < count; ++i)
+      repo.write("f" + std::to_string(i), "");
     auto result = await_task(git::status(repo.root()));
     ASSERT_TRUE(result) << result.error().to_string();
     EXPECT_EQ(result->entries.size(), 5000u);

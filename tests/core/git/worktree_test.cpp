@@ -76,14 +76,16 @@ TEST_F(WorktreeRepo, ListAndQueries) {
             "invalid argument: invalid branch name: ..");
   EXPECT_TRUE(await_task(is_ancestor(repo_.root(), base_, "HEAD")).value());
   EXPECT_FALSE(await_task(is_ancestor(repo_.root(), "HEAD", base_)).value());
-  EXPECT_TRUE(await_task(is_ancestor(repo_.root(), "nope", "HEAD")).error().is<CoreError::ToolFailed>());
+  EXPECT_TRUE(
+      await_task(is_ancestor(repo_.root(), "nope", "HEAD")).error().is<CoreError::ToolFailed>());
   EXPECT_EQ(await_task(count_between(linked_, base_, "HEAD")).value(), 1u);
   EXPECT_EQ(await_task(git_dir(linked_)).value(), repo_.root() / ".git/worktrees/linked");
 }
 
 TEST_F(WorktreeRepo, DirtAndChanges) {
   test::git_in(linked_, {"mv", "f", "g"});
-  for (int i = 0; i < 20; ++i) std::ofstream(linked_ / ("b" + std::to_string(i) + ".o")) << "";
+  for (int i = 0; i < 20; ++i)
+    std::ofstream(linked_ / ("b" + std::to_string(i) + ".o")) << "";
   std::ofstream(linked_ / "new.txt") << "n";
   auto state = await_task(dirt(linked_));
   ASSERT_TRUE(state) << state.error().to_string();
@@ -117,9 +119,9 @@ TEST_F(WorktreeRepo, RemovalRefusals) {
             "invalid argument: " + stray.string() + " is not a worktree of this repository");
   EXPECT_TRUE(await_task(remove(repo_.root(), repo_.tree().path() / "absent", no_lease_)));
   HeldLease held;
-  EXPECT_EQ(await_task(remove(repo_.root(), linked_, held)).error().to_string(),
-            "invalid argument: an agent is running in " + linked_.string() +
-                "; end its session first");
+  EXPECT_EQ(
+      await_task(remove(repo_.root(), linked_, held)).error().to_string(),
+      "invalid argument: an agent is running in " + linked_.string() + "; end its session first");
   std::ofstream(linked_ / "build.o") << "";
   std::ofstream(linked_ / "u.txt") << "";
   EXPECT_EQ(await_task(remove(repo_.root(), linked_, no_lease_)).error().to_string(),
@@ -127,8 +129,9 @@ TEST_F(WorktreeRepo, RemovalRefusals) {
                 " has uncommitted changes (0 changed, 1 untracked); commit or discard them first");
   std::filesystem::remove(linked_ / "u.txt");
   repo_.git({"worktree", "lock", linked_.string()});
-  EXPECT_EQ(await_task(remove(repo_.root(), linked_, no_lease_)).error().to_string(),
-            "invalid argument: " + linked_.string() + " is locked in Git (git worktree unlock first)");
+  EXPECT_EQ(
+      await_task(remove(repo_.root(), linked_, no_lease_)).error().to_string(),
+      "invalid argument: " + linked_.string() + " is locked in Git (git worktree unlock first)");
   repo_.git({"worktree", "unlock", linked_.string()});
   ASSERT_TRUE(await_task(remove(repo_.root(), linked_, no_lease_)));
   EXPECT_FALSE(std::filesystem::exists(linked_));
