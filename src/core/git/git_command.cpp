@@ -75,7 +75,9 @@ asio::awaitable<Result<std::filesystem::path>> git_dir(std::filesystem::path roo
   ToolCommand output_command = git(root).args({"rev-parse", "--absolute-git-dir"});
   auto output = co_await std::move(output_command).run();
   if (!output) co_return fail(output.error());
-  co_return std::filesystem::path(lossy_trimmed(output->stdout_bytes));
+  // The path is kept as git's bytes: a lossy decoding would name another
+  // folder when the path is not UTF-8.
+  co_return std::filesystem::path(std::string(trim_ascii_space(output->stdout_bytes)));
 }
 
 asio::awaitable<Result<std::optional<std::filesystem::path>>> repo_root(std::filesystem::path dir) {

@@ -13,6 +13,14 @@ std::string lossy_trimmed(std::string_view bytes) {
   return std::string(unicode::trim_white_space(text));
 }
 
+std::string_view trim_ascii_space(std::string_view bytes) {
+  constexpr std::string_view kSpace = " \t\n\r\v\f";
+  const auto start = bytes.find_first_not_of(kSpace);
+  if (start == std::string_view::npos) return {};
+  const auto end = bytes.find_last_not_of(kSpace);
+  return bytes.substr(start, end - start + 1);
+}
+
 std::optional<std::uint64_t> parse_u64(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return std::nullopt;

@@ -15,6 +15,10 @@ namespace vem::core::git {
 // space at both ends.
 std::string lossy_trimmed(std::string_view bytes);
 
+// The bytes without ASCII white space at both ends, not decoded: for paths
+// git prints, which name files byte for byte whether they are UTF-8 or not.
+std::string_view trim_ascii_space(std::string_view bytes);
+
 // A signed decimal number with an optional leading "+" or "-"; none for an
 // empty text, a lone sign, other characters or an overflow.
 std::optional<std::int64_t> parse_i64(std::string_view text);

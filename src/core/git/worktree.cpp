@@ -100,7 +100,7 @@ asio::awaitable<Result<std::filesystem::path>> git_dir(std::filesystem::path fol
   ToolCommand command = git(folder).args({"rev-parse", "--absolute-git-dir"});
   auto output = co_await std::move(command).run();
   if (!output) co_return fail(output.error());
-  std::string dir = lossy_trimmed(output->stdout_bytes);
+  std::string dir(trim_ascii_space(output->stdout_bytes));
   if (!starts_with(dir, "/")) {
     co_return fail(CoreError::Message{"git gave a relative Git directory"});
   }

@@ -198,7 +198,8 @@ TEST(LogPage, GraphOfARepositoryWithMerges) {
   ASSERT_EQ(page->size(), 4u);
   graph::GraphBuilder builder;
   std::vector<graph::GraphRow> rows;
-  for (const LogCommit& commit : *page) rows.push_back(builder.push(commit.hash, commit.parents));
+  for (const LogCommit& commit : *page)
+    rows.push_back(builder.push(commit.hash, commit.parents));
   EXPECT_EQ((*page)[0].parents.size(), 2u);
   EXPECT_EQ(rows[0].width(), 2u);
   EXPECT_EQ(rows[0].segments.size(), 2u);

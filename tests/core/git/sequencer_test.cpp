@@ -95,7 +95,9 @@ TEST(Sequencer, RebaseContinueStopsOnTheNextConflict) {
 }
 
 TEST(Sequencer, InteractiveRebaseWithTwoRewords) {
-  GitRepo repo;
+  // A folder name that is not UTF-8: the sequence editor command must still
+  // name the plan file byte for byte.
+  GitRepo repo("bytes-\xff-here");
   repo.commit_file("a", "1\n", "base");
   const std::string one = repo.commit_file("b", "1\n", "one");
   const std::string two = repo.commit_file("c", "1\n", "two");
