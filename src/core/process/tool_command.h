@@ -62,6 +62,11 @@ class ToolCommand {
   const std::string& name() const { return name_; }
   const std::filesystem::path& program() const { return program_; }
   std::chrono::nanoseconds timeout_limit() const { return timeout_; }
+  // What the builders set, for callers that check a command before it runs.
+  // Secret values are not offered here.
+  const std::vector<std::string>& arguments() const { return args_; }
+  const std::vector<std::pair<std::string, std::string>>& environment() const { return env_; }
+  const std::optional<std::filesystem::path>& working_dir() const { return cwd_; }
 
   // The operating-system command, not yet started: standard input from the
   // null device, standard output and error piped.
