@@ -46,7 +46,7 @@ bool expand(std::string_view pattern, std::vector<std::string>& out) {
     } else if (c == ',' && depth == 1) {
       commas.push_back(i);
     } else if (c == '}') {
-      if (depth == 0) return false;
+      if (depth == 0) continue;  // a lone closing brace is a plain character
       if (--depth == 0) {
         const auto head = pattern.substr(0, open);
         const auto tail = pattern.substr(i + 1);
