@@ -133,6 +133,7 @@ Capabilities Capabilities::from_initialize(const json::Value& result) {
   }
   if (const auto* provider = member(caps, "semanticTokensProvider"))
     out.semantic_tokens = semantic::Provider::from_options(*provider);
+  out.file_operations = file_ops::FileOperations::from_capabilities(caps);
   return out;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/json/value.h"
+#include "core/lsp/file_ops.h"
 #include "core/lsp/position_encoding.h"
 #include "core/lsp/semantic_provider.h"
 
@@ -54,6 +55,8 @@ struct Capabilities {
   bool call_hierarchy = false;
   std::vector<char32_t> on_type_triggers;  // at most 16; empty: not offered
   std::vector<std::string> commands;
+  // The file operations the server wants to hear of.
+  file_ops::FileOperations file_operations;
   // The whole initialize result, for merging registered options into it and
   // for the server's version in the status list.
   json::Value raw;

@@ -78,6 +78,7 @@ std::optional<LspGlob> LspGlob::compile(std::string_view pattern, bool ignore_ca
   const std::string text = ignore_case ? ascii_lower(pattern) : std::string(pattern);
   if (!expand(text, patterns)) return std::nullopt;
   LspGlob glob;
+  glob.pattern_ = std::string(pattern);
   glob.ignore_case_ = ignore_case;
   for (const auto& one : patterns) {
     auto compiled = search::Glob::compile(without_leading_slash(one));

@@ -28,7 +28,13 @@ class LspGlob {
 
   bool matches(std::string_view path) const;
 
+  // Globs compiled from the same pattern with the same case rule are equal.
+  friend bool operator==(const LspGlob& a, const LspGlob& b) {
+    return a.pattern_ == b.pattern_ && a.ignore_case_ == b.ignore_case_;
+  }
+
  private:
+  std::string pattern_;
   std::vector<search::Glob> alternatives_;
   bool ignore_case_ = false;
 };
