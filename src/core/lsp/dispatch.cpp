@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string_view>
 
+#include <fmt/format.h>
+
 #include "core/lsp/registration.h"
 #include "core/lsp/types/json_access.h"
 
@@ -209,7 +211,7 @@ std::optional<std::string> progress_text(const json::Value& value) {
   }
   if (const auto* percentage = member(value, "percentage")) {
     if (const auto number = percentage->if_uint64())
-      text += " " + std::to_string(std::min<std::uint64_t>(*number, 100)) + "%";
+      text += fmt::format(" {}%", std::min<std::uint64_t>(*number, 100));
   }
   return text;
 }

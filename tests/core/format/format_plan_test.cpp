@@ -82,7 +82,7 @@ TEST_F(Formatters, SettingsOverrideTheTable) {
   formatters["rust"].args = std::vector<std::string>{"--x"};
   EXPECT_EQ(plan("rust").name, "rustfmt");
   EXPECT_EQ(plan("rust").args, std::vector<std::string>{"--x"});
-  for (const auto [seconds, expected] : {std::pair{0, 1}, {1000, 300}}) {
+  for (const auto& [seconds, expected] : {std::pair{0, 1}, {1000, 300}}) {
     formatters["go"] = FormatterConfig{};
     formatters["go"].timeout_seconds = seconds;
     EXPECT_EQ(plan("go").timeout, std::chrono::seconds(expected));

@@ -14,7 +14,7 @@ using namespace std::chrono_literals;
 TEST(CrashHistory, RestartsWithBackOffThenStops) {
   const Instant start{};
   CrashHistory history;
-  for (const auto [at, delay] : {std::pair{0s, 1s}, {10s, 2s}, {20s, 4s}}) {
+  for (const auto& [at, delay] : {std::pair{0s, 1s}, {10s, 2s}, {20s, 4s}}) {
     const auto decision = history.record(start + at, "taplo", 1, std::nullopt, "");
     ASSERT_TRUE(decision.restart_at);
     EXPECT_EQ(*decision.restart_at, start + at + delay);
