@@ -97,10 +97,19 @@ std::optional<Signature> signature(const json::Value& element, const json::Value
   out.label = *label;
   const json::Value* active = member(element, "activeParameter");
   if (active == nullptr) active = top_active;
-  const auto index = active == nullptr ? std::nullopt : active->if_uint64();
+  // A plain index, not an optional one: g++ 12 at -O3 thinks the optional's
+  // value may be read uninitialized here.
+  std::uint64_t index = 0;
+  bool has_index = false;
+  if (active != nullptr) {
+    if (const auto number = active->if_uint64()) {
+      index = *number;
+      has_index = true;
+    }
+  }
   const auto* parameters = array_at(element, "parameters");
-  if (index && parameters != nullptr && *index < parameters->size()) {
-    const auto& parameter = (*parameters)[*index];
+  if (has_index && parameters != nullptr && index < parameters->size()) {
+    const auto& parameter = (*parameters)[static_cast<std::size_t>(index)];
     if (const auto* place = member(parameter, "label")) {
       if (const auto* offsets = place->if_array(); offsets != nullptr && offsets->size() >= 2) {
         const auto start = (*offsets)[0].if_uint64();
