@@ -45,9 +45,9 @@ class Shared;
 class Client {
  public:
   // Spawns the server on the runtime (the seam to the window's asynchronous
-  // runtime: any Asio executor whose threads keep running), queues the
-  // initialize request and starts the tasks. Events reach `sink` on the
-  // runtime's threads.
+  // runtime: any Asio executor whose threads keep running, and which outlives
+  // its clients), queues the initialize request and starts the tasks. Events
+  // reach `sink` on the runtime's threads.
   static Result<Client> start(const asio::any_io_executor& runtime, Launch launch, EventSink sink,
                               ClientTimeouts timeouts = {});
 
