@@ -82,6 +82,15 @@ void AsyncChild::kill() {
   if (pid_ > 0 && !status_) ::kill(pid_, SIGKILL);
 }
 
+asio::awaitable<Status> AsyncChild::ended() {
+  if (status_) co_return Status{};
+  if (pid_ <= 0 || !pidfd_) co_return fail(CoreError::from_errno(ECHILD));
+  auto [ec] = co_await pidfd_->async_wait(asio::posix::descriptor_base::wait_read,
+                                          asio::experimental::as_tuple(asio::use_awaitable));
+  if (ec) co_return fail(CoreError::from_error_code(ec));
+  co_return Status{};
+}
+
 asio::awaitable<Result<ExitStatus>> AsyncChild::wait() {
   if (status_) co_return *status_;
   if (pid_ <= 0 || !pidfd_) co_return fail(CoreError::from_errno(ECHILD));

@@ -41,6 +41,11 @@ class AsyncChild {
 
   // SIGKILL to the child itself; nothing once it has been reaped.
   void kill();
+  // Completes when the child has ended, without reaping it: until wait()
+  // reaps it, its process id and group id stay taken, so its group can still
+  // be signalled without hitting a process that took the number over.
+  asio::awaitable<Status> ended();
+
   // Completes when the child has ended, and reaps it.
   asio::awaitable<Result<ExitStatus>> wait();
 
