@@ -41,4 +41,27 @@ std::string drag_label(std::span<const std::string> paths, const std::optional<s
   return fmt::format("{} {} to {}", copy ? "Copy" : "Move", entries, folder);
 }
 
+Effect rest_on(DragHover& hover, Explorer& explorer, const std::optional<std::string>& target,
+               Instant now) {
+  if (!target || target->empty() || explorer.is_expanded(*target)) {
+    hover.folder.reset();
+    return Effect::nothing();
+  }
+  if (hover.folder != target) {
+    hover.folder = target;
+    hover.since = now;
+    return Effect::nothing();
+  }
+  if (now - hover.since < kAutoExpandDelay) return Effect::nothing();
+  hover.folder.reset();
+  return explorer.set_expanded(*target, true);
+}
+
+float auto_scroll_step(float x, float y, float left, float top, float bottom) {
+  if (x < left) return 0.0f;
+  if (y < top + kAutoScrollBand) return -kAutoScrollStep;
+  if (y > bottom - kAutoScrollBand) return kAutoScrollStep;
+  return 0.0f;
+}
+
 }  // namespace vem::workbench::explorer

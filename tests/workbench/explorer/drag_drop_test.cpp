@@ -65,3 +65,37 @@ TEST(DragLabel, NamesTheEntriesAndWhatTheDropDoes) {
 
 }  // namespace
 }  // namespace vem::workbench::explorer
+
+namespace vem::workbench::explorer {
+namespace {
+
+TEST(DragHover, RestingOnACollapsedFolderOpensItAfterTheDelay) {
+  using std::chrono::milliseconds;
+  Explorer explorer;
+  test::list(explorer, "", {test::folder("a"), test::folder("b")});
+  DragHover hover;
+  const Instant t0{};
+  const std::optional<std::string> a = "a";
+  const std::optional<std::string> b = "b";
+  EXPECT_EQ(rest_on(hover, explorer, a, t0), Effect::nothing());
+  EXPECT_EQ(rest_on(hover, explorer, a, t0 + milliseconds(600)), Effect::nothing());
+  EXPECT_EQ(rest_on(hover, explorer, b, t0 + milliseconds(650)), Effect::nothing());  // restarts
+  EXPECT_EQ(rest_on(hover, explorer, b, t0 + milliseconds(1300)), Effect::nothing());
+  EXPECT_EQ(rest_on(hover, explorer, b, t0 + milliseconds(1350)), Effect::list({"b"}));
+  EXPECT_TRUE(explorer.is_expanded("b"));
+  EXPECT_FALSE(hover.folder);
+  // An expanded folder is never toggled back, the root never hovered.
+  EXPECT_EQ(rest_on(hover, explorer, b, t0 + milliseconds(5000)), Effect::nothing());
+  EXPECT_EQ(rest_on(hover, explorer, std::string(""), t0), Effect::nothing());
+  EXPECT_FALSE(hover.folder);
+}
+
+TEST(DragHover, ScrollsNearTheEdgesOfTheTree) {
+  EXPECT_EQ(auto_scroll_step(10, 105, 0, 100, 400), -kAutoScrollStep);
+  EXPECT_EQ(auto_scroll_step(10, 390, 0, 100, 400), kAutoScrollStep);
+  EXPECT_EQ(auto_scroll_step(10, 200, 0, 100, 400), 0.0f);
+  EXPECT_EQ(auto_scroll_step(-1, 105, 0, 100, 400), 0.0f);
+}
+
+}  // namespace
+}  // namespace vem::workbench::explorer

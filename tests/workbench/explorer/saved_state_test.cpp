@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "workbench/explorer/explorer.h"
+#include "workbench/explorer/explorer_snapshot.h"
 #include "workbench/explorer/model_builder.h"
 
 namespace vem::workbench::explorer {
@@ -73,6 +74,41 @@ TEST(Reveal, APathThatDoesNotExistIsGivenUpOnceNothingIsPending) {
   list(explorer, "a", {});
   EXPECT_EQ(explorer.take_reveal(), std::nullopt);
   EXPECT_FALSE(explorer.reveal);
+}
+
+}  // namespace
+}  // namespace vem::workbench::explorer
+
+namespace vem::workbench::explorer {
+namespace {
+
+TEST(Snapshot, KeepsTheFirstFoldersAndSelectionsInTextOrder) {
+  Explorer explorer;
+  for (int i = 0; i < 3000; ++i) {
+    explorer.expanded.insert("d" + std::to_string(10000 + i));
+    explorer.selected.insert("s" + std::to_string(10000 + i));
+  }
+  explorer.focus = "s10005";
+  const auto state = explorer_snapshot(explorer);
+  ASSERT_EQ(state.expanded.size(), kSavedExpandedCap);
+  EXPECT_EQ(state.expanded.front(), "d10000");
+  EXPECT_EQ(state.expanded.back(), "d11999");
+  ASSERT_EQ(state.selected.size(), kSavedSelectedCap);
+  EXPECT_EQ(state.selected.back(), "s10199");
+  EXPECT_EQ(state.focus, explorer.focus);
+
+  Explorer again;
+  EXPECT_EQ(restore_explorer(again, state).folders.size(), kSavedExpandedCap);
+  EXPECT_EQ(again.focus, std::optional<std::string>("s10005"));
+}
+
+TEST(Snapshot, RevealInTreeRemovesTheFilter) {
+  Explorer explorer;
+  test::list(explorer, "", {test::file("f")});
+  explorer.set_filter(ExplorerFilter{"x", {}, false, false});
+  EXPECT_EQ(reveal_in_tree(explorer, "f"), Effect::nothing());
+  EXPECT_FALSE(explorer.filter);
+  EXPECT_EQ(explorer.take_reveal(), std::optional<std::size_t>(0));
 }
 
 }  // namespace
