@@ -36,12 +36,12 @@ std::optional<std::string> set_explorer_filter(Explorer* explorer, std::string_v
     return std::nullopt;
   }
   if (catalog == nullptr) return std::string(kFilterNotReady);
-  ExplorerFilter filter;
+  MatchingFiles collected;
   {
     const auto reader = catalog->read();
-    filter = filter_from_catalog(*reader, query);
+    collected = collect_matching_files(*reader, query);
   }
-  if (explorer != nullptr) explorer->set_filter(std::move(filter));
+  if (explorer != nullptr) explorer->set_filter(filter_from_files(std::move(collected), query));
   return std::nullopt;
 }
 

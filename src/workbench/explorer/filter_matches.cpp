@@ -12,26 +12,32 @@ std::string filter_query(std::string_view text) {
   return std::string(core::unicode::trim_white_space(text));
 }
 
-ExplorerFilter filter_from_catalog(const core::search::catalog::CatalogData& data,
-                                   const std::string& query) {
-  ExplorerFilter filter;
-  filter.query = query;
+MatchingFiles collect_matching_files(const core::search::catalog::CatalogData& data,
+                                     const std::string& query) {
+  MatchingFiles out;
   const std::string lower = core::unicode::to_lower(query);
-  std::vector<std::string> files;
   for (const auto& entry : data.entries) {
     if (!entry.live) continue;
     const auto file = data.file(entry);
     if (file.lower.find(lower) == std::string_view::npos) continue;
-    if (files.size() == kFilterCap) {
-      filter.truncated = true;
+    if (out.files.size() == kFilterCap) {
+      out.truncated = true;
       break;
     }
-    files.emplace_back(file.path);
+    out.files.emplace_back(file.path);
   }
-  filter.partial = !data.done;
+  out.partial = !data.done;
+  return out;
+}
 
+ExplorerFilter filter_from_files(MatchingFiles collected, const std::string& query) {
+  ExplorerFilter filter;
+  filter.query = query;
+  filter.truncated = collected.truncated;
+  filter.partial = collected.partial;
+  const std::string lower = core::unicode::to_lower(query);
   std::unordered_set<std::string> folders_added;
-  for (std::string& path : files) {
+  for (std::string& path : collected.files) {
     for (std::string folder = parent_dir(path); !folder.empty(); folder = parent_dir(folder)) {
       if (folders_added.contains(folder)) continue;
       if (core::unicode::to_lower(last_component(folder)).find(lower) == std::string::npos) {
@@ -43,6 +49,11 @@ ExplorerFilter filter_from_catalog(const core::search::catalog::CatalogData& dat
     filter.matches.push_back({std::move(path), false});
   }
   return filter;
+}
+
+ExplorerFilter filter_from_catalog(const core::search::catalog::CatalogData& data,
+                                   const std::string& query) {
+  return filter_from_files(collect_matching_files(data, query), query);
 }
 
 }  // namespace vem::workbench::explorer

@@ -1,9 +1,9 @@
 #include "workbench/explorer/explorer_window.h"
 
-#include <gtest/gtest.h>
-
 #include <atomic>
 #include <deque>
+
+#include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
 #include "workbench/explorer/model_builder.h"
