@@ -35,6 +35,11 @@ void lower_char(char32_t c, std::u32string& out) {
 std::strong_ordering compare_chars(char32_t a, char32_t b, bool case_sensitive, std::u32string& la,
                                    std::u32string& lb) {
   if (case_sensitive || a == b) return a <=> b;
+  if (a < 0xC0 && b < 0xC0) {
+    const char32_t la_one = a >= U'A' && a <= U'Z' ? a + 32 : a;
+    const char32_t lb_one = b >= U'A' && b <= U'Z' ? b + 32 : b;
+    return la_one <=> lb_one;
+  }
   lower_char(a, la);
   lower_char(b, lb);
   return la <=> lb;
@@ -75,6 +80,16 @@ std::strong_ordering natural_walk(std::string_view a, std::string_view b, bool c
       if (digits != 0) return digits;
       i = ei;
       j = ej;
+      continue;
+    }
+    const auto byte_a = static_cast<unsigned char>(a[i]);
+    const auto byte_b = static_cast<unsigned char>(b[j]);
+    if (byte_a < 0x80 && byte_b < 0x80) {
+      // ASCII needs no decoding and no table.
+      const auto order = compare_chars(byte_a, byte_b, case_sensitive, la, lb);
+      if (order != 0) return order;
+      ++i;
+      ++j;
       continue;
     }
     const auto ca = decode_utf8(a, i);
