@@ -110,8 +110,7 @@ ExplorerAction explorer_execute(CommandId command, ExplorerCommandContext& conte
       return action::FocusFilter{};
     case CommandId::ExplorerCancelOperation:
       return action::CancelFileOperation{};
-    case CommandId::ExplorerReload:
-    {
+    case CommandId::ExplorerReload: {
       if (explorer == nullptr) return action::None{};
       std::vector<std::string> folders = explorer->relist_all();
       if (folders.empty()) return action::None{};

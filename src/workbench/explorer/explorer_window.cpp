@@ -1,5 +1,7 @@
 #include "workbench/explorer/explorer_window.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 #include "workbench/explorer/filter_matches.h"
@@ -43,6 +45,16 @@ std::optional<std::string> set_explorer_filter(Explorer* explorer, std::string_v
   }
   if (explorer != nullptr) explorer->set_filter(filter_from_files(std::move(collected), query));
   return std::nullopt;
+}
+
+bool batch_for_explorer(std::string_view batch_workspace_id, std::string_view open_workspace_id,
+                        std::span<const std::string> paths, bool rescan, bool git_changed) {
+  if (batch_workspace_id != open_workspace_id) return false;
+  if (rescan || git_changed) return true;
+  const bool only_own_state = std::all_of(paths.begin(), paths.end(), [](const std::string& p) {
+    return p == ".vemi/run.json" || p == ".vemi/workspace.json";
+  });
+  return !only_own_state;
 }
 
 bool should_auto_reveal(bool auto_reveal, bool has_explorer,

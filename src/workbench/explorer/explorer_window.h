@@ -11,13 +11,16 @@
 // - on each DirListed: receive_listing with the window's current workspace
 //   generation, push the returned notice (error level, 12 seconds), and carry
 //   out the effect;
-// - on each file-change batch of the project: Explorer::note_changes first;
+// - on each file-change batch: batch_for_explorer decides, by the batch's
+//   workspace id, whether it belongs to the open project; if so
+//   Explorer::note_changes first, before the batch's other consumers;
 //   last in each pass: Explorer::due_refresh, list its folders and fold its
 //   wait into the next wake-up;
 // - on the filter field's text: set_explorer_filter.
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +62,14 @@ inline constexpr std::string_view kFilterNotReady =
 // explorer (dropped without one).
 std::optional<std::string> set_explorer_filter(Explorer* explorer, std::string_view text,
                                                const core::search::catalog::Catalog* catalog);
+
+// Whether a file-change batch reaches the explorer: only a batch of the open
+// workspace (by id, so a batch for a folder closed and opened again since is
+// dropped), and not one that only reports the project's own local state
+// files (".vemi/run.json", ".vemi/workspace.json") without a rescan or git
+// change.
+bool batch_for_explorer(std::string_view batch_workspace_id, std::string_view open_workspace_id,
+                        std::span<const std::string> paths, bool rescan, bool git_changed);
 
 // Whether the automatic reveal runs for the active document this pass:
 // the setting is on, the window has an explorer, the active tab is a document

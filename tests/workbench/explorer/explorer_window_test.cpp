@@ -131,6 +131,17 @@ TEST_F(ExplorerOnDisk, TheFilterNeedsACatalogueAndMatchesItsFiles) {
   EXPECT_EQ(set_explorer_filter(nullptr, "main", &catalog), std::nullopt);
 }
 
+TEST(ChangeBatches, OnlyTheOpenWorkspaceAndNotItsOwnStateFiles) {
+  const Paths own = {".vemi/run.json", ".vemi/workspace.json"};
+  const Paths mixed = {".vemi/run.json", "src/a.rs"};
+  EXPECT_FALSE(batch_for_explorer("old-id", "new-id", mixed, false, false));
+  EXPECT_TRUE(batch_for_explorer("id", "id", mixed, false, false));
+  EXPECT_FALSE(batch_for_explorer("id", "id", own, false, false));
+  EXPECT_TRUE(batch_for_explorer("id", "id", own, true, false));
+  EXPECT_TRUE(batch_for_explorer("id", "id", own, false, true));
+  EXPECT_FALSE(batch_for_explorer("id", "id", {}, false, false));
+}
+
 TEST(AutoReveal, RunsOncePerNewActiveDocument) {
   const std::optional<std::string> doc = "src/a.rs";
   EXPECT_TRUE(should_auto_reveal(true, true, doc, std::nullopt));
