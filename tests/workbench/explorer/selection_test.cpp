@@ -159,3 +159,38 @@ TEST_F(Selection, ActivateOpensFilesTogglesFoldersAndIgnoresBrokenLinks) {
 
 }  // namespace
 }  // namespace vem::workbench::explorer
+
+namespace vem::workbench::explorer {
+namespace {
+
+TEST(SelectionCompact, LeftOnAChainRowGoesToTheChainsParent) {
+  Explorer explorer;
+  explorer.set_view(true, true, true);
+  test::list(explorer, "", {test::folder("a"), test::folder("x")});
+  explorer.set_expanded("a", true);
+  test::list(explorer, "a", {test::folder("a/b")});
+  test::list(explorer, "a/b", {test::file("a/b/f")});
+  ASSERT_EQ(explorer.visible_rows().at(0).label(), "a/b");
+  explorer.select(std::string("a/b"));
+  explorer.set_expanded("a/b", false);
+  // The collapsed chain row a/b starts at the top-level a: the focus stays.
+  EXPECT_EQ(explorer.key_with(NavKey::Left, 1, false).second, 0u);
+  EXPECT_EQ(explorer.focus, std::optional<std::string>("a/b"));
+
+  explorer.set_expanded("x", true);
+  test::list(explorer, "x", {test::folder("x/a"), test::file("x/file")});
+  test::list(explorer, "x/a", {test::folder("x/a/b")});
+  test::list(explorer, "x/a/b", {test::file("x/a/b/g"), test::file("x/a/b/h")});
+  explorer.set_expanded("x/a", true);  // opens the chain x/a/b with it
+  explorer.select(std::string("x/a/b/g"));
+  ASSERT_EQ(explorer.visible_rows().at(2).label(), "a/b");
+  explorer.key_with(NavKey::Left, 1, false);  // to the chain row x/a/b
+  EXPECT_EQ(explorer.focus, std::optional<std::string>("x/a/b"));
+  explorer.key_with(NavKey::Left, 1, false);  // collapses it
+  EXPECT_FALSE(explorer.is_expanded("x/a/b"));
+  explorer.key_with(NavKey::Left, 1, false);  // the chain starts at x/a: its parent x
+  EXPECT_EQ(explorer.focus, std::optional<std::string>("x"));
+}
+
+}  // namespace
+}  // namespace vem::workbench::explorer
