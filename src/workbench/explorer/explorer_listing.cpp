@@ -49,7 +49,12 @@ std::optional<std::string> Explorer::apply_listing(const std::string& folder,
         return directly_here(path) && !present.contains(path);
       });
       if (focus && directly_here(*focus) && !present.contains(*focus)) {
-        focus = selected.empty() ? std::nullopt : std::optional<std::string>(*selected.begin());
+        // The first remaining path by text, so the choice does not depend on
+        // the set's hashing.
+        focus.reset();
+        for (const std::string& path : selected) {
+          if (!focus || path < *focus) focus = path;
+        }
       }
       if (anchor && directly_here(*anchor) && !present.contains(*anchor)) anchor = focus;
     }

@@ -115,8 +115,7 @@ TEST(Listing, AFirstListingDropsSavedSelectionsThatNoLongerExist) {
   explorer.restore({}, selected, std::string("gone.txt"));
   list(explorer, "", {file("here.txt"), folder("sub")});
   EXPECT_EQ(explorer.selected, (std::unordered_set<std::string>{"here.txt", "sub/deeper"}));
-  ASSERT_TRUE(explorer.focus);
-  EXPECT_TRUE(explorer.selected.contains(*explorer.focus));
+  EXPECT_EQ(explorer.focus, std::optional<std::string>("here.txt"));
   EXPECT_EQ(explorer.anchor, explorer.focus);
 }
 
