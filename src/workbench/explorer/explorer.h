@@ -128,6 +128,8 @@ class Explorer {
   // Applies one folder's listing; the error text comes back only for the root.
   std::optional<std::string> apply_listing(const std::string& folder, ListingResult result);
   Effect after_listing(const std::string& folder);
+  // Starts Expand All at `root`; continue_expand_all drives it as the
+  // listings arrive, within its budget.
   Effect expand_all(const std::string& root);
   Effect continue_expand_all(const std::string& folder);
   // Notes a batch of changed paths from the file watcher; `rescan` means the
@@ -148,6 +150,8 @@ class Explorer {
   std::vector<FilterMatch> selection();
   Effect activate(const std::string& path);
   std::pair<Effect, std::optional<std::size_t>> key_with(NavKey key, std::size_t page, bool extend);
+  // One typed character of type-ahead find: selects the next row whose name
+  // begins with what was typed within the time-out; its index, if found.
   std::optional<std::size_t> type_ahead_key(char32_t c, Instant now);
 
   // --- saved state and reveal ---
@@ -156,6 +160,8 @@ class Explorer {
   Effect restore(std::span<const std::string> saved_expanded,
                  std::span<const std::string> saved_selected,
                  const std::optional<std::string>& saved_focus);
+  // Expands the path's ancestors, selects it at once and keeps it in
+  // `reveal` until take_reveal finds its row (or nothing can bring it).
   Effect reveal_path(const std::string& path);
   std::optional<std::size_t> take_reveal();
 
@@ -175,7 +181,7 @@ class Explorer {
   std::optional<std::string> anchor;
   std::optional<std::string> reveal;
   std::optional<ExplorerFilter> filter;
-  std::optional<ExpandAll> expand_all_run;
+  std::optional<ExpandAll> expand_all_run;  // the Expand All in progress
   std::optional<Instant> changed_at;
   std::unordered_map<std::string, std::vector<DirEntry>> listings;
   std::unordered_set<std::string> expanded;
