@@ -526,13 +526,11 @@ std::optional<TextInfo> remove_small(NodeRef& ref, TextInfo& info, std::size_t a
     return removed;
   }
   Inner& in = inner_mut(ref);
+  const std::size_t width = b - a;
   std::size_t i = 0;
-  while (i + 1 < in.count && a >= in.info[i].chars) {
-    a -= in.info[i].chars;
-    b -= in.info[i].chars;
-    ++i;
-  }
-  const std::optional<TextInfo> removed = remove_small(in.child[i], in.info[i], a, b);
+  while (i + 1 < in.count && a >= in.info[i].chars)
+    a -= in.info[i++].chars;
+  const std::optional<TextInfo> removed = remove_small(in.child[i], in.info[i], a, a + width);
   if (!removed) return std::nullopt;
   info -= *removed;
   if (underfull(in.child[i], in.info[i])) fix_child(in, i);
