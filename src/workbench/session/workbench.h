@@ -59,7 +59,8 @@ struct Pending {
   std::set<std::string> awaiting;
 };
 
-// The subsystems' parts of the window; defaults do nothing.
+// The subsystems' parts of the window; defaults do nothing, except that the
+// project's files are watched for real.
 struct WindowParts {
   std::shared_ptr<Documents> documents = std::make_shared<Documents>();
   std::shared_ptr<AgentSessions> agents = std::make_shared<AgentSessions>();
