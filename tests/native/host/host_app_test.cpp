@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
@@ -215,17 +216,27 @@ TEST_F(HostApp, OneTerminationSignalQuitsThroughTheLoop) {
 TEST_F(HostApp, ASecondSignalEndsAtOnceWithItsNumber) {
   auto vemi = start({});
   ASSERT_EQ(shown_windows(1).size(), 1u) << vemi->err();
-  // Stopped, the process collects both signals and handles them in order
-  // when it goes on: SIGHUP first, then SIGINT.
+  // Stopped, the process collects both signals and handles both when it goes
+  // on. Which one its threads take first is the kernel's choice: the second
+  // one handled gives the status, 128 plus its number.
   vemi->signal(SIGSTOP);
   vemi->signal(SIGHUP);
   vemi->signal(SIGINT);
   vemi->signal(SIGCONT);
-  ASSERT_EQ(vemi->wait(), 130) << vemi->err();
-  EXPECT_NE(
-      vemi->err().find("WARN vemi::lifecycle: second termination signal: ending now signal=2"),
-      std::string::npos)
-      << vemi->err();
+  const std::optional<int> ended = vemi->wait();
+  ASSERT_TRUE(ended.has_value()) << vemi->err();
+  const int status = *ended;
+  ASSERT_TRUE(status == 128 + SIGHUP || status == 128 + SIGINT) << status << "\n" << vemi->err();
+  const int second = status - 128;
+  const int first = second == SIGHUP ? SIGINT : SIGHUP;
+  const std::string log = vemi->err();
+  const std::size_t quitting =
+      log.find(fmt::format("INFO vemi::lifecycle: termination signal: quitting signal={}", first));
+  const std::size_t ending = log.find(
+      fmt::format("WARN vemi::lifecycle: second termination signal: ending now signal={}", second));
+  ASSERT_NE(quitting, std::string::npos) << log;
+  ASSERT_NE(ending, std::string::npos) << log;
+  EXPECT_LT(quitting, ending);
   // The runtime directory is removed on this path too.
   EXPECT_EQ(instances(), 0u);
 }
