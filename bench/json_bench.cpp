@@ -1,7 +1,13 @@
 // Strict load (parse and typed read) and pretty save of a large generated record, in
 // the shape of the program's project state: arrays of nested records, optional
-// keys, a data-keyed map and floats.
+// keys, a data-keyed map and floats. Each is timed beside nlohmann-json doing
+// the same work on the same bytes (its tree parse with the same typed read;
+// its tree built from the same record and dumped with an indent) in the
+// same iteration, and prints "ratio", this side's time over nlohmann's.
+// Both sides' results are checked first: both reads give the record that
+// was written, and both saved texts read back as it.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -9,6 +15,7 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
 
 #include "core/json/read.h"
 #include "core/json/write.h"
@@ -21,6 +28,7 @@ using vem::core::Status;
 struct Cursor {
   std::uint32_t line = 0;
   std::uint32_t column = 0;
+  friend bool operator==(const Cursor&, const Cursor&) = default;
 };
 
 Status read_json(const json::Node& node, Cursor& out) {
@@ -43,6 +51,7 @@ struct Tab {
   std::vector<std::uint32_t> folds;
   std::optional<std::string> label;
   float scroll = 0;
+  friend bool operator==(const Tab&, const Tab&) = default;
 };
 
 Status read_json(const json::Node& node, Tab& out) {
@@ -71,7 +80,64 @@ struct State {
   std::uint32_t version = 1;
   std::vector<Tab> tabs;
   std::map<std::string, std::vector<std::string>> history;
+  friend bool operator==(const State&, const State&) = default;
 };
+
+// The same record through nlohmann-json's own conversions.
+void from_json(const nlohmann::json& node, Cursor& out) {
+  node.at("line").get_to(out.line);
+  node.at("column").get_to(out.column);
+}
+void to_json(nlohmann::json& node, const Cursor& cursor) {
+  node = {{"line", cursor.line}, {"column", cursor.column}};
+}
+void from_json(const nlohmann::json& node, Tab& out) {
+  node.at("path").get_to(out.path);
+  node.at("pinned").get_to(out.pinned);
+  node.at("cursors").get_to(out.cursors);
+  node.at("folds").get_to(out.folds);
+  if (const auto label = node.find("label"); label != node.end()) {
+    out.label = label->get<std::string>();
+  }
+  node.at("scroll").get_to(out.scroll);
+}
+void to_json(nlohmann::json& node, const Tab& tab) {
+  node = {{"path", tab.path},
+          {"pinned", tab.pinned},
+          {"cursors", tab.cursors},
+          {"folds", tab.folds},
+          {"scroll", tab.scroll}};
+  if (tab.label) node["label"] = *tab.label;
+}
+void from_json(const nlohmann::json& node, State& out) {
+  node.at("version").get_to(out.version);
+  node.at("tabs").get_to(out.tabs);
+  node.at("history").get_to(out.history);
+}
+void to_json(nlohmann::json& node, const State& state) {
+  node = {{"version", state.version}, {"tabs", state.tabs}, {"history", state.history}};
+}
+
+double seconds_of(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times `ours` and `peer` in turn in every iteration; the iteration's time
+// is ours, and "ratio" is our total time over the peer's.
+void pair(benchmark::State& bench, const auto& ours, const auto& peer) {
+  double our_total = 0;
+  double peer_total = 0;
+  for (auto _ : bench) {
+    const double mine = seconds_of(ours);
+    peer_total += seconds_of(peer);
+    our_total += mine;
+    bench.SetIterationTime(mine);
+  }
+  bench.counters["nlohmann_ms"] = 1000 * peer_total / static_cast<double>(bench.iterations());
+  bench.counters["ratio"] = our_total / peer_total;
+}
 
 Status read_json(const json::Node& node, State& out) {
   json::Record record(node, "State");
@@ -116,34 +182,44 @@ const std::string& generated_text() {
 
 void BM_StrictLoad(benchmark::State& bench) {
   const std::string& text = generated_text();
-  for (auto _ : bench) {
-    auto state = json::read<State>(text);
-    if (!state) {
-      bench.SkipWithError(state.error().to_string().c_str());
-      break;
-    }
-    benchmark::DoNotOptimize(state);
+  const State expected = generated_state();
+  auto ours = json::read<State>(text);
+  if (!ours) {
+    bench.SkipWithError(ours.error().to_string().c_str());
+    return;
   }
+  if (*ours != expected || nlohmann::json::parse(text).get<State>() != expected) {
+    bench.SkipWithError("a read differs from the record written");
+    return;
+  }
+  pair(
+      bench, [&] { benchmark::DoNotOptimize(json::read<State>(text)); },
+      [&] { benchmark::DoNotOptimize(nlohmann::json::parse(text).get<State>()); });
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
                           static_cast<std::int64_t>(text.size()));
 }
-BENCHMARK(BM_StrictLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StrictLoad)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_PrettySave(benchmark::State& bench) {
   const State state = generated_state();
-  std::size_t size = 0;
-  for (auto _ : bench) {
-    auto text = json::write(state);
-    if (!text) {
-      bench.SkipWithError(text.error().to_string().c_str());
-      break;
-    }
-    size = text->size();
-    benchmark::DoNotOptimize(text);
+  auto ours = json::write(state);
+  if (!ours) {
+    bench.SkipWithError(ours.error().to_string().c_str());
+    return;
   }
+  const std::string theirs = nlohmann::json(state).dump(2);
+  const auto our_back = json::read<State>(*ours);
+  const auto their_back = json::read<State>(theirs);
+  if (!our_back || !their_back || *our_back != state || *their_back != state) {
+    bench.SkipWithError("a saved text does not read back as the record");
+    return;
+  }
+  pair(
+      bench, [&] { benchmark::DoNotOptimize(json::write(state)); },
+      [&] { benchmark::DoNotOptimize(nlohmann::json(state).dump(2)); });
   bench.SetBytesProcessed(static_cast<std::int64_t>(bench.iterations()) *
-                          static_cast<std::int64_t>(size));
+                          static_cast<std::int64_t>(ours->size()));
 }
-BENCHMARK(BM_PrettySave)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PrettySave)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

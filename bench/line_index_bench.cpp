@@ -3,9 +3,14 @@
 // generated once into a temporary folder (1 GiB, or 256 MiB when
 // VEMI_BENCH_SMALL is set) that is removed at exit; after the first pass the
 // file is in the page cache, so both measure memory speed rather than disk.
+// The two are timed in turn in every iteration, so that a drift of the
+// machine's speed moves both, and "ratio" is the index's time over the
+// read's; the index's line count is checked against the file's own.
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -87,43 +92,71 @@ class GeneratedFiles {
 
 GeneratedFiles generated;
 
-void BM_LineIndexBuild(benchmark::State& state) {
+// The bytes of the file, read in blocks of the indexing size.
+std::int64_t read_all(const std::filesystem::path& path, char* block) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("open");
+  std::int64_t total = 0;
+  for (ssize_t n; (n = ::read(fd, block, kIndexingBlock)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) die("read");
+    total += n;
+  }
+  ::close(fd);
+  return total;
+}
+
+// The file's line count as LineIndex counts them, by counting line feeds.
+std::uint64_t lines_of(const std::filesystem::path& path, char* block) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) die("open");
+  std::uint64_t feeds = 0;
+  char last = '\n';
+  for (ssize_t n; (n = ::read(fd, block, kIndexingBlock)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) die("read");
+    feeds += static_cast<std::uint64_t>(std::count(block, block + n, '\n'));
+    last = block[n - 1];
+  }
+  ::close(fd);
+  return std::max<std::uint64_t>(feeds + (last != '\n' ? 1 : 0), 1);
+}
+
+double seconds_since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_LineIndexVsRead(benchmark::State& state) {
   const auto& path = generated.file(state.range(0));
+  const auto block = std::make_unique_for_overwrite<char[]>(kIndexingBlock);
   const std::atomic<bool> cancel{false};
+  const std::uint64_t expected = lines_of(path, block.get());
+  double index_total = 0;
+  double read_total = 0;
   for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
     auto index = LineIndex::build(path, cancel);
+    const double indexing = seconds_since(start);
     if (!index) {
       state.SkipWithError(index.error().to_string().c_str());
       return;
     }
-    benchmark::DoNotOptimize(index->lines());
-    state.counters["lines"] = static_cast<double>(index->lines());
-  }
-  state.SetBytesProcessed(state.iterations() * state.range(0));
-}
-
-void BM_SequentialRead(benchmark::State& state) {
-  const auto& path = generated.file(state.range(0));
-  const auto block = std::make_unique_for_overwrite<char[]>(kIndexingBlock);
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-      state.SkipWithError("cannot open the generated file");
+    if (index->lines() != expected) {
+      state.SkipWithError("the index counts a different number of lines");
       return;
     }
-    std::int64_t total = 0;
-    for (ssize_t n; (n = ::read(fd, block.get(), kIndexingBlock)) != 0;) {
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) break;
-      total += n;
-    }
-    ::close(fd);
-    benchmark::DoNotOptimize(total);
+    start = std::chrono::steady_clock::now();
+    benchmark::DoNotOptimize(read_all(path, block.get()));
+    read_total += seconds_since(start);
+    index_total += indexing;
+    state.SetIterationTime(indexing);
   }
+  state.counters["lines"] = static_cast<double>(expected);
+  state.counters["read_ms"] = 1000 * read_total / static_cast<double>(state.iterations());
+  state.counters["ratio"] = index_total / read_total;
   state.SetBytesProcessed(state.iterations() * state.range(0));
 }
 
-BENCHMARK(BM_SequentialRead)->Apply(file_sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LineIndexBuild)->Apply(file_sizes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LineIndexVsRead)->Apply(file_sizes)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

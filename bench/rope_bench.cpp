@@ -1,11 +1,15 @@
 // The rope against __gnu_cxx::rope<char> and std::string on the same work,
 // same seed, same positions: random single-char edits in a 10 MiB text,
-// line-start lookups at random lines, and the cost of a snapshot.
+// line-start lookups at random lines, and the cost of a snapshot. The
+// typing bursts (64 chars typed at one cursor, then 64 backspaces, at 1, 10
+// and 100 MiB) time both ropes in the same run and print "ratio", how many
+// times faster this rope is; a run whose texts end up different fails.
 //
 // Run in the release preset:
 //   cmake --preset release && cmake --build --preset release --target rope_bench
 //   build/release/bench/rope_bench
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <string>
@@ -271,6 +275,80 @@ void BM_SnapshotThenEdit_String(benchmark::State& state) {
   }
 }
 
+// ASCII source-like text of `bytes` bytes, as document() makes.
+std::string text_of(std::size_t bytes) {
+  std::mt19937 rng(kSeed);
+  std::string out;
+  out.reserve(bytes);
+  while (out.size() < bytes) {
+    const std::size_t line = 20 + rng() % 81;
+    for (std::size_t i = 0; i < line && out.size() + 1 < bytes; ++i)
+      out.push_back(static_cast<char>('a' + rng() % 26));
+    out.push_back('\n');
+  }
+  return out;
+}
+
+constexpr std::size_t kBurst = 64;
+constexpr std::size_t kBursts = 2'000;
+
+void BM_TypingBurst(benchmark::State& state) {
+  const std::string text = text_of(static_cast<std::size_t>(state.range(0)) << 20);
+  std::mt19937_64 rng(kSeed + 2);
+  std::vector<std::size_t> cursors(kBursts);
+  for (std::size_t& cursor : cursors)
+    cursor = rng() % text.size();
+  const char* typed = "for (int i = 0; i < count; ++i) { total += values[i] * scale; }\n";
+
+  Rope ours(text);
+  GnuRope theirs(text.data(), text.size());
+  // A burst of one rope: type at the cursor, then take it all back.
+  const auto our_bursts = [&] {
+    for (const std::size_t cursor : cursors) {
+      for (std::size_t i = 0; i < kBurst; ++i)
+        ours.insert(cursor + i, std::string_view(typed + i, 1));
+      for (std::size_t i = kBurst; i > 0; --i)
+        ours.remove(cursor + i - 1, cursor + i);
+    }
+  };
+  const auto their_bursts = [&] {
+    for (const std::size_t cursor : cursors) {
+      for (std::size_t i = 0; i < kBurst; ++i)
+        theirs.insert(cursor + i, typed[i]);
+      for (std::size_t i = kBurst; i > 0; --i)
+        theirs.erase(cursor + i - 1, 1);
+    }
+  };
+  double our_total = 0;
+  double their_total = 0;
+  for (auto _ : state) {
+    auto start = std::chrono::steady_clock::now();
+    our_bursts();
+    const double mine =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    start = std::chrono::steady_clock::now();
+    their_bursts();
+    their_total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    our_total += mine;
+    state.SetIterationTime(mine);
+  }
+  // Every burst is taken back: both must hold the text they started with.
+  std::string their_text(theirs.begin(), theirs.end());
+  if (ours.to_string() != text || their_text != text) {
+    state.SkipWithError("a rope does not hold its text after the bursts");
+    return;
+  }
+  state.counters["gnu_ms"] = 1000 * their_total / static_cast<double>(state.iterations());
+  state.counters["ratio"] = their_total / our_total;
+  state.counters["edits"] = static_cast<double>(2 * kBurst * kBursts);
+}
+
+BENCHMARK(BM_TypingBurst)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
 BENCHMARK(BM_Edits_Rope)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Edits_GnuRope)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Edits_String)->Iterations(1)->Unit(benchmark::kMillisecond);

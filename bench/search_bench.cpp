@@ -1,20 +1,36 @@
-// Search in files on one large tree (a copy of /usr/include plus generated
-// files), each measured beside ripgrep in the same run:
+// Search in files on one large tree, each side measured beside its peer in
+// the same iteration, so that a drift of the machine's speed moves both:
 //   - the catalog's full build against `rg --files`;
-//   - the built-in engine against ripgrep, for a literal and a regular
-//     expression;
+//   - the built-in engine against plain `rg` (its output only drained), for
+//     a literal and a regular expression;
 //   - a search through the ripgrep producer against `rg --json` alone,
 //     whose output is only drained.
-// Compare the real times of each pair.
+// Each pair prints "ratio" (this side's real time over its peer's) and
+// checks once, before timing, that both sides find the same thing (the
+// same file set, the same number of matching lines); a pair that disagrees
+// fails instead of reporting a time.
+//
+// The tree is VEMI_SEARCH_TREE when set (a prepared tree, for figures on a
+// real project), otherwise copies of /usr/include until it holds 100,000
+// files, plus generated text files, a `.git` folder and a `.gitignore`.
+//
+// With VEMI_CATALOG_LIST=FOLDER the program only builds the catalog of
+// FOLDER, prints its files one a line and exits: the whole-process peer of
+// `rg --files`, for an outside timer.
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <optional>
 #include <random>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -42,15 +58,35 @@ class Tree {
 
  private:
   Tree() {
+    if (const char* given = std::getenv("VEMI_SEARCH_TREE"); given != nullptr && *given != '\0') {
+      root_ = fs::canonical(given);
+      return;
+    }
     std::string pattern = (fs::temp_directory_path() / "vemi-search-bench-XXXXXX").string();
     if (::mkdtemp(pattern.data()) == nullptr) std::abort();
     root_ = fs::canonical(pattern);
-    std::error_code error;
-    fs::copy("/usr/include", root_ / "include",
-             fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+    owned_ = true;
+    std::size_t files = 0;
+    for (int copy = 0; copy < 50 && files < 100'000; ++copy) {
+      std::error_code error;
+      fs::copy("/usr/include", root_ / fmt::format("include{}", copy),
+               fs::copy_options::recursive | fs::copy_options::copy_symlinks, error);
+      files = 0;
+      for (const auto& entry : fs::recursive_directory_iterator(root_))
+        files += entry.is_regular_file() ? 1 : 0;
+    }
     generate();
+    // Ignored: every copy's "linux" folder and a kind of file, so that the
+    // ignore rules are exercised and really leave files out.
+    std::ofstream(root_ / ".gitignore") << "linux/\n*.def\n";
+    auto git = vem::core::process::ToolCommand("git")
+                   .args({"init", "-q", "."})
+                   .current_dir(root_)
+                   .spawn_std();
+    if (!git || !git->wait()) std::abort();
   }
   ~Tree() {
+    if (!owned_) return;
     std::error_code error;
     fs::remove_all(root_, error);
   }
@@ -78,6 +114,7 @@ class Tree {
   }
 
   fs::path root_;
+  bool owned_ = false;
 };
 
 SearchOptions query(bool regex) {
@@ -90,8 +127,15 @@ SearchOptions query(bool regex) {
   return options;
 }
 
-// Runs ripgrep and drains its output; the number of bytes it wrote.
-std::size_t run_rg(std::vector<std::string> args) {
+// What ripgrep wrote: its byte count, its line count, and the text when kept.
+struct RgOutput {
+  std::size_t bytes = 0;
+  std::size_t lines = 0;
+  std::string text;
+};
+
+// Runs ripgrep and drains its output.
+RgOutput run_rg(std::vector<std::string> args, bool keep = false) {
   auto child = vem::core::process::ToolCommand("rg")
                    .args(std::move(args))
                    .current_dir(Tree::root())
@@ -99,15 +143,18 @@ std::size_t run_rg(std::vector<std::string> args) {
   if (!child) std::abort();
   auto output = child->take_stdout();
   std::string buffer(256 * 1024, '\0');
-  std::size_t total = 0;
+  RgOutput result;
   while (true) {
     const ssize_t got = ::read(output.get(), buffer.data(), buffer.size());
     if (got <= 0) break;
-    total += static_cast<std::size_t>(got);
+    const auto size = static_cast<std::size_t>(got);
+    result.bytes += size;
+    result.lines += static_cast<std::size_t>(std::count(buffer.data(), buffer.data() + size, '\n'));
+    if (keep) result.text.append(buffer.data(), size);
   }
   output.reset();
   (void)child->wait();
-  return total;
+  return result;
 }
 
 struct Finished {
@@ -140,58 +187,138 @@ Finished run_search(const SearchOptions& options, std::optional<fs::path> ripgre
   return result;
 }
 
-void BM_CatalogBuild(benchmark::State& state) {
-  Tree::root();
-  std::size_t files = 0;
+std::size_t build_catalog(const fs::path& root) {
+  catalog::Catalog catalog(root, {});
+  std::atomic<bool> cancel = false;
+  catalog.build(cancel);
+  return catalog.read()->count;
+}
+
+// ripgrep's arguments for the query with its output in plain text.
+std::vector<std::string> plain_rg_args(const SearchOptions& options) {
+  std::vector<std::string> args = rg::args(options, {});
+  std::erase(args, std::string("--json"));
+  return args;
+}
+
+double seconds_of(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Times `ours` and `peer` in turn in every iteration; the iteration's time
+// is ours, and "ratio" is our total time over the peer's.
+void pair(benchmark::State& state, const auto& ours, const auto& peer) {
+  double our_total = 0;
+  double peer_total = 0;
   for (auto _ : state) {
-    catalog::Catalog catalog(Tree::root(), {});
+    const double mine = seconds_of(ours);
+    peer_total += seconds_of(peer);
+    our_total += mine;
+    state.SetIterationTime(mine);
+  }
+  state.counters["peer_ms"] = 1000 * peer_total / static_cast<double>(state.iterations());
+  state.counters["ratio"] = our_total / peer_total;
+}
+
+std::set<std::string> lines_of(const std::string& text) {
+  std::set<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    lines.insert(line);
+  return lines;
+}
+
+void BM_CatalogVsRgFiles(benchmark::State& state) {
+  const fs::path& root = Tree::root();
+  {
+    catalog::Catalog catalog(root, {});
     std::atomic<bool> cancel = false;
     catalog.build(cancel);
-    files = catalog.read()->count;
+    std::set<std::string> ours;
+    {
+      const auto data = catalog.read();
+      for (const catalog::Entry& entry : data->entries)
+        ours.insert(std::string(data->file(entry).path));
+    }
+    const std::set<std::string> theirs = lines_of(run_rg({"--files", "--no-config"}, true).text);
+    // The catalog also lists links that end at a file, which ripgrep leaves
+    // out when it does not follow links: those alone may differ.
+    std::erase_if(ours, [&](const std::string& path) {
+      return !theirs.contains(path) && fs::is_symlink(root / path);
+    });
+    if (ours != theirs) {
+      state.SkipWithError(
+          fmt::format("file sets differ: {} listed, rg {}", ours.size(), theirs.size()).c_str());
+      return;
+    }
+    state.counters["files"] = static_cast<double>(ours.size());
   }
-  state.counters["files"] = static_cast<double>(files);
+  pair(
+      state, [&] { benchmark::DoNotOptimize(build_catalog(root)); },
+      [&] {
+        benchmark::DoNotOptimize(run_rg({"--files", "--no-config"}));
+      });
 }
 
-void BM_RgFiles(benchmark::State& state) {
-  Tree::root();
-  for (auto _ : state)
-    benchmark::DoNotOptimize(run_rg({"--files", "--no-config"}));
-}
-
-void BM_BuiltinSearch(benchmark::State& state) {
-  Tree::root();
+void BM_BuiltinVsRg(benchmark::State& state) {
   const SearchOptions options = query(state.range(0) != 0);
-  Finished found;
-  for (auto _ : state)
-    found = run_search(options, std::nullopt);
+  const std::vector<std::string> args = plain_rg_args(options);
+  const Finished found = run_search(options, std::nullopt);
+  const std::size_t rg_lines = run_rg(args).lines;
+  if (found.lines != rg_lines) {
+    state.SkipWithError(
+        fmt::format("matching lines differ: {} found, rg {}", found.lines, rg_lines).c_str());
+    return;
+  }
   state.counters["files"] = static_cast<double>(found.files);
   state.counters["lines"] = static_cast<double>(found.lines);
+  pair(
+      state, [&] { benchmark::DoNotOptimize(run_search(options, std::nullopt)); },
+      [&] { benchmark::DoNotOptimize(run_rg(args)); });
 }
 
-void BM_RipgrepProducer(benchmark::State& state) {
-  Tree::root();
+void BM_ProducerVsRgJson(benchmark::State& state) {
   const SearchOptions options = query(state.range(0) != 0);
-  Finished found;
-  for (auto _ : state)
-    found = run_search(options, fs::path("rg"));
+  const std::vector<std::string> args = rg::args(options, {});
+  const Finished found = run_search(options, fs::path("rg"));
+  const std::size_t rg_lines = run_rg(plain_rg_args(options)).lines;
+  if (found.lines != rg_lines) {
+    state.SkipWithError(
+        fmt::format("matching lines differ: {} found, rg {}", found.lines, rg_lines).c_str());
+    return;
+  }
   state.counters["files"] = static_cast<double>(found.files);
   state.counters["lines"] = static_cast<double>(found.lines);
+  pair(
+      state, [&] { benchmark::DoNotOptimize(run_search(options, fs::path("rg"))); },
+      [&] { benchmark::DoNotOptimize(run_rg(args)); });
 }
 
-void BM_RgJsonAlone(benchmark::State& state) {
-  Tree::root();
-  const std::vector<std::string> args = rg::args(query(state.range(0) != 0), {});
-  std::size_t bytes = 0;
-  for (auto _ : state)
-    bytes = run_rg(args);
-  state.counters["bytes"] = static_cast<double>(bytes);
-}
+// The whole-process mode: see the top of this file.
+[[maybe_unused]] const bool kListOnly = [] {
+  const char* folder = std::getenv("VEMI_CATALOG_LIST");
+  if (folder == nullptr || *folder == '\0') return false;
+  catalog::Catalog catalog(folder, {});
+  std::atomic<bool> cancel = false;
+  catalog.build(cancel);
+  std::string out;
+  {
+    const auto data = catalog.read();
+    for (const catalog::Entry& entry : data->entries) {
+      out += data->file(entry).path;
+      out += '\n';
+    }
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
+  std::fflush(stdout);
+  std::_Exit(0);
+}();
 
 // 0: the literal query, 1: the regular expression.
-BENCHMARK(BM_CatalogBuild)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_RgFiles)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_BuiltinSearch)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RgJsonAlone)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_RipgrepProducer)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CatalogVsRgFiles)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(2);
+BENCHMARK(BM_BuiltinVsRg)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_ProducerVsRgJson)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -1,12 +1,12 @@
 #include "native/process_services.h"
 
-#include <fstream>
 #include <iterator>
 
 #include <fmt/format.h>
 #include <stb_image.h>
 
 #include "core/log/log.h"
+#include "core/os/fd_io.h"
 
 namespace vem::native {
 
@@ -50,11 +50,9 @@ std::vector<FallbackFont> find_fallback_fonts() {
   std::vector<FallbackFont> fonts;
   for (const Kind& kind : kinds) {
     for (const char* path : kind.candidates) {
-      std::ifstream in(path, std::ios::binary);
-      if (!in) continue;
-      auto bytes = std::make_shared<std::vector<unsigned char>>(
-          (std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-      if (in.bad()) continue;
+      const core::Result<std::string> read = core::os::read_file(path);
+      if (!read) continue;
+      auto bytes = std::make_shared<std::vector<unsigned char>>(read->begin(), read->end());
       core::log::info("vemi::fonts", "fallback font",
                       {core::log::field("kind", kind.kind), core::log::field("path", path)});
       fonts.push_back({fmt::format("fallback-{}", kind.kind), std::move(bytes)});

@@ -17,10 +17,13 @@
 namespace vem::core::large_file {
 
 inline constexpr std::uint64_t kCheckpointSpacing = 1024;  // lines per recorded offset
-inline constexpr std::size_t kIndexingBlock = 1'048'576;   // read size while indexing
-inline constexpr std::size_t kReadingBuffer = 65'536;      // buffer of read_lines
-inline constexpr std::size_t kLineReadCap = 16'004;        // bytes of one line that are used
-inline constexpr std::size_t kLineDisplayCap = 4'000;      // bytes of one line returned
+// Read size while indexing: large enough that system calls cost nothing
+// beside the copy, small enough to stay in a core's second-level cache, so
+// that the scan after each read finds the bytes still cached.
+inline constexpr std::size_t kIndexingBlock = 262'144;
+inline constexpr std::size_t kReadingBuffer = 65'536;  // buffer of read_lines
+inline constexpr std::size_t kLineReadCap = 16'004;    // bytes of one line that are used
+inline constexpr std::size_t kLineDisplayCap = 4'000;  // bytes of one line returned
 
 // Immutable once built; share it between threads freely.
 class LineIndex {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <iterator>
 #include <system_error>
 
@@ -13,6 +12,7 @@
 #include "core/config/environment.h"
 #include "core/json/parse.h"
 #include "core/lsp/types/json_access.h"
+#include "core/os/fd_io.h"
 #include "core/process/tool_command.h"
 #include "core/unicode/utf8.h"
 
@@ -213,10 +213,9 @@ std::optional<std::uint32_t> major_version(const std::filesystem::path& package_
   std::error_code error;
   const auto size = std::filesystem::file_size(package_json, error);
   if (error || size > kMaxPackageJson) return std::nullopt;
-  std::ifstream in(package_json, std::ios::binary);
-  if (!in) return std::nullopt;
-  const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const Result<std::string> read = os::read_file(package_json.c_str());
+  if (!read) return std::nullopt;
+  const std::string& text = *read;
   const auto value = json::parse(text);
   if (!value) return std::nullopt;
   const auto* version = types::string_at(*value, "version");

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace vem::core::os {
@@ -18,6 +19,16 @@ Result<std::string> read_all(int fd) {
     if (count == 0) return bytes;
     bytes.append(buffer, static_cast<std::size_t>(count));
   }
+}
+
+Result<std::string> read_file(const char* path) {
+  int fd = -1;
+  do {
+    fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return fail(CoreError::from_errno(errno));
+  const UniqueFd file(fd);
+  return read_all(file.get());
 }
 
 Status write_all(int fd, std::string_view bytes) {

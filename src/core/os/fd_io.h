@@ -14,6 +14,11 @@ namespace vem::core::os {
 // Every byte the descriptor still has to give.
 Result<std::string> read_all(int fd);
 
+// Every byte of the file at `path`. A read that fails part-way (a process
+// whose /proc entry vanished, an I/O error) is an error value: the standard
+// streams would throw from their iterators instead.
+Result<std::string> read_file(const char* path);
+
 // Writes all of the bytes; a write that makes no progress fails with
 // "failed to write whole buffer".
 Status write_all(int fd, std::string_view bytes);

@@ -28,27 +28,23 @@ std::uint32_t name_start_of(std::string_view path) {
   return slash == std::string_view::npos ? 0 : static_cast<std::uint32_t>(slash + 1);
 }
 
-std::string lower_case(std::string_view path) {
+// Appends the lower-case form of the path.
+void append_lower(std::string& out, std::string_view path) {
   if (std::all_of(path.begin(), path.end(), [](char c) { return (c & 0x80) == 0; })) {
-    std::string lower(path);
-    for (char& c : lower) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    const std::size_t start = out.size();
+    out += path;
+    for (std::size_t i = start; i < out.size(); ++i) {
+      if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
     }
-    return lower;
+    return;
   }
-  return unicode::to_lower(path);
+  out += unicode::to_lower(path);
 }
 
-// Adds the batch's files; says so once when the arenas are full.
-void push_files(CatalogData& data, const std::vector<Local::File>& files) {
-  std::size_t left_out = 0;
-  for (const Local::File& file : files) {
-    if (!data.push(file.path, file.lower)) ++left_out;
-  }
-  if (left_out > 0) {
-    log::warn(kLogTarget, "the file catalog is full; files are left out",
-              {log::field("files", left_out)});
-  }
+std::string lower_case(std::string_view path) {
+  std::string lower;
+  append_lower(lower, path);
+  return lower;
 }
 
 bool is_ignore_file(std::string_view path) {
@@ -186,23 +182,61 @@ void Local::take(std::string_view root, const WalkResult& result) {
   std::optional<std::string> relative = rel_string(*below);
   if (!relative) return;
   if (is_file) {
-    std::string lower = lower_case(*relative);
-    files.push_back(File{std::move(*relative), std::move(lower)});
+    Entry file;
+    file.path_start = static_cast<std::uint32_t>(paths.size());
+    file.path_len = static_cast<std::uint32_t>(relative->size());
+    file.lower_start = static_cast<std::uint32_t>(lowered.size());
+    append_lower(lowered, *relative);
+    file.lower_len = static_cast<std::uint32_t>(lowered.size() - file.lower_start);
+    file.name_start = name_start_of(*relative);
+    paths += *relative;
+    files.push_back(file);
   } else {
-    dirs.push_back(std::move(*relative));
+    dirs.insert(std::move(*relative));
   }
+}
+
+void Local::move_into(CatalogData& data) {
+  if (fits_in_arena(data.paths.size(), paths.size()) &&
+      fits_in_arena(data.lowered.size(), lowered.size())) {
+    const auto path_base = static_cast<std::uint32_t>(data.paths.size());
+    const auto lower_base = static_cast<std::uint32_t>(data.lowered.size());
+    data.paths += paths;
+    data.lowered += lowered;
+    const std::size_t first = data.entries.size();
+    data.entries.insert(data.entries.end(), files.begin(), files.end());
+    for (std::size_t i = first; i < data.entries.size(); ++i) {
+      data.entries[i].path_start += path_base;
+      data.entries[i].lower_start += lower_base;
+    }
+    data.count += files.size();
+  } else {
+    std::size_t left_out = 0;
+    for (const Entry& file : files) {
+      const std::string_view path = std::string_view(paths).substr(file.path_start, file.path_len);
+      const std::string_view lower =
+          std::string_view(lowered).substr(file.lower_start, file.lower_len);
+      if (!data.push(path, lower)) ++left_out;
+    }
+    if (left_out > 0) {
+      log::warn(kLogTarget, "the file catalog is full; files are left out",
+                {log::field("files", left_out)});
+    }
+  }
+  // Folder names were sorted and allocated outside the lock; merging only
+  // relinks them.
+  data.dirs.merge(dirs);
+  paths.clear();
+  lowered.clear();
+  files.clear();
+  dirs.clear();
 }
 
 void Local::flush(Store& store) {
   if (files.empty() && dirs.empty()) return;
   std::unique_lock lock(store.mutex);
-  push_files(store.data, files);
-  for (std::string& dir : dirs)
-    store.data.dirs.insert(std::move(dir));
+  move_into(store.data);
   ++store.data.revision;
-  lock.unlock();
-  files.clear();
-  dirs.clear();
 }
 
 Catalog::Catalog(std::filesystem::path root, CatalogOptions options)
@@ -337,11 +371,8 @@ bool Catalog::apply_changes(std::span<const std::string> changed) const {
       it = equal_or_below(*it, record.path) ? data.dirs.erase(it) : std::next(it);
     }
   }
-  for (const Record& record : records) {
-    push_files(data, record.found.files);
-    for (const std::string& dir : record.found.dirs)
-      data.dirs.insert(dir);
-  }
+  for (Record& record : records)
+    record.found.move_into(data);
   ++data.revision;
 
   if (data.dead >= kCompactDead && data.dead >= data.count) {

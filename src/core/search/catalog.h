@@ -78,14 +78,14 @@ struct Store {
   CatalogData data;
 };
 
-// Walk results of one thread not yet added to the data.
+// Walk results of one thread not yet added to the data, already in the
+// data's packed form (offsets relative to the batch), so that adding them
+// under the write lock is a few block copies rather than work per path.
 struct Local {
-  struct File {
-    std::string path;
-    std::string lower;
-  };
-  std::vector<File> files;
-  std::vector<std::string> dirs;
+  std::string paths;
+  std::string lowered;
+  std::vector<Entry> files;
+  std::set<std::string, std::less<>> dirs;
 
   std::size_t size() const { return files.size() + dirs.size(); }
 
@@ -93,6 +93,10 @@ struct Local {
   // end at a regular file, as files; errors, other kinds, the root itself,
   // entries outside it and names that are not UTF-8 are dropped.
   void take(std::string_view root, const WalkResult& result);
+
+  // Moves the batch into the data; the caller holds the write lock. Files
+  // for which the arenas have no room are left out with a warning.
+  void move_into(CatalogData& data);
 
   // Moves the batch into the data under its write lock; nothing happens
   // for an empty batch.

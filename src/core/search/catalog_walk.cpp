@@ -1,12 +1,39 @@
 #include "core/search/catalog_walk.h"
 
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "core/unicode/utf8.h"
 
 namespace vem::core::search::catalog {
+namespace {
+
+// Eight bytes at a time: paths are nearly always ASCII.
+bool is_ascii(std::string_view text) {
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + i, sizeof word);
+    if ((word & 0x8080808080808080ull) != 0) return false;
+  }
+  for (; i < text.size(); ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0x80) != 0) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::optional<std::string> rel_string(std::string_view relative) {
+  // A "/" never falls inside a UTF-8 sequence: the whole text is valid
+  // exactly when each component is.
+  if (!is_ascii(relative) && !unicode::is_valid_utf8(relative)) return std::nullopt;
+  // The common case, a path already in its joined form, is itself.
+  const bool plain = !relative.empty() && !relative.starts_with('/') && !relative.ends_with('/') &&
+                     !relative.ends_with("/.") && relative.find("//") == std::string_view::npos &&
+                     relative.find("/./") == std::string_view::npos;
+  if (plain) return std::string(relative);
   std::string out;
   out.reserve(relative.size());
   bool first = true;
@@ -21,7 +48,6 @@ std::optional<std::string> rel_string(std::string_view relative) {
     const std::string_view part = relative.substr(start, end - start);
     start = end + 1;
     if (part.empty() || (part == "." && !first)) continue;
-    if (!unicode::is_valid_utf8(part)) return std::nullopt;
     if (!out.empty()) out += '/';
     out += part;
     first = false;

@@ -201,41 +201,53 @@ class Walk {
   std::atomic<bool> quit_{false};
 };
 
-// The shared stack of a parallel walk. The walk is over when the stack is
-// empty and no thread is working on anything that could add to it.
-class WorkStack {
+// How the threads of a parallel walk share out work. Each thread walks
+// from its own stack, depth first, touching nothing shared but two counters;
+// only while some thread is idle does a busy one hand the older half of its
+// stack (the entries nearest the roots, with the most below them) to the
+// shared pool, under its lock. So every thread stays busy until the tree is
+// done, and the walk is over once no work is left anywhere.
+class WorkPool {
  public:
-  explicit WorkStack(std::vector<Work> initial) : stack_(std::move(initial)) {}
+  explicit WorkPool(std::vector<Work> initial)
+      : shared_(std::move(initial)), pending_(shared_.size()) {}
 
-  bool pop(Work& work, const Walk& walk) {
+  // Waits for shared work and moves it onto `local`; false once the walk
+  // is over or quitting.
+  bool take(std::vector<Work>& local, const Walk& walk) {
     std::unique_lock lock(mutex_);
-    ready_.wait(lock, [&] { return walk.quitting() || !stack_.empty() || active_ == 0; });
-    if (walk.quitting() || stack_.empty()) return false;
-    work = std::move(stack_.back());
-    stack_.pop_back();
-    ++active_;
+    idle_.fetch_add(1, std::memory_order_relaxed);
+    ready_.wait(lock, [&] {
+      return walk.quitting() || !shared_.empty() || pending_.load(std::memory_order_acquire) == 0;
+    });
+    idle_.fetch_sub(1, std::memory_order_relaxed);
+    if (walk.quitting() || shared_.empty()) return false;
+    // The newest shared work is taken first, as a single thread would.
+    local.push_back(std::move(shared_.back()));
+    shared_.pop_back();
+    if (!shared_.empty()) ready_.notify_one();
     return true;
   }
 
-  void push(std::vector<Work>& more) {
-    if (more.empty()) return;
+  // Counts work created by the thread before its parent is finished.
+  void created(std::size_t count) { pending_.fetch_add(count, std::memory_order_relaxed); }
+
+  // Gives the older half of `local` to idle threads, if there are any.
+  void share(std::vector<Work>& local) {
+    if (local.size() < 2 || idle_.load(std::memory_order_relaxed) == 0) return;
+    const std::size_t half = local.size() / 2;
     {
       std::lock_guard lock(mutex_);
-      for (Work& work : more)
-        stack_.push_back(std::move(work));
+      for (std::size_t i = 0; i < half; ++i)
+        shared_.push_back(std::move(local[i]));
     }
-    more.clear();
+    local.erase(local.begin(), local.begin() + static_cast<std::ptrdiff_t>(half));
     ready_.notify_all();
   }
 
-  void done() {
-    bool over = false;
-    {
-      std::lock_guard lock(mutex_);
-      --active_;
-      over = active_ == 0 && stack_.empty();
-    }
-    if (over) ready_.notify_all();
+  // One piece of work is finished, with whatever it created already counted.
+  void finished() {
+    if (pending_.fetch_sub(1, std::memory_order_acq_rel) == 1) wake_all();
   }
 
   void wake_all() {
@@ -246,21 +258,35 @@ class WorkStack {
  private:
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::vector<Work> stack_;
-  std::size_t active_ = 0;
+  std::vector<Work> shared_;
+  std::atomic<std::size_t> pending_;  // work made and not yet finished, anywhere
+  std::atomic<std::size_t> idle_{0};  // threads waiting in take()
 };
 
-void work_on(Walk& walk, WorkStack& stack, WalkVisitor& visitor) {
-  Work work;
+void work_on(Walk& walk, WorkPool& pool, WalkVisitor& visitor) {
+  std::vector<Work> local;
   std::vector<Work> more;
   std::vector<WalkEntry> mine;
-  while (stack.pop(work, walk)) {
-    bool going = walk.process(work, visitor, more, mine, true);
-    stack.push(more);
-    if (going) going = walk.visit_files(visitor, mine);
-    mine.clear();
-    stack.done();
-    if (!going) stack.wake_all();
+  while (pool.take(local, walk)) {
+    while (!local.empty()) {
+      Work work = std::move(local.back());
+      local.pop_back();
+      bool going = walk.process(work, visitor, more, mine, true);
+      pool.created(more.size());
+      // Reversed, so that entries are walked in the order they were listed.
+      for (auto it = more.rbegin(); it != more.rend(); ++it)
+        local.push_back(std::move(*it));
+      more.clear();
+      pool.share(local);
+      if (going) going = walk.visit_files(visitor, mine);
+      mine.clear();
+      pool.finished();
+      if (!going || walk.quitting()) {
+        // What is left here is dropped; the other threads see the quit.
+        pool.wake_all();
+        return;
+      }
+    }
   }
 }
 
@@ -298,13 +324,13 @@ void WalkBuilder::run_parallel(
     count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxDefaultThreads);
   }
   Walk walk(options_, options_.exclusion_base);
-  WorkStack stack(root_work(roots_));
+  WorkPool pool(root_work(roots_));
 
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < count; ++i) {
     std::unique_ptr<WalkVisitor> visitor = make_visitor();
-    auto started = start_thread("search-walk", [&walk, &stack, visitor = std::move(visitor)] {
-      work_on(walk, stack, *visitor);
+    auto started = start_thread("search-walk", [&walk, &pool, visitor = std::move(visitor)] {
+      work_on(walk, pool, *visitor);
     });
     if (!started) {
       log::warn(kLogTarget, "cannot start a walker thread", {log::field("error", started.error())});
@@ -314,7 +340,7 @@ void WalkBuilder::run_parallel(
   }
   if (threads.empty()) {
     std::unique_ptr<WalkVisitor> visitor = make_visitor();
-    work_on(walk, stack, *visitor);
+    work_on(walk, pool, *visitor);
   }
   for (std::thread& thread : threads)
     thread.join();

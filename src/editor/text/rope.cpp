@@ -64,29 +64,40 @@ bool well_formed(std::string_view text) {
 
 // ---- node access -----------------------------------------------------------
 
-Leaf& leaf_mut(NodeRef& ref) {
-  if (ref->refs.load(std::memory_order_acquire) != 1) {
-    const Leaf& src = as_leaf(ref.get());
-    auto* copy = new Leaf;
-    copy->len = src.len;
-    std::memcpy(copy->data, src.data, src.len);
-    ref = NodeRef::adopt(copy);
+// The copies made when a node is shared, kept out of line so that the
+// common case, a node this rope alone holds, stays a load and a compare on
+// every level of an edit's descent.
+[[gnu::noinline]] Leaf& copy_leaf(NodeRef& ref) {
+  const Leaf& src = as_leaf(ref.get());
+  auto* copy = new Leaf;
+  copy->len = src.len;
+  std::memcpy(copy->data, src.data, src.len);
+  ref = NodeRef::adopt(copy);
+  return *copy;
+}
+
+[[gnu::noinline]] Inner& copy_inner(NodeRef& ref) {
+  const Inner& src = as_inner(ref.get());
+  auto* copy = new Inner;
+  copy->height = src.height;
+  copy->count = src.count;
+  for (std::size_t i = 0; i < src.count; ++i) {
+    copy->info[i] = src.info[i];
+    copy->child[i] = src.child[i];
   }
+  ref = NodeRef::adopt(copy);
+  return *copy;
+}
+
+inline Leaf& leaf_mut(NodeRef& ref) {
+  if (ref->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+    return copy_leaf(ref);
   return *static_cast<Leaf*>(ref.get());
 }
 
-Inner& inner_mut(NodeRef& ref) {
-  if (ref->refs.load(std::memory_order_acquire) != 1) {
-    const Inner& src = as_inner(ref.get());
-    auto* copy = new Inner;
-    copy->height = src.height;
-    copy->count = src.count;
-    for (std::size_t i = 0; i < src.count; ++i) {
-      copy->info[i] = src.info[i];
-      copy->child[i] = src.child[i];
-    }
-    ref = NodeRef::adopt(copy);
-  }
+inline Inner& inner_mut(NodeRef& ref) {
+  if (ref->refs.load(std::memory_order_acquire) != 1) [[unlikely]]
+    return copy_inner(ref);
   return *static_cast<Inner*>(ref.get());
 }
 
@@ -515,13 +526,11 @@ std::optional<TextInfo> remove_small(NodeRef& ref, TextInfo& info, std::size_t a
     return removed;
   }
   Inner& in = inner_mut(ref);
+  const std::size_t width = b - a;
   std::size_t i = 0;
-  while (i + 1 < in.count && a >= in.info[i].chars) {
-    a -= in.info[i].chars;
-    b -= in.info[i].chars;
-    ++i;
-  }
-  const std::optional<TextInfo> removed = remove_small(in.child[i], in.info[i], a, b);
+  while (i + 1 < in.count && a >= in.info[i].chars)
+    a -= in.info[i++].chars;
+  const std::optional<TextInfo> removed = remove_small(in.child[i], in.info[i], a, a + width);
   if (!removed) return std::nullopt;
   info -= *removed;
   if (underfull(in.child[i], in.info[i])) fix_child(in, i);

@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <chrono>
-#include <fstream>
 #include <mutex>
 #include <tuple>
 
 #include <fontconfig/fontconfig.h>
 
 #include "core/log/log.h"
+#include "core/os/fd_io.h"
 #include "core/unicode/case_mapping.h"
 
 namespace vem::native::desktop {
@@ -107,11 +107,9 @@ std::optional<FontFace> load_face(const std::filesystem::path& path, std::uint32
                     {core::log::field("path", path.string()), core::log::field("len", size)});
     return std::nullopt;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  auto bytes = std::make_shared<std::vector<unsigned char>>((std::istreambuf_iterator<char>(in)),
-                                                            std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  const core::Result<std::string> read = core::os::read_file(path.c_str());
+  if (!read) return std::nullopt;
+  auto bytes = std::make_shared<std::vector<unsigned char>>(read->begin(), read->end());
   return FontFace{std::move(bytes), index};
 }
 
@@ -159,11 +157,9 @@ std::optional<FontFace> large_fallback() {
       "/usr/share/fonts/truetype/droid/DroidSansFallbackFull.ttf",
   };
   for (const char* candidate : kCandidates) {
-    std::ifstream in(candidate, std::ios::binary);
-    if (!in) continue;
-    auto bytes = std::make_shared<std::vector<unsigned char>>((std::istreambuf_iterator<char>(in)),
-                                                              std::istreambuf_iterator<char>());
-    if (in.bad()) continue;
+    const core::Result<std::string> read = core::os::read_file(candidate);
+    if (!read) continue;
+    auto bytes = std::make_shared<std::vector<unsigned char>>(read->begin(), read->end());
     core::log::info(
         "vemi::fonts", "large fallback font",
         {core::log::field("path", candidate), core::log::field("bytes", bytes->size())});

@@ -9,8 +9,10 @@
 //   runs of the project still run;
 // - Languages (language server client): stopping the servers at shutdown;
 // - Terminals, explorer and bookmarks reach the snapshot through ViewParts;
-// - Watching (search and file watching): starting a project's file watcher.
+// - Watching (search and file watching): starting a project's file watcher;
+// - ChangeFollowers: the features told of the watcher's change batches.
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -122,14 +124,56 @@ struct LogcatExportChosen final : SeamPayload {
 };
 
 // Starts the file watcher of a project root; every debounced batch goes to
-// `on_batch` from the watcher's own thread. The watcher is kept as a box.
+// `on_batch` from the watcher's own thread, possibly under a lock of the
+// watcher, so `on_batch` only posts. The watcher is kept as a box; dropping
+// the box stops it.
 class Watching {
  public:
   virtual ~Watching() = default;
   virtual core::Result<std::unique_ptr<SeamPayload>> start(
-      const std::filesystem::path& root, std::function<void(ChangeBatch)> on_batch) = 0;
+      const std::string& workspace_id, const std::filesystem::path& root,
+      std::function<void(ChangeBatch)> on_batch) = 0;
   // Watching has settled (started or failed): the file catalogue may be built.
   virtual void settled() {}
+};
+
+// The features that follow the disk, told of each change batch the window
+// accepts, in this order, before the git refresh is scheduled and the open
+// documents are checked; the images follow last. Each hook belongs to its
+// subsystem (explorer, agent views' follow mode, run tasks, language server
+// client, file catalogue, image views) and does nothing until it lands.
+// Paths are relative to the project root; a rescan carries none and means
+// everything may have changed.
+class ChangeFollowers {
+ public:
+  using Instant = std::chrono::steady_clock::time_point;
+  virtual ~ChangeFollowers() = default;
+  // The explorer re-lists what changed, hiding what `exclude` (the
+  // explorerExclude setting) names.
+  virtual void explorer_changes(const ChangeBatch& batch, const std::vector<std::string>& exclude,
+                                Instant now) {
+    (void)batch;
+    (void)exclude;
+    (void)now;
+  }
+  virtual void follow_command_changes(const std::vector<std::string>& paths, Instant now) {
+    (void)paths;
+    (void)now;
+  }
+  virtual void run_watch(const std::vector<std::string>& paths, bool rescan, Instant now) {
+    (void)paths;
+    (void)rescan;
+    (void)now;
+  }
+  virtual void language_watched_files(const std::vector<std::string>& paths) { (void)paths; }
+  virtual void catalog_changes(std::vector<std::string> paths, bool rescan) {
+    (void)paths;
+    (void)rescan;
+  }
+  virtual void images_changed(const std::vector<std::string>& paths, bool rescan) {
+    (void)paths;
+    (void)rescan;
+  }
 };
 
 // A language server being shut down.

@@ -338,13 +338,33 @@ void Workbench::handle_trashed(TrashAnswer answer, Instant now) {
 
 void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
   if (!project_ || batch.root != project_->root) return;
+  // The program saving its own state is no change for anyone.
   if (!batch.rescan && !batch.git &&
       std::all_of(batch.paths.begin(), batch.paths.end(),
                   [](const std::string& path) { return pj::is_local_state(path); })) {
     return;
   }
+  ChangeFollowers& followers = *parts_.followers;
+  followers.explorer_changes(batch, settings_.explorer_exclude, now);
+  followers.follow_command_changes(batch.paths, now);
+  followers.run_watch(batch.paths, batch.rescan, now);
+  followers.language_watched_files(batch.paths);
+  followers.catalog_changes(batch.paths, batch.rescan);
+  // A stream of batches keeps pushing the refresh back until the disk is quiet.
   git_refresh_due_ =
       now + (batch.git ? std::chrono::milliseconds(150) : std::chrono::milliseconds(400));
+  // A file operation's own paths are left alone: it changes them on purpose
+  // and the documents follow it when it ends.
+  for (const std::string& path : parts_.documents->open_paths()) {
+    if (file_op_locked(path)) continue;
+    const bool affected =
+        batch.rescan ||
+        std::any_of(batch.paths.begin(), batch.paths.end(), [&](const std::string& changed) {
+          return path == changed || (path.starts_with(changed) && path[changed.size()] == '/');
+        });
+    if (affected) parts_.documents->check_disk(path);
+  }
+  followers.images_changed(batch.paths, batch.rescan);
 }
 
 void Workbench::handle_clone_finished(Message& message, Instant now) {
@@ -746,7 +766,7 @@ bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   log::info(kTarget, "workspace opened", {log::field("workspace", root)});
   shared_.change_state([&](cfg::AppState& state) { state.touch_recent(root); });
   shared_.set_window_project(window_id_, (*opened)->root());
-  start_watcher((*opened)->root());
+  start_watcher((*opened)->id(), (*opened)->root());
   // Saves cut short by a kill leave temporary files in ".vemi"; the sweep reads
   // the folder, so it runs on the file worker.
   io_.run(
@@ -766,14 +786,14 @@ bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   return true;
 }
 
-void Workbench::start_watcher(const std::filesystem::path& root) {
+void Workbench::start_watcher(const std::string& workspace_id, const std::filesystem::path& root) {
   if (!parts_.watching) return;
   core::Status started =
-      starter_("watch-start", [watching = parts_.watching, inbox = inbox_, root] {
+      starter_("watch-start", [watching = parts_.watching, inbox = inbox_, workspace_id, root] {
         const Instant begun = Clock::now();
         std::filesystem::path batch_root = root;
         core::Result<std::unique_ptr<SeamPayload>> watcher =
-            watching->start(root, [inbox, batch_root](ChangeBatch batch) {
+            watching->start(workspace_id, root, [inbox, batch_root](ChangeBatch batch) {
               batch.root = batch_root;
               inbox.send(Message{MessageKind::FilesChanged, 0, std::move(batch)});
             });

@@ -34,6 +34,7 @@
 #include "workbench/session/io_worker.h"
 #include "workbench/session/platform.h"
 #include "workbench/session/seams.h"
+#include "workbench/watch/project_watching.h"
 
 namespace vem::workbench::session {
 
@@ -58,13 +59,16 @@ struct Pending {
   std::set<std::string> awaiting;
 };
 
-// The subsystems' parts of the window; defaults do nothing.
+// The subsystems' parts of the window; defaults do nothing, except that the
+// project's files are watched for real.
 struct WindowParts {
   std::shared_ptr<Documents> documents = std::make_shared<Documents>();
   std::shared_ptr<AgentSessions> agents = std::make_shared<AgentSessions>();
   std::shared_ptr<Languages> languages = std::make_shared<Languages>();
   std::shared_ptr<ViewParts> views = std::make_shared<ViewParts>();
-  std::shared_ptr<Watching> watching;  // none: projects open without watching
+  // The project's file watcher; none: projects open without watching.
+  std::shared_ptr<Watching> watching = std::make_shared<watch::ProjectWatching>();
+  std::shared_ptr<ChangeFollowers> followers = std::make_shared<ChangeFollowers>();
   std::shared_ptr<Devices> devices = std::make_shared<Devices>();
   std::shared_ptr<GitStatus> git;  // none: no status refresh is started
 };
@@ -221,7 +225,7 @@ class Workbench {
   void show_update_notices(Instant now);
   void stop_languages_and_wait(Instant now);
   void end_file_op_for_close();
-  void start_watcher(const std::filesystem::path& root);
+  void start_watcher(const std::string& workspace_id, const std::filesystem::path& root);
   void publish_agents(Instant now);
   std::optional<Delay> start_git_refresh(Instant now);
   void note_active_document();

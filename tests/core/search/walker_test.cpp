@@ -204,6 +204,75 @@ TEST(Walker, QuitEndsTheWalkSoon) {
   EXPECT_EQ(alone.load(), 10);
 }
 
+// Every entry once, whatever the number of threads: the work that busy
+// threads hand to idle ones must neither be lost nor walked twice, and the
+// walk must not end while any thread still holds some.
+TEST(Walker, ManyThreadsWalkEveryEntryOnce) {
+  TempTree tree;
+  std::vector<std::string> files{".ignore", "deep/.ignore"};
+  for (int i = 0; i < 40; ++i) {
+    for (int j = 0; j < 3; ++j)
+      files.push_back(fmt::format("w{}/s{}/f.txt", i, j));
+  }
+  std::string deep = "deep";
+  for (int level = 0; level < 30; ++level) {
+    deep += fmt::format("/l{}", level);
+    files.push_back(deep + "/f.txt");
+    files.push_back(deep + "/skip.log");
+  }
+  for (int i = 0; i < 200; ++i)
+    files.push_back(fmt::format("big/f{}.txt", i));
+  tree.make(files);
+  tree.write(".ignore", "w7/\n");
+  tree.write("deep/.ignore", "*.log\n");
+
+  // Each visit recorded, so that a twice-walked entry shows.
+  struct Visits {
+    std::mutex mutex;
+    std::vector<std::string> paths;
+  };
+  class Recorder : public WalkVisitor {
+   public:
+    explicit Recorder(Visits& visits) : visits_(visits) {}
+    WalkState visit(WalkResult result) override {
+      std::lock_guard lock(visits_.mutex);
+      if (auto* entry = std::get_if<WalkEntry>(&result)) visits_.paths.push_back(entry->path);
+      return WalkState::Continue;
+    }
+
+   private:
+    Visits& visits_;
+  };
+
+  WalkOptions options;
+  options.env = testing::lookup({});
+  Visits once;
+  Recorder recorder(once);
+  WalkBuilder({tree.root()}, options).run(recorder);
+  std::sort(once.paths.begin(), once.paths.end());
+  ASSERT_EQ(std::adjacent_find(once.paths.begin(), once.paths.end()), once.paths.end());
+  EXPECT_EQ(std::count_if(once.paths.begin(), once.paths.end(),
+                          [](const std::string& path) {
+                            return path.ends_with(".log") || path.find("/w7") != std::string::npos;
+                          }),
+            0);
+  EXPECT_EQ(std::count_if(once.paths.begin(), once.paths.end(),
+                          [](const std::string& path) { return path.ends_with("f.txt"); }),
+            39 * 3 + 30);
+
+  for (const std::size_t threads : {2u, 7u, 16u}) {
+    for (int round = 0; round < 3; ++round) {
+      options.threads = threads;
+      Visits visits;
+      WalkBuilder({tree.root()}, options).run_parallel([&] {
+        return std::make_unique<Recorder>(visits);
+      });
+      std::sort(visits.paths.begin(), visits.paths.end());
+      EXPECT_EQ(visits.paths, once.paths) << threads << " threads, round " << round;
+    }
+  }
+}
+
 TEST(Walker, RefusedThreadsLeaveTheWalkToTheCaller) {
   TempTree tree;
   tree.make({"a/b.txt", "c.txt"});

@@ -56,6 +56,15 @@ class FakeViews final : public ViewParts {
   std::vector<pj::TabState> tabs;
 };
 
+// A window's options without real file watching: the project's own writes
+// (its state, the folder ".vemi") would schedule git refreshes at moments the
+// test does not choose.
+WorkbenchOptions unwatched() {
+  WorkbenchOptions options;
+  options.parts.watching = nullptr;
+  return options;
+}
+
 struct WorkbenchFixture : ::testing::Test {
   test::TempTree tree;
   std::filesystem::path project = tree.mkdir("project");
@@ -66,7 +75,7 @@ struct WorkbenchFixture : ::testing::Test {
   std::shared_ptr<FakeViews> views = std::make_shared<FakeViews>();
   Instant now = Clock::now();
 
-  std::unique_ptr<Workbench> make(WorkbenchOptions options = {}) {
+  std::unique_ptr<Workbench> make(WorkbenchOptions options = unwatched()) {
     options.parts.documents = documents;
     options.parts.agents = agents;
     options.parts.views = views;
@@ -152,6 +161,97 @@ TEST_F(WorkbenchFixture, ChangesUnderTheProjectFolderTriggerNoRefresh) {
   window->handle(Message{MessageKind::FilesChanged, 0, ChangeBatch{"/elsewhere", {"x"}, true}},
                  now + std::chrono::seconds(9));
   EXPECT_EQ(window->git_refresh_due(), now + milliseconds(400));
+}
+
+// Documents with paths, recording which ones are compared with the disk.
+class CheckedDocuments final : public Documents {
+ public:
+  std::vector<std::string> open_paths() const override { return paths; }
+  void check_disk(const std::string& path) override { checked.push_back(path); }
+  std::vector<std::string> paths;
+  std::vector<std::string> checked;
+};
+
+// Records the hooks called, in order, with the paths and rescan flag each saw.
+class RecordingFollowers final : public ChangeFollowers {
+ public:
+  void explorer_changes(const ChangeBatch& batch, const std::vector<std::string>& exclude,
+                        Instant) override {
+    note("explorer", batch.paths, batch.rescan);
+    excludes = exclude;
+  }
+  void follow_command_changes(const std::vector<std::string>& paths, Instant) override {
+    note("follow", paths, false);
+  }
+  void run_watch(const std::vector<std::string>& paths, bool rescan, Instant) override {
+    note("run", paths, rescan);
+  }
+  void language_watched_files(const std::vector<std::string>& paths) override {
+    note("language", paths, false);
+  }
+  void catalog_changes(std::vector<std::string> paths, bool rescan) override {
+    note("catalog", paths, rescan);
+  }
+  void images_changed(const std::vector<std::string>& paths, bool rescan) override {
+    note("images", paths, rescan);
+  }
+  void note(const std::string& hook, const std::vector<std::string>& paths, bool rescan) {
+    std::string line = hook + ":";
+    for (const std::string& path : paths)
+      line += " " + path;
+    if (rescan) line += " (rescan)";
+    calls.push_back(line);
+  }
+  std::vector<std::string> calls;
+  std::vector<std::string> excludes;
+};
+
+TEST_F(WorkbenchFixture, AcceptedBatchesReachEveryFollowerAndTheAffectedDocuments) {
+  auto disk = std::make_shared<CheckedDocuments>();
+  disk->paths = {"src/a.rs", "src/deep/b.rs", "srcx/c.rs", "README.md", "build/out.txt"};
+  auto followers = std::make_shared<RecordingFollowers>();
+  WorkbenchOptions options = unwatched();
+  options.parts.followers = followers;
+  options.parts.documents = disk;
+  auto window = Workbench::in_app(shared, waker, std::move(options));
+  ASSERT_TRUE(window->open_workspace(project, now));
+  const std::filesystem::path root = window->workspace()->root();
+  // A running operation on "build" keeps its documents out of the checks.
+  window->begin_op(OpKind::Move, "Moving", {"build"}, now);
+
+  struct Case {
+    ChangeBatch batch;
+    std::vector<std::string> calls;    // empty: the batch is ignored
+    std::vector<std::string> checked;  // documents compared with the disk
+  };
+  const std::vector<Case> cases = {
+      {ChangeBatch{root, {"src", "build/out.txt"}},
+       {"explorer: src build/out.txt", "follow: src build/out.txt", "run: src build/out.txt",
+        "language: src build/out.txt", "catalog: src build/out.txt", "images: src build/out.txt"},
+       {"src/a.rs", "src/deep/b.rs"}},
+      {ChangeBatch{root, {}, true},
+       {"explorer: (rescan)", "follow:", "run: (rescan)", "language:", "catalog: (rescan)",
+        "images: (rescan)"},
+       {"src/a.rs", "src/deep/b.rs", "srcx/c.rs", "README.md"}},
+      // The program's own state alone is no change; with the git flag it is.
+      {ChangeBatch{root, {".vemi/workspace.json", ".vemi/run.json"}}, {}, {}},
+      {ChangeBatch{root, {".vemi/workspace.json"}, false, true},
+       {"explorer: .vemi/workspace.json", "follow: .vemi/workspace.json",
+        "run: .vemi/workspace.json", "language: .vemi/workspace.json",
+        "catalog: .vemi/workspace.json", "images: .vemi/workspace.json"},
+       {}},
+      {ChangeBatch{root, {}}, {}, {}},
+      // Another root's batch is not this project's.
+      {ChangeBatch{tree.path() / "elsewhere", {"README.md"}}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    followers->calls.clear();
+    disk->checked.clear();
+    window->handle(Message{MessageKind::FilesChanged, 0, c.batch}, now);
+    EXPECT_EQ(followers->calls, c.calls) << c.batch.paths.size();
+    EXPECT_EQ(disk->checked, c.checked) << c.batch.paths.size();
+  }
+  EXPECT_EQ(followers->excludes, window->settings().explorer_exclude);
 }
 
 TEST_F(WorkbenchFixture, MessagesOfAnEarlierProjectAreDropped) {
@@ -247,7 +347,7 @@ TEST_F(WorkbenchFixture, SwitchingProjectsAsksEveryQuestionBeforeDroppingDocumen
 
 TEST_F(WorkbenchFixture, AFailedRuntimeStartReachesTheCaller) {
   int starts = 0;
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.starter = [&starts](std::string name, std::function<void()> work) -> core::Status {
     if (name == "vem-async" && starts++ == 0) {
       return core::fail(core::CoreError::io_message("no threads today"));
@@ -402,7 +502,7 @@ int live_in_group(pid_t group) {
 
 TEST_F(WorkbenchFixture, ShutdownKillsServersThatOutliveTheirStopWithTheirGroup) {
   auto languages = std::make_shared<OneServer>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.languages = languages;
   auto window = make(std::move(options));
   ASSERT_TRUE(window->open_workspace(project, now));
@@ -435,7 +535,9 @@ namespace {
 class FakeWatching final : public Watching {
  public:
   core::Result<std::unique_ptr<SeamPayload>> start(
-      const std::filesystem::path& root, std::function<void(ChangeBatch)> on_batch) override {
+      const std::string& workspace_id, const std::filesystem::path& root,
+      std::function<void(ChangeBatch)> on_batch) override {
+    (void)workspace_id;
     std::lock_guard lock(mutex);
     roots.push_back(root);
     batches = std::move(on_batch);
@@ -481,7 +583,7 @@ TEST_F(WorkbenchFixture, OpeningAProjectSweepsTemporaryFilesOfSavesCutShort) {
 
 TEST_F(WorkbenchFixture, OpeningAProjectStartsItsWatcherOnAThreadOfItsOwn) {
   auto watching = std::make_shared<FakeWatching>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.watching = watching;
   auto window = make(std::move(options));
   ASSERT_TRUE(window->open_workspace(project, now));
@@ -498,7 +600,7 @@ TEST_F(WorkbenchFixture, OpeningAProjectStartsItsWatcherOnAThreadOfItsOwn) {
 TEST_F(WorkbenchFixture, AWatcherThatCannotStartIsReported) {
   auto watching = std::make_shared<FakeWatching>();
   watching->fail = true;
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.watching = watching;
   auto window = make(std::move(options));
   ASSERT_TRUE(window->open_workspace(project, now));
@@ -519,7 +621,7 @@ class PastingDocuments final : public Documents {
 
 TEST_F(WorkbenchFixture, ASecondMiddleClickReplacesTheWaitingPasteTarget) {
   auto pasting = std::make_shared<PastingDocuments>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.documents = pasting;
   auto window = Workbench::in_app(shared, waker, std::move(options));
   test::FakePlatform platform;
@@ -553,7 +655,7 @@ TEST_F(WorkbenchFixture, AgentSummariesArePublishedWhenTheyChangeAndKeepTheirSin
   working.phase = app::AgentPhase::Working;
   working.status = "working";
   sessions->list = {working};
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.agents = sessions;
   auto window = Workbench::in_app(shared, waker, std::move(options));
   auto other = make();
@@ -611,7 +713,7 @@ class DiskDocuments final : public Documents {
 
 TEST_F(WorkbenchFixture, EndingAnOperationRechecksLockedDocumentsThenWritesDeferredOnes) {
   auto disk = std::make_shared<DiskDocuments>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.documents = disk;
   auto window = Workbench::in_app(shared, waker, std::move(options));
   window->begin_op(OpKind::Rename, "Renaming src to lib", {"src"}, now);
@@ -710,7 +812,7 @@ class ActiveDocuments final : public Documents {
 
 TEST_F(WorkbenchFixture, RecentFilesFollowTheActiveDocument) {
   auto docs = std::make_shared<ActiveDocuments>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.documents = docs;
   auto window = Workbench::in_app(shared, waker, std::move(options));
   ASSERT_TRUE(window->open_workspace(project, now));
@@ -734,7 +836,7 @@ TEST_F(WorkbenchFixture, RecentFilesFollowTheActiveDocument) {
 
 TEST_F(WorkbenchFixture, TheLastEditLocationMovesOnlyWithUnsavedEdits) {
   auto docs = std::make_shared<ActiveDocuments>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.documents = docs;
   auto window = Workbench::in_app(shared, waker, std::move(options));
   docs->shown = ActiveDocument{1, 1, "a.txt"};
@@ -814,7 +916,7 @@ class OnePhone final : public Devices {
 };
 
 TEST_F(WorkbenchFixture, AndroidFileDialogsAreTitledAfterTheirDevice) {
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.devices = std::make_shared<OnePhone>();
   auto window = make(std::move(options));
   test::FakePlatform platform;
@@ -890,7 +992,7 @@ class CountingGit final : public GitStatus {
 
 TEST_F(WorkbenchFixture, GitRefreshStartsWhenDueAndOneAtATime) {
   auto git = std::make_shared<CountingGit>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.git = git;
   auto window = make(std::move(options));
   ASSERT_TRUE(window->open_workspace(project, now));  // due now
@@ -906,7 +1008,7 @@ TEST_F(WorkbenchFixture, GitRefreshStartsWhenDueAndOneAtATime) {
 
 TEST_F(WorkbenchFixture, ARefreshWhoseRuntimeCannotStartIsNotLeftRunning) {
   auto git = std::make_shared<CountingGit>();
-  WorkbenchOptions options;
+  WorkbenchOptions options = unwatched();
   options.parts.git = git;
   options.starter = [](std::string name, std::function<void()> work) -> core::Status {
     if (name == "vem-async") return core::fail(core::CoreError::io_message("no threads today"));

@@ -1,13 +1,13 @@
 #include "core/run/exec/group.h"
 
 #include <charconv>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 #include <dirent.h>
+
+#include "core/os/fd_io.h"
 
 namespace vem::core::run::exec {
 namespace {
@@ -29,10 +29,11 @@ bool group_has_others(pid_t group) {
     if (entry == nullptr) break;
     pid_t pid = 0;
     if (!parse_pid(entry->d_name, pid) || pid == group) continue;
-    std::ifstream file(std::string("/proc/") + entry->d_name + "/stat");
-    if (!file) continue;
-    const std::string text((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
+    // The process may end while it is read; that is no error, only no member.
+    const Result<std::string> read =
+        os::read_file((std::string("/proc/") + entry->d_name + "/stat").c_str());
+    if (!read) continue;
+    const std::string& text = *read;
     // The command name may hold blanks and parentheses: fields start after the last ")".
     const auto close = text.rfind(')');
     if (close == std::string::npos) continue;
