@@ -17,9 +17,10 @@
 #include "native/command_line.h"
 #include "native/embedded.h"
 #include "native/host/app.h"
-#include "native/host/basic_window.h"
+#include "native/host/shared_controller.h"
 #include "native/lifecycle/lifecycle.h"
 #include "native/process_services.h"
+#include "workbench/app/shared.h"
 
 namespace vem::native {
 namespace {
@@ -121,11 +122,13 @@ int run_application(std::span<const std::string> args) {
 
   std::optional<gl::Icon> icon = window_icon();
   runtime_instance();
+  const workbench::app::Shared shared = workbench::app::Shared::create(*store);
   updater_setup();
   std::vector<FallbackFont> fallback_fonts = find_fallback_fonts();
+  shared.set_controller(std::make_shared<host::ControllerWaker>(*proxy));
 
   {
-    host::App app(host::AppParts{*proxy, std::make_unique<host::BasicController>(*store),
+    host::App app(host::AppParts{*proxy, std::make_unique<host::SharedController>(shared),
                                  std::move(executable), project, std::move(icon),
                                  std::move(fallback_fonts)});
     lifecycle::handle_signals(*proxy);

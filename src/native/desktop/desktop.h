@@ -1,7 +1,7 @@
 #pragma once
 
 // The desktop services of one window, in the order of the session core's
-// `Platform` operations, which the merge implements over this class. Every
+// `Platform` operations, which DesktopPlatform implements over this class. Every
 // operation is called on the UI thread and returns at once; the slow ones
 // answer later, exactly once, from their own threads (the clipboard and the
 // primary selection answer at once, through SDL, on the UI thread).

@@ -163,9 +163,6 @@ void App::open_window(const std::optional<std::filesystem::path>& folder) {
   host.client = parts_.controller->open(
       WindowSetup{folder, RepaintWaker(parts_.proxy, host.sdl_id(), host.passes()),
                   parts_.executable, parts_.fallback_fonts});
-  const std::optional<std::string> name = host.client->workspace_name();
-  const std::string title = name ? fmt::format("{} \u2014 vemi", *name) : std::string("vemi");
-  SDL_SetWindowTitle(host.sdl(), title.c_str());
   core::log::info(kTarget, "window opened",
                   {core::log::field("window", host.client->id()),
                    core::log::field("project", project_text(folder)),

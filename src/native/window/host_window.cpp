@@ -3,6 +3,7 @@
 #include <string>
 
 #include <SDL_opengl.h>
+#include <fmt/format.h>
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl2.h>
@@ -114,6 +115,13 @@ void HostWindow::refresh_geometry() {
       static_cast<float>(height), (SDL_GetWindowFlags(window_) & SDL_WINDOW_MAXIMIZED) != 0};
 }
 
+void HostWindow::apply_title(const std::optional<std::string>& workspace) {
+  std::string title = workspace ? fmt::format("{} \u2014 vemi", *workspace) : std::string("vemi");
+  if (title == title_) return;
+  SDL_SetWindowTitle(window_, title.c_str());
+  title_ = std::move(title);
+}
+
 void HostWindow::pass(bool skip_paint) {
   next_repaint.reset();
   if (closing) return;
@@ -133,6 +141,7 @@ void HostWindow::pass(bool skip_paint) {
   ImGui::Render();
 
   refresh_geometry();
+  if (client) apply_title(client->workspace_name());
 
   if (client && client->close_flag()) {
     closing = true;

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -63,6 +64,8 @@ class HostWindow {
  private:
   HostWindow(SDL_Window* window, gl::WindowGl gl, ImGuiContext* ctx);
   void refresh_geometry();
+  // The workspace's name followed by " — vemi", or "vemi" without one.
+  void apply_title(const std::optional<std::string>& workspace);
 
   SDL_Window* window_ = nullptr;
   std::optional<gl::WindowGl> gl_;  // reset before the window goes
@@ -72,6 +75,7 @@ class HostWindow {
   std::vector<SDL_Event> input_;
   bool close_requested_ = false;
   std::optional<int> applied_theme_;
+  std::string title_ = "vemi";  // as the window was created
   desktop::Desktop desktop_;
 };
 

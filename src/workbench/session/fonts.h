@@ -13,16 +13,20 @@ namespace vem::workbench::session {
 
 enum class FontRole : std::uint8_t { Editor, Terminal };
 
-// The bytes of one font face.
+// One loaded font face: the whole font file in a shared immutable buffer and
+// the face's index within it (0 for a file of one face).
 struct FontFace {
-  std::string name;
-  std::vector<std::uint8_t> bytes;
+  std::shared_ptr<const std::vector<unsigned char>> bytes;
+  std::uint32_t index = 0;
 };
 
-// The faces of one family (regular and its variants).
+// A loaded family: the family name of the chosen regular face, that face, and
+// its bold and italic faces when the system has them.
 struct FontFamilyData {
-  std::string family;
-  std::vector<FontFace> faces;
+  std::string name;
+  FontFace regular;
+  std::optional<FontFace> bold;
+  std::optional<FontFace> italic;
 };
 
 // What a window holds of its fonts: per role the family data (none: the

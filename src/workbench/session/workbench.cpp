@@ -169,7 +169,7 @@ void Workbench::handle(Message message, Instant now) {
       const char* role_name = loaded->role == FontRole::Editor ? "editor" : "terminal";
       if (loaded->data) {
         log::info(kTarget, "font loaded",
-                  {log::field("role", role_name), log::field("family", loaded->data->family)});
+                  {log::field("role", role_name), log::field("family", loaded->data->name)});
       } else {
         log::info(kTarget, "no such font installed; using the bundled font",
                   {log::field("role", role_name), log::field("wanted", loaded->wanted)});

@@ -1,8 +1,9 @@
 // The built executable opening real windows under a virtual X display: the
 // title, the windows reopened from the state file, saved geometry and the
-// cascade, the quit on a termination signal, and an idle loop that uses no
-// processor time.
+// cascade, the project a window records for the next start, the quit on a
+// termination signal, and an idle loop that uses no processor time.
 
+#include <algorithm>
 #include <csignal>
 #include <fstream>
 #include <regex>
@@ -14,6 +15,8 @@
 #include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include "core/config/app_state.h"
+#include "core/config/config_store.h"
 #include "core/support/temp_tree.h"
 #include "native/support/background_program.h"
 #include "native/support/desktop_session.h"
@@ -193,6 +196,33 @@ TEST_F(HostApp, ReopensTheOpenProjectsSkippingADeletedOne) {
                 "INFO vemi::host: project to reopen no longer exists path=" + gone.string() + "\n"),
             std::string::npos)
       << vemi->err();
+}
+
+TEST_F(HostApp, AWindowRecordsItsProjectAtExitAndTheNextStartReopensIt) {
+  const fs::path project = work_.mkdir("notes");
+  {
+    auto vemi = start({project.string()});
+    ASSERT_EQ(shown_windows(1).size(), 1u) << vemi->err();
+    vemi->signal(SIGTERM);
+    ASSERT_EQ(vemi->wait(), 0) << vemi->err();
+  }
+  const core::config::AppState state =
+      core::config::ConfigStore(work_.path() / "config").load_state();
+  const std::string folder = fs::canonical(project).string();
+  EXPECT_EQ(state.open_projects, std::vector<std::string>{folder});
+  // The window's last geometry is kept with its project.
+  const auto recent =
+      std::find_if(state.recent_projects.begin(), state.recent_projects.end(),
+                   [&](const core::config::RecentProject& entry) { return entry.path == folder; });
+  ASSERT_NE(recent, state.recent_projects.end());
+  ASSERT_TRUE(recent->window);
+  EXPECT_EQ(recent->window->width, 1280.0f);
+  EXPECT_EQ(recent->window->height, 800.0f);
+
+  auto again = start({});
+  const auto shown = shown_windows(1);
+  ASSERT_EQ(shown.size(), 1u) << again->err();
+  EXPECT_EQ(shown[0].title, "notes \u2014 vemi");
 }
 
 TEST_F(HostApp, OneTerminationSignalQuitsThroughTheLoop) {

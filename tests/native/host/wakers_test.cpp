@@ -49,8 +49,9 @@ TEST_F(Wakers, RepaintCarriesWindowPassAndDeadline) {
 TEST_F(Wakers, ControllerAndSignalEventsRoundTrip) {
   auto proxy = EventProxy::create();
   ASSERT_TRUE(proxy);
-  ControllerWaker controller(*proxy);
-  controller.wake();
+  // As the shared state holds it.
+  const workbench::app::WakerHandle controller = std::make_shared<ControllerWaker>(*proxy);
+  controller->wake();
   ASSERT_TRUE(proxy->post(SignalEvent{15}));
   auto first = next(*proxy);
   ASSERT_TRUE(first);

@@ -946,7 +946,7 @@ TEST_F(WorkbenchFixture, OnlyTheNewestFontRequestOfARoleIsApplied) {
   window->request_fonts(platform, {"Iosevka"}, {});
   ASSERT_EQ(platform.family_replies.size(), 2u);
   EXPECT_EQ(platform.fallback_replies.size(), 2u);  // until the first answer comes
-  FontFamilyData fira{"Fira Code", {}};
+  FontFamilyData fira{"Fira Code", {}, {}, {}};
   std::move(platform.family_replies[0]).send(fira);
   window->process(now);
   EXPECT_EQ(window->fonts().changes, 0u);
@@ -954,7 +954,9 @@ TEST_F(WorkbenchFixture, OnlyTheNewestFontRequestOfARoleIsApplied) {
   window->process(now);
   EXPECT_EQ(window->fonts().changes, 1u);
   EXPECT_EQ(window->fonts().editor, nullptr);
-  std::move(platform.fallback_replies[0]).send(FontFace{"Noto", {1, 2}});
+  std::move(platform.fallback_replies[0])
+      .send(FontFace{
+          std::make_shared<const std::vector<unsigned char>>(std::vector<unsigned char>{1, 2}), 0});
   window->process(now);
   EXPECT_TRUE(window->fonts().fallback_done);
   EXPECT_EQ(window->fonts().changes, 2u);
