@@ -1,24 +1,11 @@
 #include "workbench/explorer/targets.h"
 
-#include <algorithm>
 #include <unordered_set>
 
+#include "core/fileops/transfer_plan.h"
 #include "workbench/explorer/tree_path.h"
 
 namespace vem::workbench::explorer {
-
-std::vector<std::string> reduce_sources(const std::vector<std::string>& paths) {
-  std::vector<std::string> out;
-  std::unordered_set<std::string> seen;
-  for (const std::string& path : paths) {
-    if (path.empty() || !seen.insert(path).second) continue;
-    const bool inside_another = std::any_of(paths.begin(), paths.end(), [&](const auto& other) {
-      return !other.empty() && lies_inside(path, other);
-    });
-    if (!inside_another) out.push_back(path);
-  }
-  return out;
-}
 
 std::vector<FilterMatch> explorer_targets(Explorer* explorer) {
   if (explorer == nullptr) return {};
@@ -27,7 +14,7 @@ std::vector<FilterMatch> explorer_targets(Explorer* explorer) {
   paths.reserve(selection.size());
   for (const FilterMatch& item : selection)
     paths.push_back(item.path);
-  const std::vector<std::string> reduced = reduce_sources(paths);
+  const std::vector<std::string> reduced = core::fileops::normalize_sources(paths);
   const std::unordered_set<std::string> keep(reduced.begin(), reduced.end());
   std::erase_if(selection, [&keep](const FilterMatch& item) { return !keep.contains(item.path); });
   return selection;

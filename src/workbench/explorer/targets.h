@@ -10,13 +10,9 @@
 
 namespace vem::workbench::explorer {
 
-// The paths without the empty path, repeats and paths inside another path of
-// the list, in their first order. The file-operation planner reduces its
-// sources by the same rule.
-std::vector<std::string> reduce_sources(const std::vector<std::string>& paths);
-
 // The visible selected rows in row order, each with its folder flag, reduced
-// as reduce_sources does; empty without an explorer.
+// as the file-operation planner reduces its sources (normalize_sources);
+// empty without an explorer.
 std::vector<FilterMatch> explorer_targets(Explorer* explorer);
 
 // The focus row when it is a visible folder, else the focus path's parent;
