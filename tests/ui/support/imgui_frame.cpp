@@ -1,0 +1,91 @@
+#include "ui/support/imgui_frame.h"
+
+#include <string>
+
+namespace vem::ui::test_support {
+
+ImGuiFrame::ImGuiFrame(ImVec2 display_size) {
+  previous_ = ImGui::GetCurrentContext();
+  ctx_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(ctx_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.DisplaySize = display_size;
+  io.ConfigFlags |= ImGuiConfigFlags_NavEnableKeyboard;
+  // No renderer: the atlas is built on the CPU and never uploaded. Claiming
+  // texture support lets ImGui's dynamic atlas grow without a backend.
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasTextures;
+  io.Fonts->AddFontDefault();
+}
+
+ImGuiFrame::~ImGuiFrame() {
+  ImGui::DestroyContext(ctx_);
+  ImGui::SetCurrentContext(previous_ == ctx_ ? nullptr : previous_);
+}
+
+ImGuiIO& ImGuiFrame::io() const {
+  ImGui::SetCurrentContext(ctx_);
+  return ImGui::GetIO();
+}
+
+void ImGuiFrame::frame(const std::function<void()>& body, float delta_seconds) {
+  ImGui::SetCurrentContext(ctx_);
+  ImGui::GetIO().DeltaTime = delta_seconds;
+  ImGui::NewFrame();
+  if (body) body();
+  ImGui::Render();
+  // Textures the atlas asked for are marked as handled, as a renderer would.
+  for (ImTextureData* tex : ImGui::GetPlatformIO().Textures) {
+    if (tex->Status == ImTextureStatus_WantCreate || tex->Status == ImTextureStatus_WantUpdates) {
+      tex->SetTexID(static_cast<ImTextureID>(1));
+      tex->SetStatus(ImTextureStatus_OK);
+    } else if (tex->Status == ImTextureStatus_WantDestroy) {
+      tex->SetTexID(ImTextureID_Invalid);
+      tex->SetStatus(ImTextureStatus_Destroyed);
+    }
+  }
+}
+
+void ImGuiFrame::mouse_move(ImVec2 pos) {
+  io().AddMousePosEvent(pos.x, pos.y);
+}
+
+void ImGuiFrame::mouse_button(int button, bool down) {
+  io().AddMouseButtonEvent(button, down);
+}
+
+void ImGuiFrame::key(ImGuiKey key, bool down) {
+  io().AddKeyEvent(key, down);
+}
+
+void ImGuiFrame::press(ImGuiKey key, ImGuiKeyChord mods, const std::function<void()>& body) {
+  ImGuiIO& in = io();
+  if (mods & ImGuiMod_Ctrl) in.AddKeyEvent(ImGuiMod_Ctrl, true);
+  if (mods & ImGuiMod_Shift) in.AddKeyEvent(ImGuiMod_Shift, true);
+  if (mods & ImGuiMod_Alt) in.AddKeyEvent(ImGuiMod_Alt, true);
+  if (mods & ImGuiMod_Super) in.AddKeyEvent(ImGuiMod_Super, true);
+  in.AddKeyEvent(key, true);
+  frame(body);
+  in.AddKeyEvent(key, false);
+  if (mods & ImGuiMod_Ctrl) in.AddKeyEvent(ImGuiMod_Ctrl, false);
+  if (mods & ImGuiMod_Shift) in.AddKeyEvent(ImGuiMod_Shift, false);
+  if (mods & ImGuiMod_Alt) in.AddKeyEvent(ImGuiMod_Alt, false);
+  if (mods & ImGuiMod_Super) in.AddKeyEvent(ImGuiMod_Super, false);
+  frame(body);
+}
+
+void ImGuiFrame::click(ImVec2 pos, const std::function<void()>& body) {
+  mouse_move(pos);
+  frame(body);
+  mouse_button(0, true);
+  frame(body);
+  mouse_button(0, false);
+  frame(body);
+}
+
+void ImGuiFrame::type_text(std::string_view utf8) {
+  io().AddInputCharactersUTF8(std::string(utf8).c_str());
+}
+
+}  // namespace vem::ui::test_support
