@@ -84,7 +84,6 @@ class Workbench {
   static constexpr Delay kProjectSaveDelay = std::chrono::seconds(1);
   static constexpr Delay kServerStopWait = std::chrono::milliseconds(1500);
   static constexpr std::size_t kMostBookmarks = 500;
-  static constexpr std::size_t kMostRecentFiles = 50;
 
   // Registers the window in `shared` and builds its record; starts the four
   // workers but no async runtime. Never fails.
