@@ -196,6 +196,23 @@ TEST(Snippets, AnEditOutsideTheStopsEndsTheSession) {
   EXPECT_FALSE(document.snippet.has_value());
 }
 
+TEST(Snippets, AFinalStopReplacedAsAWholeEndsWithoutAPlace) {
+  OpenDocument document = served("a.ts", "x.;");
+  testing::put_cursor(document, 2);
+  document.set_server_list(2, {item("f", "f(${1:a})$0", true)}, false);
+  ASSERT_TRUE(document.accept_completion(false, 0));
+  ASSERT_EQ(document.doc.text.to_string(), "x.f(a);");
+  // Deleting ");" takes the final stop's place with it; the session goes on
+  // with the placeholder, and Tab then has no final place to go to.
+  testing::edit(document, 5, 7, "");
+  ASSERT_TRUE(document.snippet.has_value());
+  ASSERT_TRUE(document.snippet->stops.back().ranges.empty());
+  const std::size_t cursor = document.doc.selection.primary().head;
+  EXPECT_TRUE(document.snippet_next());
+  EXPECT_FALSE(document.snippet.has_value());
+  EXPECT_EQ(document.doc.selection.primary().head, cursor);
+}
+
 struct VariableCase {
   std::string path;
   std::string variable;
