@@ -41,6 +41,19 @@ struct Model {
       --start;
     return utf8(start, pos).size();
   }
+  static std::u32string decode(std::string_view text) {
+    std::u32string out;
+    for (std::size_t i = 0; i < text.size();) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      const std::size_t n = b < 0x80 ? 1 : b < 0xE0 ? 2 : 3;
+      char32_t c = n == 1 ? b : n == 2 ? (b & 0x1F) : (b & 0x0F);
+      for (std::size_t k = 1; k < n; ++k)
+        c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+      out += c;
+      i += n;
+    }
+    return out;
+  }
   static void append(std::string& out, char32_t c) {
     if (c < 0x80) {
       out += static_cast<char>(c);
@@ -88,7 +101,7 @@ ByteScope rule_parked_scope(ByteScope scope, const Step& s) {
 struct Expected {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // anchor, head
   std::uint64_t top_line = 0;
-  std::uint64_t scroll_to = 0;
+  std::optional<std::uint64_t> scroll_to;
   std::optional<ByteScope> scope;
   std::vector<std::uint64_t> bookmarks;
   std::vector<std::uint64_t> breakpoints;
@@ -162,10 +175,11 @@ TEST_P(FollowingEdits, KeptPositionsMatchAFreshComputation) {
     slot.top_line = pick(lines);
     slot.scroll_to = pick(lines);
     expected.top_line = slot.top_line;
-    expected.scroll_to = *slot.scroll_to;
+    expected.scroll_to = slot.scroll_to;
     const std::uint64_t a = model.byte_of(pick(model.chars.size()));
     const std::uint64_t b = model.byte_of(model.chars.size());
     slot.find_scope = ByteScope{a, b};
+    if (a > 0) document.find_scope = ByteScope{0, a};
     expected.scope = ByteScope{a, b};
     for (int i = 0; i < 12; ++i) {
       const std::uint64_t line = pick(lines);
@@ -191,44 +205,68 @@ TEST_P(FollowingEdits, KeptPositionsMatchAFreshComputation) {
       finish_out();
       out = document.start_parse();
     }
-    const std::uint64_t len = model.chars.size();
-    const std::uint64_t at = pick(len + 1);
-    const std::uint64_t removed = std::min<std::uint64_t>(pick(8), len - at);
-    std::u32string inserted;
-    for (std::uint64_t n = pick(6); n > 0; --n)
-      inserted += alphabet[pick(alphabet.size())];
-    std::string inserted_utf8;
-    for (char32_t c : inserted)
-      Model::append(inserted_utf8, c);
+    std::vector<Step> steps;
+    if (round % 10 == 5) {
+      // Typing at three cursors of the bound view: three edits in one pass,
+      // taken as the document logged them.
+      std::vector<Range> cursors;
+      for (int i = 0; i < 3; ++i)
+        cursors.push_back(Range::cursor(pick(model.chars.size() + 1)));
+      document.doc.set_selection(Selection(cursors, 0));
+      document.doc.insert("q\n");
+      ASSERT_EQ(document.doc.char_edits.size(), document.doc.text_edits.size());
+      for (std::size_t i = 0; i < document.doc.char_edits.size(); ++i) {
+        const editor::history::CharEdit& c = document.doc.char_edits[i];
+        const editor::history::TextEdit& t = document.doc.text_edits[i];
+        steps.push_back(Step{c.at, c.removed_len, c.inserted_len, t.start_byte, t.old_end_byte,
+                             t.new_end_byte, t.start_point.line, t.old_end_point.line,
+                             t.old_end_point.column, t.new_end_point.line});
+      }
+      document.after_edit();
+      model.chars = Model::decode(document.doc.text.to_string());
+    } else {
+      const std::uint64_t len = model.chars.size();
+      const std::uint64_t at = pick(len + 1);
+      const std::uint64_t removed = std::min<std::uint64_t>(pick(8), len - at);
+      std::u32string inserted;
+      for (std::uint64_t n = pick(6); n > 0; --n)
+        inserted += alphabet[pick(alphabet.size())];
+      std::string inserted_utf8;
+      for (char32_t c : inserted)
+        Model::append(inserted_utf8, c);
 
-    Step step;
-    step.at = at;
-    step.removed = removed;
-    step.inserted = inserted.size();
-    step.start_byte = model.byte_of(at);
-    step.old_end_byte = model.byte_of(at + removed);
-    step.start_line = model.line_of(at);
-    step.old_end_line = model.line_of(at + removed);
-    step.old_end_column = model.column_bytes(at + removed);
-    model.chars.replace(at, removed, inserted);
-    step.new_end_byte = model.byte_of(at + inserted.size());
-    step.new_end_line = model.line_of(at + inserted.size());
+      Step step;
+      step.at = at;
+      step.removed = removed;
+      step.inserted = inserted.size();
+      step.start_byte = model.byte_of(at);
+      step.old_end_byte = model.byte_of(at + removed);
+      step.start_line = model.line_of(at);
+      step.old_end_line = model.line_of(at + removed);
+      step.old_end_column = model.column_bytes(at + removed);
+      model.chars.replace(at, removed, inserted);
+      step.new_end_byte = model.byte_of(at + inserted.size());
+      step.new_end_line = model.line_of(at + inserted.size());
+      steps.push_back(step);
 
-    testing::edit(document, at, at + removed, inserted_utf8);
-    ASSERT_EQ(document.doc.text.to_string(), model.utf8(0, model.chars.size()));
-
-    for (auto& [anchor, head] : expected.ranges) {
-      anchor = rule_char(anchor, step);
-      head = rule_char(head, step);
+      testing::edit(document, at, at + removed, inserted_utf8);
+      ASSERT_EQ(document.doc.text.to_string(), model.utf8(0, model.chars.size()));
     }
-    expected.top_line = rule_line(expected.top_line, step);
-    expected.scroll_to = rule_line(expected.scroll_to, step);
-    if (expected.scope) {
-      expected.scope = rule_parked_scope(*expected.scope, step);
-      if (expected.scope->start >= expected.scope->end) expected.scope.reset();
+
+    for (const Step& step : steps) {
+      for (auto& [anchor, head] : expected.ranges) {
+        anchor = rule_char(anchor, step);
+        head = rule_char(head, step);
+      }
+      expected.top_line = rule_line(expected.top_line, step);
+      if (expected.scroll_to) expected.scroll_to = rule_line(*expected.scroll_to, step);
+      if (expected.scope) {
+        expected.scope = rule_parked_scope(*expected.scope, step);
+        if (expected.scope->start >= expected.scope->end) expected.scope.reset();
+      }
+      expected.bookmarks = follow_lines(expected.bookmarks, step);
+      expected.breakpoints = follow_lines(expected.breakpoints, step);
     }
-    expected.bookmarks = follow_lines(expected.bookmarks, step);
-    expected.breakpoints = follow_lines(expected.breakpoints, step);
 
     const ViewSlot& slot = document.slots.front().second;
     std::vector<Range> want;
@@ -247,6 +285,25 @@ TEST_P(FollowingEdits, KeptPositionsMatchAFreshComputation) {
     // Parked and bound folds started alike and follow the same edits.
     ASSERT_EQ(slot.folds.regions(), document.folds.regions()) << "round " << round;
     check_folds(document.folds, document.doc.len_lines());
+
+    // Now and then the parked view becomes the bound one and the other way
+    // round: the state carried while parked arrives whole.
+    if (round % 25 == 24) {
+      const auto [other, parked_state] = document.slots.front();
+      document.bind(other);
+      ASSERT_EQ(document.bound_view, other);
+      ASSERT_EQ(document.doc.selection, parked_state.selection);
+      ASSERT_EQ(document.top_line, expected.top_line);
+      ASSERT_EQ(document.scroll_to, expected.scroll_to);
+      ASSERT_EQ(document.find_scope, expected.scope);
+      const ViewSlot& now_parked = document.slots.front().second;
+      expected.ranges.clear();
+      for (const Range& range : now_parked.selection.ranges())
+        expected.ranges.emplace_back(range.anchor, range.head);
+      expected.top_line = now_parked.top_line;
+      expected.scroll_to = now_parked.scroll_to;
+      expected.scope = now_parked.find_scope;
+    }
   }
 
   // The tree kept up edit by edit colours the text as a fresh parse does.
@@ -262,9 +319,9 @@ TEST_P(FollowingEdits, KeptPositionsMatchAFreshComputation) {
   EXPECT_EQ(document.highlights(0, lines), fresh->highlights(source, 0, lines));
 
   // Binding the parked view brings its state in whole.
-  const Selection parked = document.slots.front().second.selection;
-  document.bind(2);
-  EXPECT_EQ(document.doc.selection, parked);
+  const auto [other, parked_state] = document.slots.front();
+  document.bind(other);
+  EXPECT_EQ(document.doc.selection, parked_state.selection);
   EXPECT_EQ(document.top_line, expected.top_line);
   EXPECT_EQ(document.find_scope, expected.scope);
 }
