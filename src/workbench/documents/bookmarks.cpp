@@ -128,6 +128,35 @@ std::vector<Bookmark> restore_bookmarks(
   return stored;
 }
 
+void adopt_marks(OpenDocument& document, std::vector<Bookmark>& stored_bookmarks,
+                 std::vector<StoredBreakpoint>& stored_breakpoints) {
+  const std::uint64_t last = document.doc.len_lines() - 1;
+  std::erase_if(stored_bookmarks, [&](Bookmark& bookmark) {
+    if (bookmark.path != document.path) return false;
+    document.bookmarks.insert(std::min(bookmark.line, last), std::move(bookmark.label));
+    return true;
+  });
+  std::erase_if(stored_breakpoints, [&](const StoredBreakpoint& breakpoint) {
+    if (breakpoint.path != document.path) return false;
+    document.breakpoints.insert(std::min(breakpoint.line, last), std::nullopt);
+    return true;
+  });
+}
+
+void release_marks(const OpenDocument& document, std::vector<Bookmark>& stored_bookmarks,
+                   std::vector<StoredBreakpoint>& stored_breakpoints) {
+  std::erase_if(stored_bookmarks,
+                [&](const Bookmark& bookmark) { return bookmark.path == document.path; });
+  std::vector<Bookmark> own = document.bookmarks.to_list(document.path);
+  stored_bookmarks.insert(stored_bookmarks.end(), own.begin(), own.end());
+  std::erase_if(stored_breakpoints, [&](const StoredBreakpoint& breakpoint) {
+    return breakpoint.path == document.path;
+  });
+  for (const DocBookmarks::Mark& mark : document.breakpoints.marks()) {
+    stored_breakpoints.push_back(StoredBreakpoint{document.path, mark.line});
+  }
+}
+
 std::vector<core::project::BookmarkState> saved_bookmarks(const std::vector<Bookmark>& all) {
   std::vector<core::project::BookmarkState> saved;
   saved.reserve(all.size());

@@ -72,6 +72,16 @@ std::optional<std::string> clear_bookmarks(std::vector<Bookmark>& stored, Docume
 std::vector<Bookmark> restore_bookmarks(const std::vector<core::project::BookmarkState>& saved,
                                         const std::function<bool(const std::string&)>& file_exists);
 
+// A file has opened: its stored bookmarks and breakpoint lines move into its
+// document, a line past the end of a file that became shorter onto its last
+// line.
+void adopt_marks(OpenDocument& document, std::vector<Bookmark>& stored_bookmarks,
+                 std::vector<StoredBreakpoint>& stored_breakpoints);
+// A file's last tab has closed: the stored entries of its path become the
+// document's marks.
+void release_marks(const OpenDocument& document, std::vector<Bookmark>& stored_bookmarks,
+                   std::vector<StoredBreakpoint>& stored_breakpoints);
+
 // The saved form of a list from all_bookmarks.
 std::vector<core::project::BookmarkState> saved_bookmarks(const std::vector<Bookmark>& all);
 

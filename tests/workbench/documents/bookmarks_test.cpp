@@ -137,6 +137,33 @@ TEST_F(BookmarksTest, ClearReportsTheCount) {
   EXPECT_EQ(a.generation, generation + 1);
 }
 
+TEST_F(BookmarksTest, MarksComeBackWhenTheFileOpensAgain) {
+  std::vector<StoredBreakpoint> breakpoints = {{"a.txt", 1}, {"b.txt", 4}};
+  stored = {{"a.txt", 0, "top"}, {"a.txt", 40, std::nullopt}, {"b.txt", 2, std::nullopt}};
+  OpenDocument& a = open("a.txt", "zero\none\ntwo");
+  adopt_marks(a, stored, breakpoints);
+  // The mark past the end of the shorter file lands on its last line.
+  EXPECT_EQ(a.bookmarks.to_list("a.txt"),
+            (std::vector<Bookmark>{{"a.txt", 0, "top"}, {"a.txt", 2, std::nullopt}}));
+  EXPECT_EQ(a.breakpoints.to_list("a.txt"), (std::vector<Bookmark>{{"a.txt", 1, std::nullopt}}));
+  EXPECT_EQ(stored, (std::vector<Bookmark>{{"b.txt", 2, std::nullopt}}));
+  EXPECT_EQ(breakpoints, (std::vector<StoredBreakpoint>{{"b.txt", 4}}));
+  // Edited and closed: the stored lists take the document's marks.
+  testing::edit(a, 0, 0, "new\n");
+  const std::optional<OpenDocument> closed = documents.close_view(*a.bound_view);
+  ASSERT_TRUE(closed.has_value());
+  release_marks(*closed, stored, breakpoints);
+  EXPECT_EQ(stored,
+            (std::vector<Bookmark>{
+                {"b.txt", 2, std::nullopt}, {"a.txt", 1, "top"}, {"a.txt", 3, std::nullopt}}));
+  EXPECT_EQ(breakpoints, (std::vector<StoredBreakpoint>{{"b.txt", 4}, {"a.txt", 2}}));
+  // Opened again, the same marks are back.
+  OpenDocument& again = open("a.txt", "new\nzero\none\ntwo");
+  adopt_marks(again, stored, breakpoints);
+  EXPECT_EQ(again.bookmarks.to_list("a.txt"),
+            (std::vector<Bookmark>{{"a.txt", 1, "top"}, {"a.txt", 3, std::nullopt}}));
+}
+
 TEST(RestoreBookmarks, KeepsExistingFilesAndCleansLabels) {
   const std::set<std::string> files = {"a.txt", "b.txt"};
   std::vector<core::project::BookmarkState> saved = {
