@@ -145,23 +145,42 @@ class OpenDocument {
   }
 
   // ---- folding ----
+  // The bound view's folds. Regions come from the server's folding regions
+  // when it sent some, else from the indentation at the document's tab
+  // width. Every change of `folds` bumps `generation`.
   bool can_fold(std::uint64_t line) const;
+  // Unfolds a region starting at the line, else folds the one that starts
+  // there; selection ends that it hides go to the end of its first line.
   bool toggle_fold(std::uint64_t line);
+  // Folds the nearest enclosing region of the primary cursor not yet folded.
   bool fold_at_cursor();
   bool unfold_at_cursor();
+  // Expands everything, then folds every region of the level (1 without
+  // by_level) except those whose body holds a cursor; the number folded.
   std::size_t fold_level(bool by_level, std::uint64_t level);
   // Expands every collapsed region of the bound view.
   bool unfold_all();
+  // Moves cursors off hidden lines after a motion, or opens the folds that
+  // hide them.
   void settle_folds(SettleMode mode);
 
   // ---- completion and snippets ----
+  // The bound view's popup while it is valid: the text unchanged since it
+  // opened and a single cursor where it opened.
   const Completion* completion_popup() const;
+  // Opens a popup of the server's list or of buffer words at the cursor; may
+  // queue a completion request in `lang`.
   bool suggest(bool explicit_request);
+  // The server's answer to a request made at the char position.
   void set_server_list(std::uint64_t pos, std::vector<ServerItem> items, bool incomplete);
   bool show_server_list(std::optional<Completion> previous);
+  // ±1 wraps around; larger steps stop at the ends.
   void completion_select(std::int64_t step);
+  // Inserts the chosen label or server item (a snippet starts a session).
   bool accept_completion(bool use_index, std::size_t index);
+  // Selects the current tab stop; a stop with choices opens them as a popup.
   void select_snippet_stop();
+  // Tab: the next stop, or the end of the session at its final place.
   bool snippet_next();
   bool snippet_end();
 
