@@ -97,6 +97,30 @@ ByteScope rule_parked_scope(ByteScope scope, const Step& s) {
   return scope;
 }
 
+// Diagnostics shrink to the edit start but stay; hints inside the replaced
+// bytes go, the others move like points.
+std::pair<std::uint64_t, std::uint64_t> rule_span(std::pair<std::uint64_t, std::uint64_t> span,
+                                                  const Step& s) {
+  const auto shift = [&](std::uint64_t p) { return p - s.old_end_byte + s.new_end_byte; };
+  auto [start, end] = span;
+  if (start >= s.start_byte) start = start < s.old_end_byte ? s.start_byte : shift(start);
+  if (end > s.start_byte) end = end < s.old_end_byte ? s.start_byte : shift(end);
+  return {start, std::max(start, end)};
+}
+
+std::vector<std::uint64_t> rule_hints(const std::vector<std::uint64_t>& hints, const Step& s) {
+  std::vector<std::uint64_t> kept;
+  for (std::uint64_t p : hints) {
+    if (p > s.start_byte && p < s.old_end_byte) continue;
+    if (p < s.start_byte) {
+      kept.push_back(p);
+    } else {
+      kept.push_back(p < s.old_end_byte ? s.start_byte : p - s.old_end_byte + s.new_end_byte);
+    }
+  }
+  return kept;
+}
+
 // The expected state of the parked view and of the marks.
 struct Expected {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> ranges;  // anchor, head
@@ -105,6 +129,8 @@ struct Expected {
   std::optional<ByteScope> scope;
   std::vector<std::uint64_t> bookmarks;
   std::vector<std::uint64_t> breakpoints;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> diagnostics;
+  std::vector<std::uint64_t> hints;
 };
 
 std::vector<std::uint64_t> follow_lines(std::vector<std::uint64_t> lines, const Step& s) {
@@ -188,6 +214,17 @@ TEST_P(FollowingEdits, KeptPositionsMatchAFreshComputation) {
     }
     expected.bookmarks = lines_of(document.bookmarks);
     expected.breakpoints = lines_of(document.breakpoints);
+    std::vector<ByteMark> hints;
+    for (int i = 0; i < 10; ++i) {
+      const std::uint64_t a = model.byte_of(pick(model.chars.size() + 1));
+      const std::uint64_t b = model.byte_of(pick(model.chars.size() + 1));
+      document.lang.diagnostics.push_back(
+          Diag{std::min(a, b), std::max(a, b), Severity::Warning, "d", false});
+      expected.diagnostics.emplace_back(std::min(a, b), std::max(a, b));
+      hints.push_back(ByteMark{a, "h"});
+      expected.hints.push_back(a);
+    }
+    document.lang.hints = hints;
     slot.folds.fold(1, 3);
     document.folds.fold(1, 3);
   }
@@ -266,6 +303,9 @@ TEST_P(FollowingEdits, KeptPositionsMatchAFreshComputation) {
       }
       expected.bookmarks = follow_lines(expected.bookmarks, step);
       expected.breakpoints = follow_lines(expected.breakpoints, step);
+      for (auto& span : expected.diagnostics)
+        span = rule_span(span, step);
+      expected.hints = rule_hints(expected.hints, step);
     }
 
     const ViewSlot& slot = document.slots.front().second;
@@ -282,6 +322,14 @@ TEST_P(FollowingEdits, KeptPositionsMatchAFreshComputation) {
     ASSERT_EQ(slot.find_scope, expected.scope) << "round " << round;
     ASSERT_EQ(lines_of(document.bookmarks), expected.bookmarks) << "round " << round;
     ASSERT_EQ(lines_of(document.breakpoints), expected.breakpoints) << "round " << round;
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> diagnostics;
+    for (const Diag& diag : document.lang.diagnostics)
+      diagnostics.emplace_back(diag.start, diag.end);
+    ASSERT_EQ(diagnostics, expected.diagnostics) << "round " << round;
+    std::vector<std::uint64_t> hint_positions;
+    for (const ByteMark& hint : *document.lang.hints)
+      hint_positions.push_back(hint.pos);
+    ASSERT_EQ(hint_positions, expected.hints) << "round " << round;
     // Parked and bound folds started alike and follow the same edits.
     ASSERT_EQ(slot.folds.regions(), document.folds.regions()) << "round " << round;
     check_folds(document.folds, document.doc.len_lines());
