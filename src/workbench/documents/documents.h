@@ -9,6 +9,9 @@
 // A document tab may exist before its document does (the file is loading,
 // or the tab came from the saved layout); operations that look for its
 // document then find none and do nothing.
+//
+// Documents are kept by value: a pointer or reference to one stays valid
+// only until the next document is added or taken out.
 
 #include <cstdint>
 #include <memory>
