@@ -3,9 +3,11 @@
 #include <algorithm>
 
 #include "core/unicode/case_mapping.h"
+#include "core/unicode/utf8.h"
 #include "editor/complete/complete.h"
 #include "editor/snippet/snippet.h"
 #include "editor/syntax/rope_source.h"
+#include "editor/text/line_endings.h"
 #include "workbench/documents/open_document.h"
 
 namespace vem::workbench::documents {
@@ -22,6 +24,13 @@ std::size_t selected_in(const std::vector<std::string>& labels,
   if (!previous || previous->selected >= previous->labels.size()) return 0;
   const auto at = std::find(labels.begin(), labels.end(), previous->labels[previous->selected]);
   return at == labels.end() ? 0 : static_cast<std::size_t>(at - labels.begin());
+}
+
+// Text as the document stores it: "\n" line breaks and valid UTF-8. Counting
+// the chars of an item's text and placing its tab stops must see what is
+// inserted, not what the server sent.
+std::string stored_form(std::string_view text) {
+  return core::unicode::to_valid_utf8(editor::text::normalize_line_endings(text, false).text);
 }
 
 std::uint64_t char_count(std::string_view text) {
@@ -192,16 +201,16 @@ bool OpenDocument::accept_completion(bool use_index, std::size_t index) {
   }
 
   const std::uint64_t start = item->start && *item->start <= cursor ? *item->start : popup.anchor;
-  std::string text = item->text;
+  std::string text = stored_form(item->text);
   std::optional<editor::snippet::Expanded> expanded;
   if (item->snippet) {
     // A snippet that does not read or expand goes in as the server wrote it.
-    core::Result<editor::snippet::Snippet> parsed = editor::snippet::parse(item->text);
+    core::Result<editor::snippet::Snippet> parsed = editor::snippet::parse(text);
     if (parsed) {
       core::Result<editor::snippet::Expanded> result = parsed->expand(
           [&](std::string_view variable) { return snippet_variable(variable, start); });
       if (result) {
-        text = result->text;
+        text = stored_form(result->text);
         expanded = std::move(*result);
       }
     }
@@ -211,7 +220,7 @@ bool OpenDocument::accept_completion(bool use_index, std::size_t index) {
   std::int64_t shift = 0;
   for (const ItemEdit& edit : item->additional) {
     if (edit.end > start) continue;
-    edits.push_back(editor::document::Repl{edit.text, edit.start, edit.end});
+    edits.push_back(editor::document::Repl{stored_form(edit.text), edit.start, edit.end});
   }
   const editor::document::Repl main{text, start, cursor};
   edits.push_back(main);

@@ -153,6 +153,24 @@ TEST(Completion, AdditionalEditsShiftTheCursor) {
   EXPECT_FALSE(document.lang.server_list.has_value());
 }
 
+TEST(Completion, WindowsLineBreaksInItemsCountAsInserted) {
+  OpenDocument document = served("a.ts", "x.;");
+  testing::put_cursor(document, 2);
+  ServerItem it = item("two", "a\r\nb");
+  it.additional = {ItemEdit{0, 0, "//\r\n"}};
+  document.set_server_list(2, {it}, false);
+  ASSERT_TRUE(document.accept_completion(false, 0));
+  EXPECT_EQ(document.doc.text.to_string(), "//\nx.a\nb;");
+  EXPECT_EQ(document.doc.selection.primary(),
+            editor::selection::Range::cursor(document.doc.len_chars() - 1));
+
+  OpenDocument snippet = served("a.ts", "x.");
+  snippet.set_server_list(2, {item("s", "${1:one}\r\n${2:two}$0", true)}, false);
+  ASSERT_TRUE(snippet.accept_completion(false, 0));
+  ASSERT_TRUE(snippet.snippet_next());
+  EXPECT_EQ(snippet.doc.selected_text(), "two");
+}
+
 TEST(Snippets, PlaceholderThenFinalStop) {
   OpenDocument document = served("a.ts", "x.");
   document.set_server_list(2, {item("key", "${1:name}: $0", true)}, false);
