@@ -139,6 +139,23 @@ std::string branch_name_error(std::string_view name, const core::CoreError& erro
   return form_error(error);
 }
 
+void write_picked_folder(FormSlot& slot, const FormTicket& ticket,
+                         const std::filesystem::path& folder) {
+  Form* form = slot.current(ticket);
+  if (form == nullptr) return;
+  const std::string text = folder.string();
+  if (auto* project = form->get<NewProject>()) {
+    project->location = text;
+    project->error.reset();
+  } else if (auto* clone = form->get<CloneForm>()) {
+    clone->location = text;
+    if (!clone->busy) clone->error.reset();
+  } else if (auto* worktree = form->get<NewWorktree>()) {
+    worktree->location = text;
+    worktree->error.reset();
+  }
+}
+
 bool report_failure(FormSlot& slot, const FormTicket& ticket, std::string text) {
   Form* form = slot.current(ticket);
   if (form == nullptr) return false;

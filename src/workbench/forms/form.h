@@ -11,6 +11,7 @@
 // same kind that the user opened again meanwhile.
 
 #include <cstdint>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -299,6 +300,13 @@ void set_form_error(FormSlot& slot, std::string text);
 void set_branch_form_error(FormSlot& slot, std::string text);
 // The text shown for a refused branch name.
 std::string branch_name_error(std::string_view name, const core::CoreError& error);
+
+// A folder chosen in the desktop's folder chooser for the ticket's form goes
+// into its location field and clears its error (a running clone keeps its
+// error); nothing when that form is closed or replaced, or is of a kind
+// without a location.
+void write_picked_folder(FormSlot& slot, const FormTicket& ticket,
+                         const std::filesystem::path& folder);
 
 // A result of the operation started from the ticket's form ends its busy
 // state and shows the error; nothing when that form is no longer open. True

@@ -31,6 +31,8 @@ struct SeamPayload {
 
 struct PickedPath {
   std::optional<std::filesystem::path> path;
+  // For a form's folder choice: the form the choice was asked for.
+  std::optional<forms::FormTicket> form;
 };
 struct PickedText {
   std::optional<std::string> text;

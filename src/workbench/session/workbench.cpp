@@ -184,6 +184,13 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CloneFinished:
       handle_clone_finished(message, now);
       return;
+    case MessageKind::ParentPicked: {
+      auto* picked = std::get_if<PickedPath>(&message.payload);
+      if (picked != nullptr && picked->path && picked->form) {
+        forms::write_picked_folder(form_, *picked->form, *picked->path);
+      }
+      return;
+    }
     case MessageKind::GitStatusLoaded: {
       git_refresh_running_ = false;
       auto* loaded = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload);
@@ -255,7 +262,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ReplaceApplied:
     case MessageKind::SearchHistoryCleared:
     case MessageKind::ReplaceUndone:
-    case MessageKind::ParentPicked:
     case MessageKind::CloneAccountsLoaded:
     case MessageKind::CloneOwnersLoaded:
     case MessageKind::CloneReposLoaded:
