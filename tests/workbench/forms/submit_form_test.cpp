@@ -8,6 +8,7 @@
 #include "core/fileops/project_paths.h"
 #include "core/support/temp_tree.h"
 #include "core/unicode/trim.h"
+#include "workbench/forms/cancel_form.h"
 #include "workbench/support/fake_waker.h"
 
 namespace vem::workbench::forms {
@@ -610,6 +611,35 @@ TEST_F(SubmitFixture, NewTaskIsCreatedSelectedAndQueuedWhenAsked) {
   window->form().open(form);
   submit();
   EXPECT_EQ(tasks->calls, (std::vector<std::string>{"create", "show", "select t1", "queue t1"}));
+}
+
+TEST_F(SubmitFixture, CancelKeepsRunningWorkAndStopsARunningClone) {
+  NewEntry entry;
+  entry.busy = true;
+  window->form().open(entry);
+  cancel_form(*window);
+  EXPECT_TRUE(window->form().is_open());
+
+  AndroidPair pair;
+  pair.busy = true;
+  window->form().open(pair);
+  cancel_form(*window);
+  EXPECT_FALSE(window->form().is_open());
+
+  CloneForm clone;
+  clone.url = "https://example.com/r.git";
+  clone.folder = "r";
+  window->form().open(clone);
+  submit();
+  ASSERT_EQ(git->clones.size(), 1u);
+  cancel_form(*window);
+  ASSERT_TRUE(window->form().is_open());
+  EXPECT_TRUE(window->form().get<CloneForm>()->cancel_requested);
+  EXPECT_TRUE(git->clones.front().cancel.is_cancelled());
+
+  window->form().open(NewBranch{});
+  cancel_form(*window);
+  EXPECT_FALSE(window->form().is_open());
 }
 
 }  // namespace
