@@ -430,9 +430,10 @@ void submit_android_pair(Workbench& window, DeviceForms& devices) {
 void submit_form(Workbench& window, const FormServices& services, Instant now) {
   const Form* open = window.form().form();
   if (open == nullptr) return;
-  // A busy form's work runs: pressing Enter again starts nothing.
-  if (open->busy()) return;
   const FormKind kind = open->kind();
+  // A busy form's work runs: pressing Enter again starts nothing. The commit
+  // form's own submission looks at its busy flag itself.
+  if (open->busy() && kind != FormKind::Commit) return;
   const FormTicket ticket = *window.form().ticket();
   // The copy lets the work close or rewrite the window's form meanwhile.
   const Form form = *open;

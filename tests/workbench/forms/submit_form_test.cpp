@@ -281,7 +281,11 @@ TEST_F(SubmitFixture, CheckoutRevisionAndCommit) {
 
   window->form().open(CommitForm{});
   submit();
-  EXPECT_EQ(git->commits, std::vector<bool>{false});
+  CommitForm running;
+  running.busy = true;
+  window->form().open(running);
+  submit();
+  EXPECT_EQ(git->commits, (std::vector<bool>{false, false}));
 }
 
 TEST_F(SubmitFixture, CloneChecksItsSourceAndRunsOnce) {
