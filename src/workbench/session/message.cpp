@@ -3,11 +3,11 @@
 namespace vem::workbench::session {
 
 Message Message::folder_picked(std::optional<std::filesystem::path> path) {
-  return Message{MessageKind::FolderPicked, 0, PickedPath{std::move(path)}};
+  return Message{MessageKind::FolderPicked, 0, PickedPath{std::move(path), std::nullopt}};
 }
 
 Message Message::parent_picked(std::optional<std::filesystem::path> path) {
-  return Message{MessageKind::ParentPicked, 0, PickedPath{std::move(path)}};
+  return Message{MessageKind::ParentPicked, 0, PickedPath{std::move(path), std::nullopt}};
 }
 
 Message Message::clipboard_text(std::optional<std::string> text) {

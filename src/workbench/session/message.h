@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "workbench/forms/form.h"
 #include "workbench/session/fonts.h"
 #include "workbench/session/message_kind.h"
 
@@ -30,6 +31,8 @@ struct SeamPayload {
 
 struct PickedPath {
   std::optional<std::filesystem::path> path;
+  // For a form's folder choice: the form the choice was asked for.
+  std::optional<forms::FormTicket> form;
 };
 struct PickedText {
   std::optional<std::string> text;
@@ -73,12 +76,14 @@ struct ChangeBatch {
 struct CloneOutcome {
   std::optional<std::filesystem::path> folder;
   std::optional<std::string> error;
+  forms::FormTicket form;  // the clone form it was started from
 };
 
 // A new project's folder, and the text of a failed `git init` in it.
 struct ProjectMade {
   std::filesystem::path folder;
   std::optional<std::string> git_init_error;
+  forms::FormTicket form;  // the new-project form it was started from
 };
 
 // The answer of removing the search history: the error's sentence on failure.

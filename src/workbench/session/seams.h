@@ -57,6 +57,9 @@ class Documents {
   virtual void clear() {}
   // The project-relative paths of the open documents, in document order.
   virtual std::vector<std::string> open_paths() const { return {}; }
+  // The display names of the documents with unsaved changes, as the
+  // unsaved-changes question lists them.
+  virtual std::vector<std::string> unsaved_names() const { return {}; }
   // Compares the open document at `path` with the file on disk.
   virtual void check_disk(const std::string& path) { (void)path; }
   // Writes the document with this id as an ordinary save; false when it is
@@ -77,6 +80,9 @@ class AgentSessions {
   virtual ~AgentSessions() = default;
   // Claude Code sessions or runs of the project that still run.
   virtual bool running() const { return false; }
+  // How many of each still run, as the questions about them count them.
+  virtual std::size_t running_sessions() const { return 0; }
+  virtual std::size_t running_runs() const { return 0; }
   // One summary per terminal tab that hosts an agent session, in tab order;
   // the session core fills in the window, the project and the phase's start.
   virtual std::vector<app::AgentSummary> summaries() const { return {}; }
@@ -204,28 +210,6 @@ class ViewParts {
   virtual void snapshot(core::project::ProjectState& state) const { (void)state; }
   // Restores the same parts from a state read from disk.
   virtual void restore(const core::project::ProjectState& state) { (void)state; }
-};
-
-// The window's one open form, as far as the session core looks at it.
-enum class FormKind : std::uint8_t { NewProject, Clone, Worktree, Commit, Other };
-
-// Which question of the dialog catalogue a window asks; the catalogue owns
-// the buttons and the texts not given here.
-enum class DialogKind : std::uint8_t {
-  OpenWhere,           // where to open a folder
-  OpenRepositoryRoot,  // the chosen folder lies inside a repository
-  Unsaved,             // unsaved documents
-  CloseWithAgents,     // agents or runs of the project still run
-  QuitWithAgents,      // agents or runs of the window still run at quit
-};
-
-// The window's one open question: its kind and, where the asking operation
-// words them itself, its title and message (for OpenRepositoryRoot the
-// message holds the two folder names, chosen first).
-struct Question {
-  DialogKind kind = DialogKind::Unsaved;
-  std::string title;
-  std::string message;
 };
 
 }  // namespace vem::workbench::session

@@ -136,9 +136,8 @@ void Workbench::handle(Message message, Instant now) {
         open_project(*picked->path, now);
         return;
       }
-      ask(Question{DialogKind::OpenRepositoryRoot, std::string(),
-                   pj::Project(*picked->path).folder_name() + "\n" +
-                       pj::Project(*repository).folder_name()},
+      ask(forms::Dialog::open_repository_root(pj::Project(*picked->path).folder_name(),
+                                              pj::Project(*repository).folder_name()),
           next::OpenFolderOrRepository{*picked->path, *repository});
       return;
     }
@@ -186,6 +185,13 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CloneFinished:
       handle_clone_finished(message, now);
       return;
+    case MessageKind::ParentPicked: {
+      auto* picked = std::get_if<PickedPath>(&message.payload);
+      if (picked != nullptr && picked->path && picked->form) {
+        forms::write_picked_folder(form_, *picked->form, *picked->path);
+      }
+      return;
+    }
     case MessageKind::GitStatusLoaded: {
       git_refresh_running_ = false;
       auto* loaded = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload);
@@ -195,7 +201,9 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ProjectCreated: {
       auto* created = std::get_if<ProjectMade>(&message.payload);
       if (created == nullptr) return;
-      form_.reset();
+      // A project whose form was closed meanwhile is still opened: the folder
+      // exists now. Only that very form closes.
+      if (form_.current(created->form)) form_.close();
       if (created->git_init_error) {
         notify(notify::kWarning,
                fmt::format("The project was created, but git init failed: {}",
@@ -263,7 +271,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ReplacePlanned:
     case MessageKind::ReplaceApplied:
     case MessageKind::ReplaceUndone:
-    case MessageKind::ParentPicked:
     case MessageKind::CloneAccountsLoaded:
     case MessageKind::CloneOwnersLoaded:
     case MessageKind::CloneReposLoaded:
@@ -380,18 +387,18 @@ void Workbench::handle_clone_finished(Message& message, Instant now) {
   clone_cancel_.reset();
   auto* outcome = std::get_if<CloneOutcome>(&message.payload);
   if (outcome == nullptr) return;
-  const bool clone_form = form_ == FormKind::Clone;
+  // Only the clone form this clone was started from is touched: one the user
+  // closed, or opened again for another clone, is not.
+  const bool clone_form = form_.current(outcome->form) != nullptr;
   if (!outcome->folder && !outcome->error) {
-    // Cancelled: only the clone form closes; any other form the user opened
-    // meanwhile stays.
-    if (clone_form) form_.reset();
+    if (clone_form) form_.close();
     return;
   }
   if (!outcome->folder) {
-    if (clone_form) log::debug(kTarget, "clone failed", {log::field("error", *outcome->error)});
+    forms::report_failure(form_, outcome->form, *outcome->error);
     return;
   }
-  if (clone_form) form_.reset();
+  if (clone_form) form_.close();
   open_project(*outcome->folder, now);
 }
 
@@ -744,20 +751,23 @@ std::optional<std::string> Workbench::project_root_key() const {
 
 // ---- opening, restoring and closing ---------------------------------------------
 
-void Workbench::ask(Question question, Continuation next) {
-  question_.emplace(std::move(question), std::move(next));
+void Workbench::ask(forms::Dialog dialog, Continuation next) {
+  question_.emplace(std::move(dialog), std::move(next));
 }
 
 bool Workbench::ask_about_dirty(Continuation next) {
   if (!parts_.documents->has_unsaved()) return false;
-  ask(Question{DialogKind::Unsaved, {}, {}}, std::move(next));
+  const std::vector<std::string> names = parts_.documents->unsaved_names();
+  ask(forms::Dialog::unsaved(names, names.size() == 1 ? "Save" : "Save All"), std::move(next));
   return true;
 }
 
 bool Workbench::ask_about_agents(Continuation next) {
   if (std::exchange(skip_agents_question_, false)) return false;
   if (!parts_.agents->running()) return false;
-  ask(Question{DialogKind::CloseWithAgents, {}, {}}, std::move(next));
+  ask(forms::Dialog::close_with_agents(parts_.agents->running_sessions(),
+                                       parts_.agents->running_runs()),
+      std::move(next));
   return true;
 }
 
@@ -775,9 +785,7 @@ void Workbench::open_project(const std::filesystem::path& path, Instant now) {
   if (workspace_ && shared_.has_controller()) {
     pj::Project project(*canonical);
     std::string name = project.load_file().name.value_or(project.folder_name());
-    ask(Question{DialogKind::OpenWhere, "Open Project",
-                 fmt::format("Open \"{}\" in this window or in a new window?", name)},
-        next::OpenProjectHere{*canonical});
+    ask(forms::Dialog::open_where(name), next::OpenProjectHere{*canonical});
     return;
   }
   open_workspace(*canonical, now);
@@ -1052,7 +1060,9 @@ void Workbench::continue_with(Continuation next, Instant now) {
 
 void Workbench::quit_unless_agents_run() {
   if (parts_.agents->running()) {
-    ask(Question{DialogKind::QuitWithAgents, {}, {}}, next::QuitWithAgents{});
+    ask(forms::Dialog::quit_with_agents(parts_.agents->running_sessions(),
+                                        parts_.agents->running_runs()),
+        next::QuitWithAgents{});
     return;
   }
   close_confirmed_ = true;

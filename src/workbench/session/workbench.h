@@ -26,6 +26,8 @@
 #include "core/workspace/workspace_manager.h"
 #include "workbench/app/notifications.h"
 #include "workbench/app/shared.h"
+#include "workbench/forms/dialog.h"
+#include "workbench/forms/form.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
 #include "workbench/session/file_ops.h"
@@ -143,11 +145,18 @@ class Workbench {
   std::optional<std::string> project_root_key() const;
 
   // ---- questions and continuations ----
+  // Opens the question; one open before is replaced and its continuation
+  // dropped unrun.
+  void ask(forms::Dialog dialog, Continuation next);
   bool ask_about_dirty(Continuation next);
   bool ask_about_agents(Continuation next);
   void continue_with(Continuation next, Instant now);
   // The user cancelled the open question.
   void cancel_question();
+  // Takes the open question out of the window, leaving the slot empty.
+  std::optional<std::pair<forms::Dialog, Continuation>> take_question() {
+    return std::exchange(question_, std::nullopt);
+  }
   void finish_pending(Instant now);
 
   // ---- window requests ----
@@ -189,10 +198,12 @@ class Workbench {
   const std::optional<OpenProject>& open_project_record() const { return project_; }
   const std::shared_ptr<const core::workspace::Workspace>& workspace() const { return workspace_; }
   std::vector<core::project::BookmarkState>& bookmarks() { return bookmarks_; }
-  const std::optional<std::pair<Question, Continuation>>& question() const { return question_; }
+  const std::optional<std::pair<forms::Dialog, Continuation>>& question() const {
+    return question_;
+  }
   const std::optional<Pending>& pending() const { return pending_; }
   FileOps& file_ops() { return file_ops_; }
-  std::optional<FormKind>& form() { return form_; }
+  forms::FormSlot& form() { return form_; }
   std::optional<core::process::Cancel>& clone_cancel() { return clone_cancel_; }
   const FontState& fonts() const { return fonts_; }
   std::optional<Instant> git_refresh_due() const { return git_refresh_due_; }
@@ -227,7 +238,6 @@ class Workbench {
   Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOptions options,
             std::pair<Inbox, InboxReceiver> channel);
 
-  void ask(Question question, Continuation next);
   void notify(std::uint8_t level, const std::string& text, Instant now);
   void handle_trashed(TrashAnswer answer, Instant now);
   void handle_files_changed(ChangeBatch batch, Instant now);
@@ -270,9 +280,9 @@ class Workbench {
   std::shared_ptr<const core::workspace::Workspace> workspace_;
   std::optional<OpenProject> project_;
   std::vector<core::project::BookmarkState> bookmarks_;
-  std::optional<std::pair<Question, Continuation>> question_;
+  std::optional<std::pair<forms::Dialog, Continuation>> question_;
   std::optional<Pending> pending_;
-  std::optional<FormKind> form_;
+  forms::FormSlot form_;
   std::optional<core::process::Cancel> clone_cancel_;
   FileOps file_ops_;
   std::vector<std::pair<std::string, std::optional<std::uint64_t>>> trash_queue_;

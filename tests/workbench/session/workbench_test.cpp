@@ -303,18 +303,61 @@ TEST_F(WorkbenchFixture, FileOperationLockRule) {
   EXPECT_FALSE(is_locked({}, "anything"));
 }
 
+forms::CloneForm busy_clone() {
+  forms::CloneForm form;
+  form.busy = true;
+  return form;
+}
+forms::NewProject busy_project() {
+  forms::NewProject form;
+  form.busy = true;
+  return form;
+}
+forms::NewProject named_project(std::string name) {
+  forms::NewProject form;
+  form.name = std::move(name);
+  return form;
+}
+
 TEST_F(WorkbenchFixture, AFinishedCloneClosesOnlyTheCloneForm) {
   auto window = make();
-  window->form() = FormKind::Commit;
-  window->handle(Message{MessageKind::CloneFinished, 0, CloneOutcome{}}, now);
-  EXPECT_EQ(window->form(), std::optional<FormKind>(FormKind::Commit));
-  window->form() = FormKind::Clone;
-  window->handle(Message{MessageKind::CloneFinished, 0, CloneOutcome{}}, now);
-  EXPECT_EQ(window->form(), std::nullopt);
-  window->form() = FormKind::NewProject;
-  window->handle(Message{MessageKind::CloneFinished, 0, CloneOutcome{project, std::nullopt}}, now);
-  EXPECT_EQ(window->form(), std::optional<FormKind>(FormKind::NewProject));
+  const forms::FormTicket earlier = window->form().open(forms::CloneForm{});
+  window->form().open(forms::CommitForm{});
+  window->handle(
+      Message{MessageKind::CloneFinished, 0, CloneOutcome{std::nullopt, std::nullopt, earlier}},
+      now);
+  EXPECT_EQ(window->form().kind(), forms::FormKind::Commit);
+  const forms::FormTicket clone = window->form().open(forms::CloneForm{});
+  window->handle(
+      Message{MessageKind::CloneFinished, 0, CloneOutcome{std::nullopt, std::nullopt, clone}}, now);
+  EXPECT_FALSE(window->form().is_open());
+  window->form().open(forms::NewProject{});
+  window->handle(Message{MessageKind::CloneFinished, 0, CloneOutcome{project, std::nullopt, clone}},
+                 now);
+  EXPECT_EQ(window->form().kind(), forms::FormKind::NewProject);
   EXPECT_NE(window->workspace(), nullptr);
+}
+
+// A clone form opened again after a clone was started is not the form that
+// clone reports to: its failure is not written there.
+TEST_F(WorkbenchFixture, ACloneResultTouchesOnlyTheFormItWasStartedFrom) {
+  auto window = make();
+  const forms::FormTicket first = window->form().open(busy_clone());
+  window->handle(Message{MessageKind::CloneFinished, 0,
+                         CloneOutcome{std::nullopt, std::string("no route"), first}},
+                 now);
+  ASSERT_NE(window->form().get<forms::CloneForm>(), nullptr);
+  EXPECT_EQ(window->form().get<forms::CloneForm>()->error, "no route");
+  EXPECT_FALSE(window->form().get<forms::CloneForm>()->busy);
+
+  window->form().open(forms::CloneForm{});
+  window->handle(Message{MessageKind::CloneFinished, 0,
+                         CloneOutcome{std::nullopt, std::string("late"), first}},
+                 now);
+  EXPECT_EQ(window->form().get<forms::CloneForm>()->error, std::nullopt);
+  window->handle(
+      Message{MessageKind::CloneFinished, 0, CloneOutcome{std::nullopt, std::nullopt, first}}, now);
+  EXPECT_TRUE(window->form().is_open());
 }
 
 TEST_F(WorkbenchFixture, SwitchingProjectsAsksEveryQuestionBeforeDroppingDocuments) {
@@ -732,12 +775,24 @@ TEST_F(WorkbenchFixture, EndingAnOperationRechecksLockedDocumentsThenWritesDefer
 
 TEST_F(WorkbenchFixture, ACreatedProjectOpensAndAFailedGitInitIsTold) {
   auto window = make();
-  window->form() = FormKind::NewProject;
-  window->handle(Message{MessageKind::ProjectCreated, 0, ProjectMade{project, "no git"}}, now);
-  EXPECT_EQ(window->form(), std::nullopt);
+  const forms::FormTicket made = window->form().open(busy_project());
+  window->handle(Message{MessageKind::ProjectCreated, 0, ProjectMade{project, "no git", made}},
+                 now);
+  EXPECT_FALSE(window->form().is_open());
   ASSERT_NE(window->workspace(), nullptr);
   EXPECT_EQ(window->notifications().toasts().front().message,
             "The project was created, but git init failed: no git");
+}
+
+TEST_F(WorkbenchFixture, ACreatedProjectLeavesAFormOpenedSinceAlone) {
+  auto window = make();
+  const forms::FormTicket made = window->form().open(busy_project());
+  window->form().open(named_project("second"));
+  window->handle(Message{MessageKind::ProjectCreated, 0, ProjectMade{project, std::nullopt, made}},
+                 now);
+  ASSERT_NE(window->form().get<forms::NewProject>(), nullptr);
+  EXPECT_EQ(window->form().get<forms::NewProject>()->name, "second");
+  EXPECT_NE(window->workspace(), nullptr);
 }
 
 }  // namespace
@@ -868,8 +923,7 @@ TEST_F(WorkbenchFixture, AFolderInsideARepositoryAsksWhichToOpen) {
   auto window = make();
   window->handle(Message::folder_picked(inner), now);
   ASSERT_TRUE(window->question().has_value());
-  EXPECT_EQ(window->question()->first.kind, DialogKind::OpenRepositoryRoot);
-  EXPECT_EQ(window->question()->first.message, "sub\nrepo");
+  EXPECT_EQ(window->question()->first, forms::Dialog::open_repository_root("sub", "repo"));
   // The repository root itself opens at once.
   window->cancel_question();
   window->handle(Message::folder_picked(repo), now);

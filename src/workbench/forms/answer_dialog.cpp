@@ -1,0 +1,73 @@
+#include "workbench/forms/answer_dialog.h"
+
+#include "core/log/log.h"
+
+namespace vem::workbench::forms {
+namespace {
+
+namespace log = core::log;
+namespace next = session::next;
+
+constexpr std::string_view kTarget = "vem_workbench::forms";
+
+void cancel(session::Workbench& window, const session::Continuation& next) {
+  if (std::holds_alternative<next::QuitWindow>(next) ||
+      std::holds_alternative<next::QuitWithAgents>(next)) {
+    window.shared().cancel_quit();
+  }
+}
+
+}  // namespace
+
+void answer_dialog(session::Workbench& window, Answer answer, Saving* saving,
+                   session::Instant now) {
+  std::optional<std::pair<Dialog, session::Continuation>> open = window.take_question();
+  if (!open) return;
+  session::Continuation next = std::move(open->second);
+  switch (answer) {
+    case Answer::Save:
+      if (saving == nullptr) {
+        log::warn(kTarget, "no saving for the save answer; the continuation is dropped", {});
+        return;
+      }
+      saving->save_then(std::move(next));
+      return;
+    case Answer::Discard:
+    case Answer::Confirm:
+      window.continue_with(std::move(next), now);
+      return;
+    case Answer::Cancel:
+      cancel(window, next);
+      return;
+    case Answer::ThisWindow:
+      if (auto* here = std::get_if<next::OpenProjectHere>(&next)) {
+        window.open_workspace(here->path, now);
+      }
+      return;
+    case Answer::NewWindow:
+      if (auto* here = std::get_if<next::OpenProjectHere>(&next)) {
+        window.shared().request(app::request::NewWindow{here->path});
+      }
+      return;
+    case Answer::OpenRepository:
+      if (auto* both = std::get_if<next::OpenFolderOrRepository>(&next)) {
+        window.open_project(both->repository, now);
+      }
+      return;
+    case Answer::OpenFolder:
+      if (auto* both = std::get_if<next::OpenFolderOrRepository>(&next)) {
+        window.open_project(both->chosen, now);
+      }
+      return;
+    case Answer::Restart:
+    case Answer::NewTerminal:
+      // Their continuations (a run to restart, a terminal's profile request,
+      // a held terminal line) belong to subsystems that carry them as
+      // deferred cases; until those land the answer drops them.
+      log::debug(kTarget, "answer has no continuation to run in this build",
+                 {log::field("answer", static_cast<unsigned>(answer))});
+      return;
+  }
+}
+
+}  // namespace vem::workbench::forms
