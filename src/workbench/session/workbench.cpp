@@ -419,8 +419,8 @@ void Workbench::update_tasks_in_background(
 void Workbench::follow_shared_settings() {
   auto [settings, revision] = shared_.settings();
   if (revision == settings_revision_) return;
-  settings_ = std::move(settings);
   settings_revision_ = revision;
+  use_settings(std::move(settings));
 }
 
 void Workbench::follow_shared_keymap() {
