@@ -39,9 +39,12 @@ struct FontState {
   bool fallback_done = false;
   std::uint64_t changes = 0;
 
+  // Stores the role's family; nothing given where nothing was held changes
+  // nothing (the built-in font stays, and the shell installs nothing again).
   void set(FontRole role, std::unique_ptr<FontFamilyData> data) {
-    std::shared_ptr<const FontFamilyData> held(std::move(data));
-    (role == FontRole::Editor ? editor : terminal) = std::move(held);
+    std::shared_ptr<const FontFamilyData>& slot = role == FontRole::Editor ? editor : terminal;
+    if (!slot && !data) return;
+    slot = std::shared_ptr<const FontFamilyData>(std::move(data));
     ++changes;
   }
 };

@@ -950,16 +950,17 @@ TEST_F(WorkbenchFixture, OnlyTheNewestFontRequestOfARoleIsApplied) {
   std::move(platform.family_replies[0]).send(fira);
   window->process(now);
   EXPECT_EQ(window->fonts().changes, 0u);
+  // No family where none was loaded: nothing to install again.
   std::move(platform.family_replies[1]).send(std::nullopt);
   window->process(now);
-  EXPECT_EQ(window->fonts().changes, 1u);
+  EXPECT_EQ(window->fonts().changes, 0u);
   EXPECT_EQ(window->fonts().editor, nullptr);
   std::move(platform.fallback_replies[0])
       .send(FontFace{
           std::make_shared<const std::vector<unsigned char>>(std::vector<unsigned char>{1, 2}), 0});
   window->process(now);
   EXPECT_TRUE(window->fonts().fallback_done);
-  EXPECT_EQ(window->fonts().changes, 2u);
+  EXPECT_EQ(window->fonts().changes, 1u);
 }
 
 TEST_F(WorkbenchFixture, AMessageSentAfterTheWindowIsGoneVanishes) {
