@@ -130,8 +130,13 @@ class Workbench {
   void set_primary_text(std::string text) { primary_text_ = std::move(text); }
   // The paste command: asks for the clipboard's text for `target`.
   void paste_from_clipboard(PasteTarget target, Platform& platform);
-  void request_fonts(Platform& platform, std::vector<std::string> editor_family,
-                     std::vector<std::string> terminal_family);
+  // Once per frame before the tick: asks the platform for the fallback face
+  // when the shell wants it (once in the window's life), and, when the
+  // settings' family texts changed (or at start), for each role's system
+  // candidates unless they equal the role's last request. A role without
+  // candidates drops its loaded family at once.
+  void request_fonts(Platform& platform);
+  FontState& font_state() { return fonts_; }
 
   // ---- settings and theme (workbench_settings.cpp) ----
   // The theme the window shows now: the settings' "theme" key (High Contrast
@@ -291,6 +296,7 @@ class Workbench {
   FontState fonts_;
   std::uint64_t font_generation_[2] = {0, 0};
   std::vector<std::string> font_wanted_[2];
+  bool fonts_flag_ = true;  // the family texts are to be looked at again
   std::optional<Instant> git_refresh_due_;
   bool git_refresh_running_ = false;
   std::vector<std::string> recent_files_;

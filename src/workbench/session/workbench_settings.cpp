@@ -40,6 +40,10 @@ bool Workbench::settings_saved(core::Result<std::pair<core::config::Settings, st
 }
 
 void Workbench::use_settings(core::config::Settings settings) {
+  if (settings.editor_font_family != settings_.editor_font_family ||
+      settings.terminal_font_family != settings_.terminal_font_family) {
+    fonts_flag_ = true;
+  }
   settings_ = std::move(settings);
 }
 
