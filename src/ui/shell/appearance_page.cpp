@@ -130,7 +130,9 @@ std::optional<ChooseTheme> appearance_page(std::string_view theme_setting) {
     list->AddRectFilled(row_min, row_max, look.u32(fill), 5.0f);
     list->AddRect(row_min, row_max, look.u32(is_current ? Slot::link : Slot::border), 5.0f,
                   is_current ? 2.0f : 1.0f);
-    if (focused) {
+    // The frame shows keyboard focus only while the keyboard is in use, as
+    // ImGui shows its own navigation cursor.
+    if (focused && ImGui::GetIO().NavVisible) {
       list->AddRect(ImVec2(row_min.x - 2.0f, row_min.y - 2.0f),
                     ImVec2(row_max.x + 2.0f, row_max.y + 2.0f), look.u32(Slot::accent), 6.0f, 1.0f);
     }

@@ -1,4 +1,4 @@
-// The About page painted in each theme by the real OpenGL painter under a
+// The About page (and the Appearance page) painted in each theme by the real OpenGL painter under a
 // virtual X display, with the built-in fonts: each picture is written as a PNG
 // below the build folder for people to look at, and checked for the panel's
 // fill and the window behind it dimmed by the theme's translucent scrim.
@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -27,6 +28,7 @@
 #include "native/gl/window_gl.h"
 #include "native/support/desktop_session.h"
 #include "ui/shell/about_page.h"
+#include "ui/shell/appearance_page.h"
 #include "ui/shell/fonts.h"
 #include "ui/shell/theme.h"
 #include "vemi_test_paths.h"
@@ -72,7 +74,7 @@ using ReadPixels = void (*)(GLint, GLint, GLsizei, GLsizei, GLenum, GLenum, void
 // Paints a few frames (the first ones upload the glyphs) and reads the last,
 // top row first.
 std::vector<unsigned char> paint(SDL_Window* window, const gl::WindowGl& gl, const Theme& theme,
-                                 ui::shell::AboutView& view) {
+                                 const std::function<void()>& view) {
   const auto viewport = reinterpret_cast<Viewport>(SDL_GL_GetProcAddress("glViewport"));
   const auto clear_color = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
   const auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
@@ -86,7 +88,7 @@ std::vector<unsigned char> paint(SDL_Window* window, const gl::WindowGl& gl, con
     ImGui::NewFrame();
     ImGui::GetBackgroundDrawList()->AddRectFilled(ImVec2(0, 0), ImGui::GetIO().DisplaySize,
                                                   theme.u32(Slot::window_bg));
-    view.ui("/home/someone/.config/vemi");
+    view();
     ImGui::Render();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(window, &width, &height);
@@ -129,8 +131,9 @@ std::string paint_every_theme(const fs::path& folder) {
   std::string failures;
   for (const ui::shell::ThemeId id : ui::shell::kThemeIds) {
     const Theme& theme = ui::shell::theme_of(id);
-    ui::shell::AboutView view;
-    const std::vector<unsigned char> rgba = paint(created->window, created->gl, theme, view);
+    ui::shell::AboutView about;
+    const std::vector<unsigned char> rgba =
+        paint(created->window, created->gl, theme, [&] { about.ui("/home/someone/.config/vemi"); });
     const fs::path png = folder / ("about-" + std::string(theme.key) + ".png");
     if (stbi_write_png(png.c_str(), kWidth, kHeight, 4, rgba.data(), kWidth * 4) == 0)
       failures += "cannot write " + png.string() + "\n";
@@ -145,6 +148,19 @@ std::string paint_every_theme(const fs::path& folder) {
       panel = panel || near(p, modal.r, modal.g, modal.b);
       behind = behind || near(p, scrimmed.r, scrimmed.g, scrimmed.b);
     }
+    // The Appearance page, for people to look at: the miniatures and the
+    // current row's frame.
+    const std::vector<unsigned char> page = paint(created->window, created->gl, theme, [&] {
+      ImGui::SetNextWindowPos(ImVec2(0, 0));
+      ImGui::SetNextWindowSize(ImGui::GetIO().DisplaySize);
+      ImGui::Begin("appearance", nullptr, ImGuiWindowFlags_NoDecoration);
+      ui::shell::appearance_page(theme.key);
+      ImGui::End();
+    });
+    const fs::path page_png = folder / ("appearance-" + std::string(theme.key) + ".png");
+    if (stbi_write_png(page_png.c_str(), kWidth, kHeight, 4, page.data(), kWidth * 4) == 0)
+      failures += "cannot write " + page_png.string() + "\n";
+
     if (colours.size() <= 10) failures += std::string(theme.key) + ": nearly one flat colour\n";
     if (!panel) failures += std::string(theme.key) + ": no panel fill\n";
     if (!behind) failures += std::string(theme.key) + ": no dimmed window background\n";

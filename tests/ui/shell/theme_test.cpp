@@ -4,9 +4,11 @@
 #include "ui/shell/theme.h"
 
 #include <thread>
+#include <utility>
 
 #include <gtest/gtest.h>
 
+#include "ui/shell/installed_theme.h"
 #include "ui/support/imgui_frame.h"
 
 namespace vem::ui::shell {
@@ -129,6 +131,39 @@ TEST(Themes, SwitchingThemeRestylesTheNextFrame) {
   EXPECT_EQ(drawn_bg.x, light.x);
   EXPECT_EQ(drawn_bg.y, light.y);
   EXPECT_EQ(drawn_bg.z, light.z);
+}
+
+TEST(Themes, OnlyAChangedThemeIsInstalledAndTheNextFrameShowsIt) {
+  test_support::ImGuiFrame f;
+  InstalledTheme window;
+  ImVec4 drawn_bg{};
+  ThemeId painted_with{};
+  ThemeId wanted = ThemeId::Dark;
+  bool installed = false;
+  const auto body = [&] {
+    installed = window.make_current(wanted) || installed;
+    painted_with = current().id;
+    ImGui::Begin("window");
+    drawn_bg = ImGui::GetStyleColorVec4(ImGuiCol_WindowBg);
+    ImGui::End();
+  };
+  f.frame(body);
+  EXPECT_TRUE(std::exchange(installed, false));
+  f.frame(body);
+  EXPECT_FALSE(installed);
+  EXPECT_EQ(painted_with, ThemeId::Dark);
+  EXPECT_EQ(drawn_bg.x, theme_of(ThemeId::Dark)[Slot::inset_bg].vec4().x);
+
+  // Another window on the same thread paints with its own theme in between.
+  set_current(theme_of(ThemeId::SlopIt));
+  wanted = ThemeId::Light;
+  f.frame(body);
+  EXPECT_TRUE(std::exchange(installed, false));
+  EXPECT_EQ(painted_with, ThemeId::Light);
+  f.frame(body);
+  EXPECT_EQ(drawn_bg.z, theme_of(ThemeId::Light)[Slot::inset_bg].vec4().z);
+  EXPECT_EQ(window.installed(), ThemeId::Light);
+  set_current(theme_of(ThemeId::HighContrastDark));
 }
 
 }  // namespace
