@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
 #include <numbers>
 #include <optional>
 #include <span>
@@ -61,7 +61,11 @@ std::vector<Token> tokens_of(std::string_view data) {
     }
     const bool has_digit =
         std::any_of(text.begin(), text.end(), [](char d) { return d >= '0' && d <= '9'; });
-    tokens.emplace_back(has_digit ? std::strtof(text.c_str(), nullptr) : 0.0f);
+    // from_chars reads the decimal point whatever the process's locale says.
+    float value = 0.0f;
+    const std::size_t skip = !text.empty() && text.front() == '+' ? 1 : 0;
+    if (has_digit) std::from_chars(text.data() + skip, text.data() + text.size(), value);
+    tokens.emplace_back(value);
   }
   return tokens;
 }
