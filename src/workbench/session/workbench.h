@@ -155,6 +155,14 @@ class Workbench {
   // changes another window or process made meanwhile survive. As
   // apply_settings for the result and the failure notice.
   bool update_settings(const std::function<void(core::config::Settings&)>& change, Instant now);
+  // A toggle command's change: the key (as toggled_setting names it) becomes
+  // the opposite of the window's current value. False for a key no toggle
+  // command flips, and as update_settings.
+  bool toggle_setting(std::string_view key, Instant now);
+  // The key bindings page's edit of keymap.json (Shared::update_user_keymap),
+  // then the window's keymap follows. On failure shows "Could not save the key
+  // bindings: {reason}" and returns false.
+  bool apply_keymap(const std::function<bool(core::config::KeymapEntries&)>& edit, Instant now);
 
   // ---- projects ----
   void open_project(const std::filesystem::path& path, Instant now);

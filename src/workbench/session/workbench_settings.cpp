@@ -1,5 +1,8 @@
 // How a window changes the settings and the theme, and takes them in.
 
+#include <string_view>
+#include <utility>
+
 #include "core/config/settings_rules.h"
 #include "workbench/session/workbench.h"
 
@@ -25,6 +28,34 @@ bool Workbench::apply_settings(core::config::Settings settings, Instant now) {
 bool Workbench::update_settings(const std::function<void(core::config::Settings&)>& change,
                                 Instant now) {
   return settings_saved(shared_.update_settings(change), now);
+}
+
+bool Workbench::toggle_setting(std::string_view key, Instant now) {
+  using Flag = bool core::config::Settings::*;
+  static constexpr std::pair<std::string_view, Flag> kToggles[] = {
+      {"semanticHighlighting", &core::config::Settings::semantic_highlighting},
+      {"inlayHints", &core::config::Settings::inlay_hints},
+      {"codeLens", &core::config::Settings::code_lens},
+      {"editorMinimap", &core::config::Settings::editor_minimap},
+      {"editorWordWrap", &core::config::Settings::editor_word_wrap},
+  };
+  for (const auto& [name, flag] : kToggles) {
+    if (name != key) continue;
+    const bool value = !(settings_.*flag);
+    return update_settings([&](core::config::Settings& s) { s.*flag = value; }, now);
+  }
+  return false;
+}
+
+bool Workbench::apply_keymap(const std::function<bool(core::config::KeymapEntries&)>& edit,
+                             Instant now) {
+  core::Result<std::uint64_t> saved = shared_.update_user_keymap(edit);
+  if (!saved) {
+    notify(notify::kError, "Could not save the key bindings: " + saved.error().to_string(), now);
+    return false;
+  }
+  follow_shared_keymap();
+  return true;
 }
 
 bool Workbench::settings_saved(core::Result<std::pair<core::config::Settings, std::uint64_t>> saved,

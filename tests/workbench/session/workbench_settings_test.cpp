@@ -110,5 +110,57 @@ TEST_F(WindowSettings, SettingsThatCannotBeSavedChangeNothingAndSaySo) {
   EXPECT_FALSE(window->settings().editor_word_wrap);
 }
 
+TEST_F(WindowSettings, ToggleCommandsFlipTheWindowsValueAndKeepTheFilesOtherKeys) {
+  auto window = make();
+  const struct {
+    std::string_view key;
+    bool (*value)(const cfg::Settings&);
+  } toggles[] = {
+      {"semanticHighlighting", [](const cfg::Settings& s) { return s.semantic_highlighting; }},
+      {"inlayHints", [](const cfg::Settings& s) { return s.inlay_hints; }},
+      {"codeLens", [](const cfg::Settings& s) { return s.code_lens; }},
+      {"editorMinimap", [](const cfg::Settings& s) { return s.editor_minimap; }},
+      {"editorWordWrap", [](const cfg::Settings& s) { return s.editor_word_wrap; }},
+  };
+  for (const auto& toggle : toggles) {
+    cfg::Settings by_hand = config.load_settings();
+    by_hand.terminal_font_size += 1;
+    ASSERT_TRUE(config.save(by_hand).has_value());
+    const bool before = toggle.value(window->settings());
+    ASSERT_TRUE(window->toggle_setting(toggle.key, now)) << toggle.key;
+    const cfg::Settings on_disk = config.load_settings();
+    EXPECT_EQ(toggle.value(on_disk), !before) << toggle.key;
+    EXPECT_EQ(on_disk.terminal_font_size, by_hand.terminal_font_size) << toggle.key;
+    EXPECT_EQ(toggle.value(window->settings()), !before) << toggle.key;
+  }
+  EXPECT_FALSE(window->toggle_setting("theme", now));
+}
+
+TEST_F(WindowSettings, KeyBindingEditsReachTheWindowOrSayWhyNot) {
+  auto window = make();
+  ASSERT_TRUE(window->apply_keymap(
+      [](cfg::KeymapEntries& entries) {
+        entries["workbench.settings"] = core::json::Value("Ctrl+Comma");
+        return true;
+      },
+      now));
+  EXPECT_EQ(window->user_keymap().count("workbench.settings"), 1u);
+
+  tree.write("blocked", "a file where the configuration folder should be");
+  shared = app::Shared::create(cfg::ConfigStore(tree.path() / "blocked"));
+  auto blocked = make();
+  EXPECT_FALSE(blocked->apply_keymap(
+      [](cfg::KeymapEntries& entries) {
+        entries["workbench.settings"] = core::json::Value("Ctrl+Comma");
+        return true;
+      },
+      now));
+  ASSERT_EQ(blocked->notifications().toasts().size(), 1u);
+  EXPECT_EQ(
+      blocked->notifications().toasts()[0].message.rfind("Could not save the key bindings: ", 0),
+      0u);
+  EXPECT_TRUE(blocked->user_keymap().empty());
+}
+
 }  // namespace
 }  // namespace vem::workbench::session
