@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <utility>
 
 namespace vem::ui::shell {
 namespace {
@@ -65,6 +66,15 @@ Fonts::Fonts(BuiltinFonts builtin, std::vector<FontData> fallbacks)
 
 void Fonts::set_large(const FontFace& face) {
   fallbacks_.push_back(face_data(kFallbackLarge, face));
+}
+
+bool Fonts::follow(workbench::session::FontState& state, ImFontAtlas* atlas) {
+  if (installed_changes_ == state.changes) return false;
+  installed_changes_ = state.changes;
+  if (std::optional<FontFace> large = std::exchange(state.fallback, std::nullopt))
+    set_large(*large);
+  install(atlas, state.editor.get(), state.terminal.get());
+  return true;
 }
 
 void Fonts::install(ImFontAtlas* atlas, const FontFamilyData* editor,

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -86,6 +87,12 @@ class Fonts {
   // file ImGui cannot read is left out of its families. Call between frames.
   void install(ImFontAtlas* atlas, const FontFamilyData* editor, const FontFamilyData* terminal);
 
+  // What the root view does each frame with its window's FontState: at the
+  // first call, and whenever the state's change counter moved, a face for
+  // undrawable text waiting in the state is taken out and appended
+  // (set_large), and the fonts are installed again. True when they were.
+  bool follow(workbench::session::FontState& state, ImFontAtlas* atlas);
+
   // The installed families, for set_current_families.
   const FamilyFonts& families() const { return families_; }
   const std::vector<FontData>& fallbacks() const { return fallbacks_; }
@@ -96,6 +103,7 @@ class Fonts {
   // The loaded faces of the last install, kept alive while the atlas reads them.
   std::vector<FontData> loaded_;
   FamilyFonts families_;
+  std::optional<std::uint64_t> installed_changes_;
 };
 
 }  // namespace vem::ui::shell

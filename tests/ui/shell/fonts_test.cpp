@@ -116,5 +116,35 @@ TEST(Fonts, InstallBuildsEveryFamilyIntoTheAtlas) {
   EXPECT_GT(heading.x, 0.0f);
 }
 
+TEST(Fonts, FollowingTheWindowsStateInstallsOnlyWhenItChanged) {
+  const auto mono = read_font("/usr/share/fonts/truetype/jetbrains-mono/JetBrainsMono-Regular.ttf");
+  const auto inter = read_font("/usr/share/fonts/opentype/inter/Inter-Regular.otf");
+  if (!mono || !inter) GTEST_SKIP() << "the font packages are missing";
+  test_support::ImGuiFrame f;
+  Fonts fonts(
+      BuiltinFonts{span_of(inter), span_of(inter), span_of(mono), span_of(mono), span_of(mono)},
+      {});
+  workbench::session::FontState state;
+  EXPECT_TRUE(fonts.follow(state, f.io().Fonts));
+  EXPECT_FALSE(fonts.follow(state, f.io().Fonts));
+  EXPECT_EQ(fonts.families().size(), 9u);
+
+  // The face for undrawable text arrives: it is taken out and appended once.
+  state.fallback = FontFace{inter, 0};
+  ++state.changes;
+  EXPECT_TRUE(fonts.follow(state, f.io().Fonts));
+  EXPECT_FALSE(state.fallback.has_value());
+  ASSERT_EQ(fonts.fallbacks().size(), 1u);
+  EXPECT_EQ(fonts.fallbacks()[0].name, "fallback-large");
+  EXPECT_EQ(fonts.families().at("editor")->Sources.Size, 3);
+
+  // An editor family is loaded: it goes in front of the editor family.
+  state.set(workbench::session::FontRole::Editor,
+            std::make_unique<FontFamilyData>(FontFamilyData{"Mono", FontFace{mono, 0}, {}, {}}));
+  EXPECT_TRUE(fonts.follow(state, f.io().Fonts));
+  EXPECT_EQ(fonts.families().at("editor")->Sources.Size, 4);
+  f.frame([] { ImGui::Text("after the change"); });
+}
+
 }  // namespace
 }  // namespace vem::ui::shell
