@@ -130,8 +130,20 @@ class ConfigStore {
   // invalid. An invalid file is left in place and nothing is logged: another
   // program may be in the middle of editing it.
   std::optional<Settings> read_settings_if_valid() const;
-  // Writes "settings.json" by the plain save.
+  // How long a change of "settings.json" waits for another process's change.
+  static constexpr std::chrono::milliseconds kSettingsLockWait{5000};
+  // Writes "settings.json" by the plain save, under the cross-process lock
+  // ".settings.json.lock", so that it never lands between another process's
+  // read and write of the file.
   Status save(const Settings& settings) const;
+  // Changes "settings.json" as one step under the same lock: the file is read
+  // as load_settings_or(current) reads it, `change` makes the new record and
+  // that is written. Two processes that change different keys at once both
+  // keep their change. The record written, or the error; a lock held longer
+  // than `lock_wait` is refused and nothing is written.
+  Result<Settings> update_settings(const Settings& current,
+                                   const std::function<Settings(Settings)>& change,
+                                   std::chrono::milliseconds lock_wait = kSettingsLockWait) const;
 
   // ---- state.json ----
 

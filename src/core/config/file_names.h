@@ -7,6 +7,7 @@
 namespace vem::core::config {
 
 inline constexpr std::string_view kSettingsFile = "settings.json";
+inline constexpr std::string_view kSettingsLockFile = ".settings.json.lock";
 inline constexpr std::string_view kStateFile = "state.json";
 inline constexpr std::string_view kKeymapFile = "keymap.json";
 inline constexpr std::string_view kBranchPrefsFile = "branches.json";

@@ -4,6 +4,7 @@
 
 #include "core/config/config_store.h"
 #include "core/config/file_io.h"
+#include "core/config/file_lock.h"
 #include "core/config/file_names.h"
 #include "core/config/settings.h"
 
@@ -52,8 +53,31 @@ std::optional<Settings> ConfigStore::read_settings_if_valid() const {
   return migrated(std::move(*settings));
 }
 
+namespace {
+
+constexpr std::string_view kSettingsBusy =
+    "another window is still saving the settings; nothing was saved, try again in a moment";
+
+}  // namespace
+
 Status ConfigStore::save(const Settings& settings) const {
+  if (Status created = create_dir(); !created) return created;
+  Result<FileLock> lock =
+      FileLock::acquire(path_of(kSettingsLockFile), kSettingsLockWait, std::string(kSettingsBusy));
+  if (!lock) return fail(std::move(lock.error()));
   return save(kSettingsFile, settings);
+}
+
+Result<Settings> ConfigStore::update_settings(const Settings& current,
+                                              const std::function<Settings(Settings)>& change,
+                                              std::chrono::milliseconds lock_wait) const {
+  if (Status created = create_dir(); !created) return fail(std::move(created.error()));
+  Result<FileLock> lock =
+      FileLock::acquire(path_of(kSettingsLockFile), lock_wait, std::string(kSettingsBusy));
+  if (!lock) return fail(std::move(lock.error()));
+  Settings changed = change(load_settings_or(current));
+  if (Status saved = save(kSettingsFile, changed); !saved) return fail(std::move(saved.error()));
+  return changed;
 }
 
 }  // namespace vem::core::config

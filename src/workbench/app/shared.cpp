@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/agent_tasks/runner_wait.h"
+#include "core/config/settings_rules.h"
 #include "core/log/log.h"
 #include "core/process/thread_start.h"
 #include "core/workspace/canonical_path.h"
@@ -123,7 +124,8 @@ void remember_open_projects(Inner& inner) {
 }
 
 cfg::Settings normalized(const Core& core, cfg::Settings settings) {
-  return core.normalize ? core.normalize(std::move(settings)) : settings;
+  return core.normalize ? core.normalize(std::move(settings))
+                        : cfg::settings::normalized(std::move(settings));
 }
 
 // Replaces the settings and wakes (after releasing the lock) the windows, and
@@ -349,6 +351,23 @@ core::Result<std::uint64_t> Shared::set_settings(cfg::Settings settings) const {
   std::unique_lock lock(core_->inner_mutex);
   core_->inner.settings_stamp = stamp;
   return take_settings(*core_, std::move(lock), std::move(settings));
+}
+
+core::Result<std::pair<cfg::Settings, std::uint64_t>> Shared::update_settings(
+    const std::function<void(cfg::Settings&)>& change) const {
+  std::lock_guard writing(core_->settings_write);
+  const cfg::ConfigStore config = this->config();
+  core::Result<cfg::Settings> written =
+      config.update_settings(settings().first, [&](cfg::Settings settings) {
+        change(settings);
+        return normalized(*core_, std::move(settings));
+      });
+  if (!written) return core::fail(written.error());
+  std::optional<cfg::SettingsStamp> stamp = config.settings_stamp();
+  std::unique_lock lock(core_->inner_mutex);
+  core_->inner.settings_stamp = stamp;
+  const std::uint64_t revision = take_settings(*core_, std::move(lock), *written);
+  return std::pair{std::move(*written), revision};
 }
 
 bool Shared::reload_settings_from_disk() const {

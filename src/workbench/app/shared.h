@@ -96,7 +96,8 @@ class WeakShared;
 
 class Shared {
  public:
-  // The settings normalisation of the window shell; identity until it lands.
+  // The settings normalisation; none: settings::normalized without a logcat
+  // filter check.
   using Normalize = std::function<core::config::Settings(core::config::Settings)>;
 
   // Builds the state from the files of the configuration directory; never fails.
@@ -145,6 +146,14 @@ class Shared {
   // Writes settings.json, then takes the settings; on a write error nothing in
   // memory changes.
   core::Result<std::uint64_t> set_settings(core::config::Settings settings) const;
+  // Changes settings.json as one step under the configuration folder's
+  // cross-process lock: the file as it is now (the held settings when it
+  // cannot be read), `change` applied, normalised, written; then taken in.
+  // Another process's change of another key between this window's last look
+  // and now survives. The settings and their revision; on an error nothing
+  // changes.
+  core::Result<std::pair<core::config::Settings, std::uint64_t>> update_settings(
+      const std::function<void(core::config::Settings&)>& change) const;
   // Takes in settings.json when another writer changed it; true when the held
   // settings changed.
   bool reload_settings_from_disk() const;

@@ -36,12 +36,25 @@ struct FontState {
   std::shared_ptr<const FontFamilyData> editor;
   std::shared_ptr<const FontFamilyData> terminal;
   std::optional<FontFace> fallback;
-  bool fallback_done = false;
+  // The face for undrawable text: asked for at most once in a window's life,
+  // when the shell first meets a character no installed font can draw.
+  enum class Fallback : std::uint8_t { NotNeeded, Wanted, Requested, Answered };
+  Fallback fallback_state = Fallback::NotNeeded;
+  bool fallback_done = false;  // answered
   std::uint64_t changes = 0;
 
+  // The shell found a character no installed font has; only the first time
+  // counts.
+  void want_fallback() {
+    if (fallback_state == Fallback::NotNeeded) fallback_state = Fallback::Wanted;
+  }
+
+  // Stores the role's family; nothing given where nothing was held changes
+  // nothing (the built-in font stays, and the shell installs nothing again).
   void set(FontRole role, std::unique_ptr<FontFamilyData> data) {
-    std::shared_ptr<const FontFamilyData> held(std::move(data));
-    (role == FontRole::Editor ? editor : terminal) = std::move(held);
+    std::shared_ptr<const FontFamilyData>& slot = role == FontRole::Editor ? editor : terminal;
+    if (!slot && !data) return;
+    slot = std::shared_ptr<const FontFamilyData>(std::move(data));
     ++changes;
   }
 };

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include "core/config/font_families.h"
 #include "core/config/project_lists.h"
 #include "core/config/recent_files.h"
 #include "core/config/search_history.h"
@@ -155,6 +156,7 @@ void Workbench::handle(Message message, Instant now) {
       const bool found = loaded != nullptr && loaded->face.has_value();
       log::info(kTarget, "fallback font", {log::field("found", found)});
       fonts_.fallback_done = true;
+      fonts_.fallback_state = FontState::Fallback::Answered;
       if (found) {
         fonts_.fallback = std::move(*loaded->face);
         ++fonts_.changes;
@@ -435,8 +437,8 @@ void Workbench::update_tasks_in_background(
 void Workbench::follow_shared_settings() {
   auto [settings, revision] = shared_.settings();
   if (revision == settings_revision_) return;
-  settings_ = std::move(settings);
   settings_revision_ = revision;
+  use_settings(std::move(settings));
 }
 
 void Workbench::follow_shared_keymap() {
@@ -669,20 +671,27 @@ void Workbench::run_platform_requests(Platform& platform) {
   }
 }
 
-void Workbench::request_fonts(Platform& platform, std::vector<std::string> editor_family,
-                              std::vector<std::string> terminal_family) {
-  if (!fonts_.fallback_done) {
+void Workbench::request_fonts(Platform& platform) {
+  if (fonts_.fallback_state == FontState::Fallback::Wanted) {
+    fonts_.fallback_state = FontState::Fallback::Requested;
     platform.load_fallback_font(
         Reply<std::optional<FontFace>>(inbox_, &Message::fallback_font_loaded));
   }
-  std::vector<std::string>* families[2] = {&editor_family, &terminal_family};
+  if (!std::exchange(fonts_flag_, false)) return;
+  const std::string* texts[2] = {&settings_.editor_font_family, &settings_.terminal_font_family};
   for (std::size_t role = 0; role < 2; ++role) {
-    if (*families[role] == font_wanted_[role]) continue;
-    font_wanted_[role] = *families[role];
+    std::vector<std::string> candidates = cfg::settings::system_candidates(*texts[role]);
+    if (candidates == font_wanted_[role] && font_generation_[role] != 0) continue;
+    font_wanted_[role] = candidates;
     const std::uint64_t generation = ++font_generation_[role];
-    std::string wanted = families[role]->empty() ? std::string() : families[role]->front();
+    if (candidates.empty()) {
+      // The built-in fonts take over at once.
+      fonts_.set(static_cast<FontRole>(role), nullptr);
+      continue;
+    }
+    std::string wanted = candidates.front();
     platform.load_font_family(
-        *families[role],
+        std::move(candidates),
         Reply<std::optional<FontFamilyData>>(
             inbox_, [role, generation, wanted](std::optional<FontFamilyData> data) {
               std::unique_ptr<FontFamilyData> boxed;

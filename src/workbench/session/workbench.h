@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -24,6 +25,7 @@
 #include "core/project/project_state.h"
 #include "core/workspace/workspace.h"
 #include "core/workspace/workspace_manager.h"
+#include "workbench/app/commands/layout/theme_id.h"
 #include "workbench/app/notifications.h"
 #include "workbench/app/shared.h"
 #include "workbench/forms/dialog.h"
@@ -129,8 +131,39 @@ class Workbench {
   void set_primary_text(std::string text) { primary_text_ = std::move(text); }
   // The paste command: asks for the clipboard's text for `target`.
   void paste_from_clipboard(PasteTarget target, Platform& platform);
-  void request_fonts(Platform& platform, std::vector<std::string> editor_family,
-                     std::vector<std::string> terminal_family);
+  // Once per frame before the tick: asks the platform for the fallback face
+  // when the shell wants it (once in the window's life), and, when the
+  // settings' family texts changed (or at start), for each role's system
+  // candidates unless they equal the role's last request. A role without
+  // candidates drops its loaded family at once.
+  void request_fonts(Platform& platform);
+  FontState& font_state() { return fonts_; }
+
+  // ---- settings and theme (workbench_settings.cpp) ----
+  // The theme the window shows now: the settings' "theme" key (High Contrast
+  // Dark for a key that names no theme).
+  ThemeId theme() const;
+  // Saves the theme's key into settings.json (re-read first, under the
+  // configuration folder's lock) and applies it to every window; false when
+  // the settings already hold exactly that key or saving failed.
+  bool set_theme(ThemeId theme, Instant now);
+  // Normalises and saves the settings (Shared::set_settings) and uses them
+  // here; other windows follow through the shared stamp. On failure shows
+  // "Could not save settings: {reason}" and changes nothing; false.
+  bool apply_settings(core::config::Settings settings, Instant now);
+  // One setting's change: settings.json is read again, `change` applied,
+  // normalised and written under the configuration folder's lock, so that
+  // changes another window or process made meanwhile survive. As
+  // apply_settings for the result and the failure notice.
+  bool update_settings(const std::function<void(core::config::Settings&)>& change, Instant now);
+  // A toggle command's change: the key (as toggled_setting names it) becomes
+  // the opposite of the window's current value. False for a key no toggle
+  // command flips, and as update_settings.
+  bool toggle_setting(std::string_view key, Instant now);
+  // The key bindings page's edit of keymap.json (Shared::update_user_keymap),
+  // then the window's keymap follows. On failure shows "Could not save the key
+  // bindings: {reason}" and returns false.
+  bool apply_keymap(const std::function<bool(core::config::KeymapEntries&)>& edit, Instant now);
 
   // ---- projects ----
   void open_project(const std::filesystem::path& path, Instant now);
@@ -244,6 +277,11 @@ class Workbench {
   void handle_clone_finished(Message& message, Instant now);
   void follow_shared_settings();
   void follow_shared_keymap();
+  // Takes new (normalised) settings as the window's own. The reactions of the
+  // subsystems that read settings outside drawing land with those subsystems.
+  void use_settings(core::config::Settings settings);
+  bool settings_saved(core::Result<std::pair<core::config::Settings, std::uint64_t>> saved,
+                      Instant now);
   void show_update_notices(Instant now);
   void stop_languages_and_wait(Instant now);
   void end_file_op_for_close();
@@ -289,6 +327,7 @@ class Workbench {
   FontState fonts_;
   std::uint64_t font_generation_[2] = {0, 0};
   std::vector<std::string> font_wanted_[2];
+  bool fonts_flag_ = true;  // the family texts are to be looked at again
   std::optional<Instant> git_refresh_due_;
   bool git_refresh_running_ = false;
   std::vector<std::string> recent_files_;

@@ -1,5 +1,10 @@
 #include "workbench/session/process_end.h"
 
+#include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
+
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -22,6 +27,19 @@ pid_t start_child(const char* script, bool ignore_term = false) {
   return pid;
 }
 
+// Waits (with a generous bound) until the child runs `sleep`: before its
+// exec, a child meant to ignore SIGTERM may not have set that up yet.
+void wait_for_sleep(pid_t pid) {
+  const std::string comm = "/proc/" + std::to_string(pid) + "/comm";
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(comm);
+    std::string name;
+    if (std::getline(in, name) && name == "sleep") return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 int wait_status(pid_t pid) {
   int status = 0;
   ::waitpid(pid, &status, 0);
@@ -31,6 +49,8 @@ int wait_status(pid_t pid) {
 TEST(EndProcesses, OneThatIgnoresTermIsKilledAfterTheGrace) {
   const pid_t stubborn = start_child("exec sleep 30", true);
   const pid_t polite = start_child("exec sleep 30");
+  wait_for_sleep(stubborn);
+  wait_for_sleep(polite);
   const auto start = core::runtime::start_time(static_cast<std::uint32_t>(stubborn));
   EXPECT_EQ(end_processes({ProcessRef{stubborn, start}, ProcessRef{polite, std::nullopt}}), 1u);
   const int stubborn_status = wait_status(stubborn);

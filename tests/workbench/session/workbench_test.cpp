@@ -993,29 +993,6 @@ TEST_F(WorkbenchFixture, AndroidFileDialogsAreTitledAfterTheirDevice) {
 namespace vem::workbench::session {
 namespace {
 
-TEST_F(WorkbenchFixture, OnlyTheNewestFontRequestOfARoleIsApplied) {
-  auto window = make();
-  test::FakePlatform platform;
-  window->request_fonts(platform, {"Fira Code"}, {});
-  window->request_fonts(platform, {"Iosevka"}, {});
-  ASSERT_EQ(platform.family_replies.size(), 2u);
-  EXPECT_EQ(platform.fallback_replies.size(), 2u);  // until the first answer comes
-  FontFamilyData fira{"Fira Code", {}, {}, {}};
-  std::move(platform.family_replies[0]).send(fira);
-  window->process(now);
-  EXPECT_EQ(window->fonts().changes, 0u);
-  std::move(platform.family_replies[1]).send(std::nullopt);
-  window->process(now);
-  EXPECT_EQ(window->fonts().changes, 1u);
-  EXPECT_EQ(window->fonts().editor, nullptr);
-  std::move(platform.fallback_replies[0])
-      .send(FontFace{
-          std::make_shared<const std::vector<unsigned char>>(std::vector<unsigned char>{1, 2}), 0});
-  window->process(now);
-  EXPECT_TRUE(window->fonts().fallback_done);
-  EXPECT_EQ(window->fonts().changes, 2u);
-}
-
 TEST_F(WorkbenchFixture, AMessageSentAfterTheWindowIsGoneVanishes) {
   auto window = make();
   Inbox kept = window->inbox();
