@@ -146,7 +146,7 @@ Result<Command> ToolCommand::std_command() const {
   command.stdout_mode = Stdio::pipe();
   command.stderr_mode = Stdio::pipe();
 
-  Environment env = Environment::inherited();
+  ChildEnvironment env = ChildEnvironment::inherited();
   env.set("PATH", search_path::get());
   env.set("GIT_TERMINAL_PROMPT", "0");
   env.set("GH_PROMPT_DISABLED", "1");

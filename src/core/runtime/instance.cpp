@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/error/error_text.h"
 #include "core/log/log.h"
 #include "core/os/fd_io.h"
-#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/marker.h"
 #include "core/update/build_identity.h"
@@ -331,12 +331,12 @@ ShutdownReport Instance::shutdown() {
 
   if (report.failures.empty()) {
     if (::unlink((dir_ / "owner.json").c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_ / "owner.json", os::error_text(errno)});
+      report.failures.push_back({dir_ / "owner.json", error_text(errno)});
     }
     ::unlink((dir_ / "lock").c_str());
     close_lock();
     if (::rmdir(dir_.c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_, os::error_text(errno)});
+      report.failures.push_back({dir_, error_text(errno)});
     }
   } else {
     // The owner record and the lock stay, so that a later sweep recognises

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 #include "core/process/tool_command.h"
 #include "core/search/rg_command.h"
 #include "core/search/rg_json_reader.h"
@@ -164,8 +164,7 @@ Summary run_ripgrep(Shared& shared, const std::filesystem::path& root, const Sea
     if (!reader.piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
   }
   if (read_error) {
-    shared.problem(
-        fmt::format("Reading ripgrep's output failed: {}", os::error_text(*read_error)));
+    shared.problem(fmt::format("Reading ripgrep's output failed: {}", error_text(*read_error)));
   }
   output.reset();
   const bool stopped = shared.stop().stopped();

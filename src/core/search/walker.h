@@ -40,13 +40,13 @@ struct WalkError {
 
 using WalkResult = std::variant<WalkEntry, WalkError>;
 
-enum class WalkState : std::uint8_t { Continue, Quit };
+enum class VisitAnswer : std::uint8_t { Continue, Quit };
 
 // Gets every result of one walker thread; Quit ends the whole walk soon.
-class WalkVisitor {
+class EntryVisitor {
  public:
-  virtual ~WalkVisitor() = default;
-  virtual WalkState visit(WalkResult result) = 0;
+  virtual ~EntryVisitor() = default;
+  virtual VisitAnswer visit(WalkResult result) = 0;
 };
 
 struct WalkOptions {
@@ -59,22 +59,22 @@ struct WalkOptions {
   EnvLookup env = process_environment;               // locates git's global excludes file
 };
 
-class WalkBuilder {
+class Walker {
  public:
-  explicit WalkBuilder(std::vector<std::filesystem::path> roots, WalkOptions options = {})
+  explicit Walker(std::vector<std::filesystem::path> roots, WalkOptions options = {})
       : roots_(std::move(roots)), options_(std::move(options)) {}
 
   // Further settings before the walk starts, such as a depth limit.
   WalkOptions& options() { return options_; }
 
   // Walks on the calling thread.
-  void run(WalkVisitor& visitor) const;
+  void run(EntryVisitor& visitor) const;
 
   // Walks on several threads, each with its own visitor from
   // `make_visitor`; returns when the walk is over and every visitor has
   // been dropped. Threads the system refuses are done without: the walk
   // then runs on fewer threads, or on the calling thread alone.
-  void run_parallel(const std::function<std::unique_ptr<WalkVisitor>()>& make_visitor) const;
+  void run_parallel(const std::function<std::unique_ptr<EntryVisitor>()>& make_visitor) const;
 
  private:
   std::vector<std::filesystem::path> roots_;

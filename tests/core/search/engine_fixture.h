@@ -13,7 +13,7 @@
 
 #include "core/search/engine.h"
 
-namespace vem::core::search::testing {
+namespace vem::core::search::fixtures {
 
 struct SearchRun {
   std::vector<std::vector<FileMatches>> batches;
@@ -73,4 +73,4 @@ inline SearchRun search(const std::filesystem::path& root, SearchOptions options
   return receiver.wait();
 }
 
-}  // namespace vem::core::search::testing
+}  // namespace vem::core::search::fixtures

@@ -27,12 +27,12 @@ void expect_all(const std::filesystem::path& root, const EnvLookup& env,
 TEST(IsIgnored, GitRulesNeedARepositoryAndDotIgnoreDoesNot) {
   for (const bool repository : {true, false}) {
     SCOPED_TRACE(repository ? "in a repository" : "outside a repository");
-    testing::TempTree tree;
+    fixtures::TempTree tree;
     if (repository) tree.mkdir("proj/.git");
     tree.write("proj/.gitignore", "by_gitignore/\n");
     tree.write("proj/.ignore", "by_ignore/\n");
     tree.make({"proj/by_gitignore/a.txt", "proj/by_ignore/a.txt", "proj/kept/a.txt"});
-    const auto env = testing::lookup(testing::isolated_env(tree / "home"));
+    const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
     expect_all(tree / "proj", env,
                {
                    {"by_gitignore/a.txt", repository},
@@ -44,7 +44,7 @@ TEST(IsIgnored, GitRulesNeedARepositoryAndDotIgnoreDoesNot) {
 }
 
 TEST(IsIgnored, DecidesTheWalksEdgeCases) {
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.mkdir("proj/.git");
   tree.write("proj/.git/config", "");
   tree.write("proj/.gitignore", "*.log\n");
@@ -52,7 +52,7 @@ TEST(IsIgnored, DecidesTheWalksEdgeCases) {
              "proj/a/b/c.txt"});
   tree.symlink("real", "proj/link");
   tree.symlink("real/inside.txt", "proj/file-link");
-  const auto env = testing::lookup(testing::isolated_env(tree / "home"));
+  const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
   expect_all(tree / "proj", env,
              {
                  {"", false},                // the root is always reached
@@ -75,10 +75,10 @@ TEST(IsIgnored, DecidesTheWalksEdgeCases) {
 
 TEST(IsIgnored, AFolderThatCannotBeListedHidesItsContents) {
   if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.make({"proj/closed/inner/a.txt", "proj/open.txt"});
   ASSERT_EQ(::chmod((tree / "proj/closed").c_str(), 0100), 0);  // enter, not list
-  const auto env = testing::lookup(testing::isolated_env(tree / "home"));
+  const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
   expect_all(tree / "proj", env,
              {{"closed", false}, {"closed/inner/a.txt", true}, {"open.txt", false}});
 }

@@ -17,8 +17,8 @@
 namespace vem::core::search {
 namespace {
 
-using testing::SearchRun;
-using testing::TempTree;
+using fixtures::SearchRun;
+using fixtures::TempTree;
 
 SearchOptions find(std::string pattern) {
   SearchOptions options;
@@ -31,7 +31,7 @@ SearchOptions find(std::string pattern) {
 
 SearchRun with_rg(const TempTree& tree, SearchOptions options,
                   std::filesystem::path program = "rg") {
-  return testing::search(tree.root(), std::move(options), {}, 0, std::move(program));
+  return fixtures::search(tree.root(), std::move(options), {}, 0, std::move(program));
 }
 
 // A stand-in for ripgrep: a shell script with the given body.
@@ -150,7 +150,7 @@ TEST(RipgrepProducer, StopEndsRipgrep) {
   tree.write("a.txt", "hello\n");
   const std::filesystem::path sleeper = fake_rg(tree, "exec sleep 600");
   for (int i = 0; i < 2; ++i) {
-    testing::Receiver receiver;
+    fixtures::Receiver receiver;
     auto handle =
         engine::start(tree.root(), find("hello"), {}, sleeper,
                       std::make_shared<std::atomic<std::uint64_t>>(0), receiver.callback());

@@ -8,8 +8,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/error/error_text.h"
 #include "core/log/log.h"
-#include "core/os/os_error.h"
 #include "core/process/child.h"
 #include "core/process/command_check.h"
 #include "core/process/environment.h"
@@ -96,7 +96,7 @@ std::optional<std::filesystem::path> resolve_program(const std::string& program,
 }
 
 std::vector<std::string> apply_env(const std::vector<EnvChange>& env) {
-  process::Environment result = process::Environment::inherited();
+  process::ChildEnvironment result = process::ChildEnvironment::inherited();
   for (const std::string& name : process::inherited_session_vars())
     result.unset(name);
   result.set("PATH", process::search_path::get());
@@ -112,7 +112,7 @@ std::vector<std::string> apply_env(const std::vector<EnvChange>& env) {
 
 CoreError start_error(const std::string& program, int os_error) {
   if (os_error == ENOENT) return CoreError::ToolMissing{program};
-  return CoreError::Message{fmt::format("cannot start {}: {}", program, os::error_text(os_error))};
+  return CoreError::Message{fmt::format("cannot start {}: {}", program, error_text(os_error))};
 }
 
 Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> sink,

@@ -17,7 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 #include "core/process/child.h"
 #include "core/process/spawn.h"
 #include "core/process/thread_start.h"
@@ -169,8 +169,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     if (::sigaction(signal, &action, nullptr) != 0) {
-      say(fmt::format("vemi: run guard: cannot handle signal {}: {}", signal,
-                      os::error_text(errno)));
+      say(fmt::format("vemi: run guard: cannot handle signal {}: {}", signal, error_text(errno)));
     }
   }
 
@@ -185,7 +184,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
   command.stderr_mode = process::Stdio::inherit();
   auto started = process::spawn_process(command);
   if (!started) {
-    say(fmt::format("vemi: cannot start {}: {}", command.program, os::error_text(started.error())));
+    say(fmt::format("vemi: cannot start {}: {}", command.program, error_text(started.error())));
     return started.error() == ENOENT ? 127 : 126;
   }
   const pid_t pid = started->pid;
@@ -195,7 +194,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0) {
       say(fmt::format("vemi: run guard: cannot release the program's output: {}",
-                      os::error_text(errno)));
+                      error_text(errno)));
     }
     if (null >= 0) ::close(null);
   }
@@ -229,7 +228,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     }
     if (const auto* failed = std::get_if<WaitFailed>(&event)) {
       say(fmt::format("vemi: run guard: waiting for the program failed: {}",
-                      os::error_text(failed->os_error)));
+                      error_text(failed->os_error)));
       return 125;
     }
   }
