@@ -59,6 +59,11 @@ CoreError CoreError::from_error_code(const std::error_code& code) {
   return io_message(code.message());
 }
 
+int CoreError::os_error() const {
+  const Io* io = get<Io>();
+  return io == nullptr ? 0 : io->os_error;
+}
+
 CoreError CoreError::io_message(std::string message) {
   return Io{0, std::move(message)};
 }

@@ -166,7 +166,7 @@ Result<Child> ToolCommand::spawn_std() const {
   auto command = std_command();
   if (!command) return fail(command.error());
   auto spawned = spawn_process(*command);
-  if (!spawned) return fail(start_failure(name_, spawned.error()));
+  if (!spawned) return fail(start_failure(name_, spawned.error().os_error()));
   return Child(std::move(*spawned));
 }
 
@@ -187,7 +187,7 @@ Result<AsyncChild> ToolCommand::spawn_piped_group(const asio::any_io_executor& e
 
 Result<AsyncChild> spawn(const Command& command, const asio::any_io_executor& executor) {
   auto spawned = spawn_process(command);
-  if (!spawned) return fail(start_failure(command.name, spawned.error()));
+  if (!spawned) return fail(start_failure(command.name, spawned.error().os_error()));
   return AsyncChild::adopt(executor, std::move(*spawned), false);
 }
 

@@ -156,7 +156,7 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   command.new_process_group = true;
 
   auto started = process::spawn_process(command);
-  if (!started) return fail(start_error(spec.program, started.error()));
+  if (!started) return fail(start_error(spec.program, started.error().os_error()));
   guard_input.reset();
   const pid_t pid = started->pid;
 

@@ -104,7 +104,7 @@ void wait_program(pid_t pid, const Sender<Event>& events) {
   if (status) {
     events.send(ProgramExited{*status});
   } else {
-    events.send(WaitFailed{status.error()});
+    events.send(WaitFailed{status.error().os_error()});
   }
 }
 
@@ -184,8 +184,9 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
   command.stderr_mode = process::Stdio::inherit();
   auto started = process::spawn_process(command);
   if (!started) {
-    say(fmt::format("vemi: cannot start {}: {}", command.program, error_text(started.error())));
-    return started.error() == ENOENT ? 127 : 126;
+    const int os_error = started.error().os_error();
+    say(fmt::format("vemi: cannot start {}: {}", command.program, error_text(os_error)));
+    return os_error == ENOENT ? 127 : 126;
   }
   const pid_t pid = started->pid;
 
