@@ -191,6 +191,7 @@ Summary run(engine::Shared& shared, const std::filesystem::path& root, const Sea
   walk.ignore_files = !options.no_ignore;
   walk.exclusions = std::make_shared<const ExclusionRules>(std::move(*rules));
   walk.exclusion_base = root;
+  walk.start_thread = shared.start_thread();
   Walker(std::move(roots), std::move(walk)).run_parallel([&] {
     return std::make_unique<Visitor>(shared, root_text, options, *matcher);
   });

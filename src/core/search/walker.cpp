@@ -15,7 +15,6 @@
 #include "core/error/error_text.h"
 #include "core/log/log.h"
 #include "core/search/ignore_dir.h"
-#include "core/search/search_thread.h"
 
 namespace vem::core::search {
 namespace {
@@ -329,9 +328,9 @@ void Walker::run_parallel(
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < count; ++i) {
     std::unique_ptr<EntryVisitor> visitor = make_visitor();
-    auto started = start_thread("search-walk", [&walk, &pool, visitor = std::move(visitor)] {
-      work_on(walk, pool, *visitor);
-    });
+    auto started = options_.start_thread(
+        "search-walk",
+        [&walk, &pool, visitor = std::move(visitor)] { work_on(walk, pool, *visitor); });
     if (!started) {
       log::warn(kLogTarget, "cannot start a walker thread", {log::field("error", started.error())});
       break;

@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/process/thread_start.h"
 #include "core/search/exclusion_rules.h"
 #include "core/search/git_settings.h"
 
@@ -40,9 +41,10 @@ struct WalkError {
 
 using WalkResult = std::variant<WalkEntry, WalkError>;
 
+// What a visitor answers for each result: go on, or end the whole walk soon.
 enum class VisitAnswer : std::uint8_t { Continue, Quit };
 
-// Gets every result of one walker thread; Quit ends the whole walk soon.
+// Gets every result of one walker thread.
 class EntryVisitor {
  public:
   virtual ~EntryVisitor() = default;
@@ -57,8 +59,10 @@ struct WalkOptions {
   std::optional<std::size_t> max_depth;              // 1: a root and its direct children
   std::size_t threads = 0;                           // 0: as many as the machine has, up to 12
   EnvLookup env = process_environment;               // locates git's global excludes file
+  process::ThreadStarter start_thread = process::start_thread;  // of the parallel walk's threads
 };
 
+// One walk over the given roots with the given options.
 class Walker {
  public:
   explicit Walker(std::vector<std::filesystem::path> roots, WalkOptions options = {})

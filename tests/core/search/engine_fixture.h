@@ -62,14 +62,15 @@ class Receiver {
 };
 
 // With a `ripgrep` program the search runs through it, else on the
-// built-in engine.
+// built-in engine. `start_thread` starts the search's threads.
 inline SearchRun search(const std::filesystem::path& root, SearchOptions options,
                         std::vector<std::string> extra_excludes = {}, std::uint64_t pending = 0,
-                        std::optional<std::filesystem::path> ripgrep = std::nullopt) {
+                        std::optional<std::filesystem::path> ripgrep = std::nullopt,
+                        const process::ThreadStarter& start_thread = process::start_thread) {
   Receiver receiver;
-  auto handle =
-      engine::start(root, std::move(options), std::move(extra_excludes), std::move(ripgrep),
-                    std::make_shared<std::atomic<std::uint64_t>>(pending), receiver.callback());
+  auto handle = engine::start(
+      root, std::move(options), std::move(extra_excludes), std::move(ripgrep),
+      std::make_shared<std::atomic<std::uint64_t>>(pending), receiver.callback(), start_thread);
   return receiver.wait();
 }
 

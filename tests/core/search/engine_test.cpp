@@ -17,7 +17,7 @@
 
 #include "core/search/engine_fixture.h"
 #include "core/search/search_fixture.h"
-#include "core/search/search_thread.h"
+#include "core/support/refusing_starter.h"
 
 namespace vem::core::search {
 namespace {
@@ -266,23 +266,25 @@ TEST(Engine, ThreadsThatCannotStart) {
   TempTree tree;
   tree.write("a.txt", "needle\n");
 
-  refuse_thread_starts_for_testing("search-run", 1);
-  const SearchRun no_producer = fixtures::search(tree.root(), find("needle"));
+  const auto refusing = [](std::string name, int count) {
+    return vem::test::RefusingStarter().refuse(std::move(name), count).starter();
+  };
+  const SearchRun no_producer =
+      fixtures::search(tree.root(), find("needle"), {}, 0, std::nullopt, refusing("search-run", 1));
   EXPECT_EQ(no_producer.summary.outcome, Outcome::failed("The search stopped unexpectedly."));
   EXPECT_EQ(no_producer.done_events, 1);
 
-  refuse_thread_starts_for_testing("search-batch", 1);
-  const SearchRun no_collector = fixtures::search(tree.root(), find("needle"));
+  const SearchRun no_collector = fixtures::search(tree.root(), find("needle"), {}, 0, std::nullopt,
+                                                  refusing("search-batch", 1));
   EXPECT_EQ(no_collector.summary.outcome.kind, Outcome::Kind::Failed);
   EXPECT_TRUE(no_collector.summary.outcome.message.starts_with("The search could not start: "))
       << no_collector.summary.outcome.message;
   EXPECT_TRUE(no_collector.batches.empty());
 
   // Walker threads the system refuses leave the walk to the producer.
-  refuse_thread_starts_for_testing("search-walk", 64);
-  const SearchRun no_walkers = fixtures::search(tree.root(), find("needle"));
+  const SearchRun no_walkers = fixtures::search(tree.root(), find("needle"), {}, 0, std::nullopt,
+                                                refusing("search-walk", 64));
   EXPECT_EQ(paths(no_walkers), (std::set<std::string>{"a.txt"}));
-  refuse_thread_starts_for_testing("search-walk", 0);
 }
 
 }  // namespace

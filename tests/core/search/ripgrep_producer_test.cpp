@@ -12,7 +12,7 @@
 
 #include "core/search/engine_fixture.h"
 #include "core/search/search_fixture.h"
-#include "core/search/search_thread.h"
+#include "core/support/refusing_starter.h"
 
 namespace vem::core::search {
 namespace {
@@ -178,11 +178,11 @@ TEST(RipgrepProducer, ConfigurationFileHasNoEffect) {
 TEST(RipgrepProducer, NoStandardErrorThread) {
   TempTree tree;
   tree.write("a.txt", "hello\n");
-  refuse_thread_starts_for_testing("search-stderr", 1);
   // Nobody reads its standard error, which is closed: ripgrep still ends.
-  const SearchRun run = with_rg(
-      tree, find("hello"),
-      fake_rg(tree, "head -c 200000 /dev/zero >&2\n" + print_lines({kBegin, kMatch, kEnd})));
+  const SearchRun run = fixtures::search(
+      tree.root(), find("hello"), {}, 0,
+      fake_rg(tree, "head -c 200000 /dev/zero >&2\n" + print_lines({kBegin, kMatch, kEnd})),
+      vem::test::RefusingStarter().refuse("search-stderr", 1).starter());
   EXPECT_EQ(run.files().size(), 1u);
   EXPECT_TRUE(run.summary.problems.empty());
 }

@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "core/search/search_fixture.h"
-#include "core/search/search_thread.h"
+#include "core/support/refusing_starter.h"
 
 namespace vem::core::search {
 namespace {
@@ -279,7 +279,7 @@ TEST(Walker, RefusedThreadsLeaveTheWalkToTheCaller) {
   WalkOptions options;
   options.threads = 3;
   options.env = fixtures::lookup({});
-  refuse_thread_starts_for_testing("search-walk", 3);
+  options.start_thread = vem::test::RefusingStarter().refuse("search-walk", 3).starter();
   Collected seen;
   Walker({tree.root()}, options).run_parallel([&] {
     return std::make_unique<Collector>(seen, tree.root().string());

@@ -2,6 +2,9 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <fmt/format.h>
@@ -167,45 +170,68 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   }
 
   auto inner = std::make_shared<Inner>(pid, std::move(lifeline));
-  auto [sender, receiver] = make_channel<Msg>(kRunChannelCapacity);
+  auto [sender, receiver] = MsgChannel::make(kRunChannelCapacity);
   const std::string number = std::to_string(pid);
 
-  // Readers first, then the wait thread: a failure here leaves nothing running.
+  // Readers first, then the wait thread: a failure here leaves nothing
+  // running once the threads already started are joined.
   int readers = 0;
-  Status threads = {};
+  std::vector<std::thread> threads;
+  Status started_all = {};
+  auto start = [&](std::string name, std::move_only_function<void()> body) {
+    if (!started_all) return;
+    auto thread = process::start_thread(std::move(name), std::move(body));
+    if (!thread) {
+      started_all = fail(thread.error());
+      return;
+    }
+    threads.push_back(std::move(*thread));
+  };
   auto start_reader = [&](os::UniqueFd pipe, Stream stream) {
-    if (!threads) return;
-    threads = process::start_detached(
-        "run-read-" + number, [pipe = std::make_shared<os::UniqueFd>(std::move(pipe)), stream,
-                               sender] { reader_loop(std::move(*pipe), stream, sender); });
-    if (threads) ++readers;
+    start("run-read-" + number, [pipe = std::move(pipe), stream, sender]() mutable {
+      reader_loop(std::move(pipe), stream, sender);
+    });
+    if (started_all) ++readers;
   };
   if (!relay_stdin) start_reader(std::move(started->stdout_pipe), Stream::Stdout);
   start_reader(std::move(started->stderr_pipe), Stream::Stderr);
-  if (threads) {
-    threads = process::start_detached("run-wait-" + number,
-                                      [inner, sender] { wait_loop(inner, sender); });
-  }
-  if (!threads) {
+  start("run-wait-" + number, [inner, sender] { wait_loop(inner, sender); });
+  if (!started_all) {
     abandon(pid);
-    return fail(threads.error());
+    {
+      // Without a receiver the threads' sends fail, and they end.
+      [[maybe_unused]] const MsgChannel::Receiver dropped = std::move(receiver);
+    }
+    join_run_threads(threads, *inner);
+    return fail(started_all.error());
   }
 
-  auto shared_receiver = std::make_shared<Receiver<Msg>>(std::move(receiver));
-  const Status pump = process::start_detached(
-      "run-pump-" + number, [shared_receiver, readers, sink = std::move(sink)]() mutable {
-        pump_loop(*shared_receiver, readers, std::move(sink));
+  // Shared with the pump, so that a pump that cannot start leaves them here
+  // to be joined.
+  auto others = std::make_shared<std::vector<std::thread>>(std::move(threads));
+  auto pump = process::start_thread(
+      "run-pump-" + number,
+      [receiver = std::move(receiver), readers, sink = std::move(sink), inner, others]() mutable {
+        pump_loop(receiver, readers, std::move(sink));
+        join_run_threads(*others, *inner);
       });
   if (!pump) {
-    // The wait thread runs and will reap the child; the group goes now.
-    std::lock_guard lock(inner->state_mutex);
-    if (!inner->ended) {
-      inner->stop_requested = true;
-      inner->killed = true;
-      send_signal(*inner, SignalKind::Kill);
+    // The wait thread runs and will reap the child; the group goes now, and
+    // with the receiver gone the readers end.
+    {
+      std::lock_guard lock(inner->state_mutex);
+      if (!inner->ended) {
+        inner->stop_requested = true;
+        inner->killed = true;
+        send_signal(*inner, SignalKind::Kill);
+      }
     }
+    join_run_threads(*others, *inner);
     return fail(pump.error());
   }
+  // The pump joins the run's other threads; nobody waits for the pump, so
+  // that the run goes on when its handle is dropped.
+  pump->detach();
 
   log::info(kTarget, "run started",
             {log::field("pid", pid), log::field("program", resolved->string()),

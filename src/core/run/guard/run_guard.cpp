@@ -18,10 +18,10 @@
 #include <unistd.h>
 
 #include "core/error/error_text.h"
+#include "core/process/bounded_channel.h"
 #include "core/process/child.h"
 #include "core/process/spawn.h"
 #include "core/process/thread_start.h"
-#include "core/run/exec/bounded_channel.h"
 #include "core/run/exec/group.h"
 
 namespace vem::core::run::guard {
@@ -29,8 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-using exec::Receiver;
-using exec::Sender;
 
 constexpr std::string_view kUsage =
     "vemi: usage: vemi --run-guard [--relay-stdin] -- PROGRAM [ARGS\u2026]";
@@ -46,6 +44,9 @@ struct WaitFailed {
 };
 struct LifelineEnded {};
 using Event = std::variant<ProgramExited, WaitFailed, LifelineEnded>;
+using EventChannel = process::BoundedChannel<Event>;
+// Each of the two threads sends one event at the most: they never wait.
+constexpr std::size_t kEventRoom = 2;
 
 // One line on standard error, written whole; the guard never uses its
 // standard output.
@@ -77,7 +78,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 // Reads the guard's input to its end; in protocol mode each chunk goes on to
 // the program. A program that closed its input only stops the forwarding:
 // the end of the lifeline must still be seen.
-void lifeline_loop(os::UniqueFd program_input, const Sender<Event>& events) {
+void lifeline_loop(os::UniqueFd program_input, const EventChannel::Sender& events) {
   // A write to a program that closed its input must fail with EPIPE here
   // instead of ending the guard.
   sigset_t pipe_signal;
@@ -99,7 +100,7 @@ void lifeline_loop(os::UniqueFd program_input, const Sender<Event>& events) {
   events.send(LifelineEnded{});
 }
 
-void wait_program(pid_t pid, const Sender<Event>& events) {
+void wait_program(pid_t pid, const EventChannel::Sender& events) {
   const auto status = process::reap(pid);
   if (status) {
     events.send(ProgramExited{*status});
@@ -131,7 +132,7 @@ int reraise(int signal) {
 }
 
 // The IDE is gone: end the group, politely first.
-int orphaned(Receiver<Event>& events) {
+int orphaned(EventChannel::Receiver& events) {
   const pid_t group = ::getpgrp();
   ::killpg(group, SIGTERM);
   const auto deadline = Clock::now() + kOrphanGrace;
@@ -141,9 +142,9 @@ int orphaned(Receiver<Event>& events) {
     if (now >= deadline) break;
     Event event;
     const auto status = events.receive_until(std::min(deadline, now + kOrphanPoll), event);
-    if (status == Receiver<Event>::Status::Closed) {
+    if (status == EventChannel::Receiver::Status::Disconnected) {
       program_gone = true;
-    } else if (status == Receiver<Event>::Status::Value &&
+    } else if (status == EventChannel::Receiver::Status::Item &&
                !std::holds_alternative<LifelineEnded>(event)) {
       program_gone = true;
     }
@@ -200,7 +201,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     if (null >= 0) ::close(null);
   }
 
-  auto [sender, receiver] = exec::make_channel<Event>(0);
+  auto [sender, receiver] = EventChannel::make(kEventRoom);
   auto program_input = std::make_shared<os::UniqueFd>(std::move(started->stdin_pipe));
   const Status lifeline = process::start_detached("run-guard-lifeline", [program_input, sender] {
     lifeline_loop(std::move(*program_input), sender);
@@ -217,11 +218,11 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
   }
   {
     // The channel closes once both threads are gone.
-    [[maybe_unused]] const Sender<Event> dropped = std::move(sender);
+    [[maybe_unused]] const EventChannel::Sender dropped = std::move(sender);
   }
 
   Event event;
-  if (receiver.receive(event) == Receiver<Event>::Status::Value) {
+  if (receiver.receive(event) == EventChannel::Receiver::Status::Item) {
     if (const auto* exited = std::get_if<ProgramExited>(&event)) {
       if (WIFEXITED(exited->status)) return WEXITSTATUS(exited->status);
       if (WIFSIGNALED(exited->status)) return reraise(WTERMSIG(exited->status));
