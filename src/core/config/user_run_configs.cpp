@@ -8,37 +8,22 @@
 #include <thread>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include "core/config/config_store.h"
 #include "core/config/file_io.h"
 #include "core/config/file_names.h"
 #include "core/config/fingerprint.h"
+#include "core/os/file_lock.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
 
-// The exclusive lock on the lock file, released and closed when it goes.
-class HeldLock {
- public:
-  explicit HeldLock(int fd) : fd_(fd) {}
-  ~HeldLock() {
-    ::flock(fd_, LOCK_UN);
-    ::close(fd_);
-  }
-  HeldLock(const HeldLock&) = delete;
-  HeldLock& operator=(const HeldLock&) = delete;
-
- private:
-  int fd_;
-};
-
 // Polls for the lock rather than blocking, so that a process stuck while it
 // holds the lock cannot freeze the window that saves.
-Result<int> lock_exclusively(const fs::path& lock_file, std::chrono::milliseconds wait) {
+Result<os::FileLock> lock_exclusively(const fs::path& lock_file, std::chrono::milliseconds wait) {
   int fd = -1;
   do {
     // Without blocking, and for reading too: a FIFO in the lock's place then
@@ -46,26 +31,22 @@ Result<int> lock_exclusively(const fs::path& lock_file, std::chrono::millisecond
     fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(CoreError::from_errno(errno));
-  if (Status regular = require_regular_file(fd); !regular) {
-    ::close(fd);
-    return fail(regular.error());
-  }
+  os::FileLock lock{os::UniqueFd(fd)};
+  if (Status regular = require_regular_file(fd); !regular) return fail(regular.error());
 
   constexpr auto kPoll = std::chrono::milliseconds(20);
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    if (error == EINTR) continue;
-    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-      ::close(fd);
-      if (error != EWOULDBLOCK) return fail(CoreError::from_errno(error));
+  for (;;) {
+    Status locked = lock.try_exclusive();
+    if (locked) return lock;
+    if (locked.error().os_error() != EWOULDBLOCK) return fail(locked.error());
+    if (std::chrono::steady_clock::now() >= deadline) {
       return fail(CoreError::Other{
           "another window is still saving your run configurations for all projects; nothing "
           "was saved, try again in a moment"});
     }
     std::this_thread::sleep_for(kPoll);
   }
-  return fd;
 }
 
 // The fingerprint of the file as it is now; empty when it cannot be read.
@@ -88,9 +69,8 @@ Result<std::string> ConfigStore::save_user_run_configs(const run::UserFile& file
                                                        std::string_view expected_fingerprint,
                                                        std::chrono::milliseconds lock_wait) const {
   if (Status created = create_dir(); !created) return fail(std::move(created.error()));
-  Result<int> fd = lock_exclusively(path_of(kUserRunConfigsLockFile), lock_wait);
-  if (!fd) return fail(std::move(fd.error()));
-  const HeldLock lock(*fd);
+  Result<os::FileLock> lock = lock_exclusively(path_of(kUserRunConfigsLockFile), lock_wait);
+  if (!lock) return fail(std::move(lock.error()));
 
   const fs::path target = path_of(kUserRunConfigsFile);
   if (current_fingerprint(target) != expected_fingerprint) {

@@ -81,14 +81,12 @@ std::optional<std::string> for_each_entry(
     int dir, const std::function<bool(const char* name, unsigned char d_type)>& visit) {
   // The stream gets its own descriptor so that closing it leaves `dir` open,
   // and starts at the beginning whatever was read through `dir` before.
-  const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return error_text(errno);
-  DIR* stream = ::fdopendir(copy);
-  if (stream == nullptr) {
-    const int error = errno;
-    ::close(copy);
-    return error_text(error);
-  }
+  os::UniqueFd copy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+  if (!copy.valid()) return error_text(errno);
+  DIR* stream = ::fdopendir(copy.get());
+  if (stream == nullptr) return error_text(errno);
+  // The stream owns the descriptor from here on.
+  (void)copy.release();
   ::rewinddir(stream);
   std::optional<std::string> failure;
   while (true) {

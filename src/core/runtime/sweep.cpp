@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "core/error/error_text.h"
+#include "core/os/file_lock.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/instance.h"
 #include "core/runtime/process_identity.h"
@@ -159,26 +160,11 @@ Count structure_at(int dir) {
   return count;
 }
 
-// The sweep's exclusive lock on an instance's lock file: unlocked, then
-// closed, when it goes.
-class Held {
- public:
-  explicit Held(os::UniqueFd file) : file_(std::move(file)) {}
-  Held(Held&&) = default;
-  Held& operator=(Held&&) = default;
-  ~Held() {
-    if (file_.valid()) ::flock(file_.get(), LOCK_UN);
-  }
-
- private:
-  os::UniqueFd file_;
-};
-
 // One classified root entry, with what its removal needs.
 struct Examined {
   Finding finding;
   os::UniqueFd dir;
-  std::optional<Held> held;
+  os::FileLock held;  // the sweep's lock on the instance's lock file
 };
 
 // ---------------------------------------------------------------------------
@@ -267,21 +253,18 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
       finding.reason = "the lock is not a regular file";
       return result;
     }
-    os::UniqueFd lock(::openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!lock.valid()) {
+    os::FileLock lock{
+        os::UniqueFd(::openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))};
+    if (!lock.file().valid()) {
       finding.reason = "lock: " + error_text(errno);
       return result;
     }
-    if (::fstat(lock.get(), &lock_meta) != 0 || !S_ISREG(lock_meta.st_mode)) {
+    if (::fstat(lock.file().get(), &lock_meta) != 0 || !S_ISREG(lock_meta.st_mode)) {
       finding.reason = "the lock is not a regular file";
       return result;
     }
-    int locked = -1;
-    do {
-      locked = ::flock(lock.get(), LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-      if (errno == EWOULDBLOCK) {
+    if (Status locked = lock.try_exclusive(); !locked) {
+      if (locked.error().os_error() == EWOULDBLOCK) {
         finding.state = FindingState::Active;
         finding.reason = "its lock is held: the owner runs";
         if (const auto marker = Marker::read_at(dir, id)) {
@@ -289,11 +272,11 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
           finding.created = marker->created;
         }
       } else {
-        finding.reason = "lock: " + error_text(errno);
+        finding.reason = "lock: " + locked.error().to_string();
       }
       return result;
     }
-    result.held.emplace(std::move(lock));
+    result.held = std::move(lock);
   }
 
   const auto marker = Marker::read_at(dir, id);

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/error/error_text.h"
+#include "core/os/unique_fd.h"
 #include "core/search/catalog_walk.h"
 #include "core/search/matcher.h"
 #include "core/search/walker.h"
@@ -48,26 +49,23 @@ std::expected<ExclusionRules, std::string> exclusion_rules(
   return rules;
 }
 
-// The whole file; on failure the error number.
-std::expected<std::string, int> read_file(const std::string& path, std::size_t size_hint) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(errno);
+// The whole file.
+Result<std::string> read_file(const std::string& path, std::size_t size_hint) {
+  const os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return fail(CoreError::from_errno(errno));
   std::string content;
   content.resize(size_hint + 1);
   std::size_t filled = 0;
   while (true) {
     if (filled == content.size()) content.resize(content.size() * 2 + 4096);
-    const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+    const ssize_t got = ::read(fd.get(), content.data() + filled, content.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return std::unexpected(error);
+      return fail(CoreError::from_errno(errno));
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  ::close(fd);
   content.resize(filled);
   return content;
 }
@@ -143,7 +141,7 @@ class Visitor : public EntryVisitor {
     if (size > options_.max_file_bytes) return true;
     auto content = read_file(entry.path, static_cast<std::size_t>(size));
     if (!content) {
-      shared_.problem(fmt::format("{}: {}", file.path, error_text(content.error())));
+      shared_.problem(fmt::format("{}: {}", file.path, content.error().to_string()));
       return true;
     }
     std::string_view text = *content;
