@@ -207,13 +207,7 @@ std::optional<std::filesystem::path> resolve_program(const std::filesystem::path
     if (is_executable_file(candidate)) return candidate;
     return std::nullopt;
   }
-  const std::string& folders = search_path::get();
-  std::size_t start = 0;
-  while (start < folders.size()) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    const std::string_view folder(folders.data() + start, end - start);
-    start = end + 1;
+  for (const std::string_view folder : search_path::entries(search_path::get())) {
     if (folder.empty()) continue;
     std::filesystem::path candidate = std::filesystem::path(folder) / program;
     if (is_executable_file(candidate)) return candidate;

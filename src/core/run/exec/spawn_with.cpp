@@ -81,12 +81,7 @@ std::optional<std::filesystem::path> resolve_program(const std::string& program,
     list = set->value;
     break;
   }
-  std::size_t start = 0;
-  while (start < list.size()) {
-    std::size_t end = list.find(':', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string folder = list.substr(start, end - start);
-    start = end + 1;
+  for (const std::string_view folder : process::search_path::entries(list)) {
     // An empty entry would mean the working folder by accident; only an
     // explicit relative entry such as "." counts from there.
     if (folder.empty()) continue;
