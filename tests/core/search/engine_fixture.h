@@ -61,6 +61,17 @@ class Receiver {
   SearchRun run_;
 };
 
+// Options that find `pattern` as written, case-sensitively, with room for
+// every result a test makes.
+inline SearchOptions find(std::string pattern) {
+  SearchOptions options;
+  options.pattern = std::move(pattern);
+  options.case_mode = CaseMode::Sensitive;
+  options.max_file_bytes = 1 << 20;
+  options.max_results = 10000;
+  return options;
+}
+
 // With a `ripgrep` program the search runs through it, else on the
 // built-in engine. `start_thread` starts the search's threads.
 inline SearchRun search(const std::filesystem::path& root, SearchOptions options,

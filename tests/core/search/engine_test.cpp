@@ -22,17 +22,9 @@
 namespace vem::core::search {
 namespace {
 
+using fixtures::find;
 using fixtures::SearchRun;
 using fixtures::TempTree;
-
-SearchOptions find(std::string pattern) {
-  SearchOptions options;
-  options.pattern = std::move(pattern);
-  options.case_mode = CaseMode::Sensitive;
-  options.max_file_bytes = 1 << 20;
-  options.max_results = 10000;
-  return options;
-}
 
 std::set<std::string> paths(const SearchRun& run) {
   std::set<std::string> out;
