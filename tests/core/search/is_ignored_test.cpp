@@ -1,5 +1,7 @@
 #include "core/search/is_ignored.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/search/ignore_fixture.h"
+#include "core/support/unprivileged.h"
 
 namespace vem::core::search {
 namespace {
@@ -74,13 +77,27 @@ TEST(IsIgnored, DecidesTheWalksEdgeCases) {
 }
 
 TEST(IsIgnored, AFolderThatCannotBeListedHidesItsContents) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
   fixtures::TempTree tree;
   tree.make({"proj/closed/inner/a.txt", "proj/open.txt"});
   ASSERT_EQ(::chmod((tree / "proj/closed").c_str(), 0100), 0);  // enter, not list
+  if (::geteuid() == 0) {
+    // The check runs as another user, who is handed the tree; the tree
+    // takes it back when it goes.
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::lchown(tree.path().c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(tree.path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+    }
+  }
   const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
-  expect_all(tree / "proj", env,
-             {{"closed", false}, {"closed/inner/a.txt", true}, {"open.txt", false}});
+  const std::vector<Case> cases = {
+      {"closed", false}, {"closed/inner/a.txt", true}, {"open.txt", false}};
+  const int status = test::run_unprivileged([&] {
+    return std::all_of(cases.begin(), cases.end(), [&](const Case& c) {
+      return is_ignored(tree / "proj", c.path, env) == c.ignored;
+    });
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(WalkFilter, KeepsTheWalkOnTheWayToTheTarget) {
