@@ -50,11 +50,10 @@ struct Case {
   int status;
 };
 
-TEST(CommandLine, HelpTextIsExactly555Bytes) {
-  EXPECT_EQ(kHelp.size(), 555u);
-}
-
 TEST(CommandLine, FirstDecidingArgumentWins) {
+  // The expected help text is itself checked first: the program's is
+  // exactly 555 bytes, so a slip in this copy cannot pass for the program's.
+  ASSERT_EQ(kHelp.size(), 555u);
   test::TempTree config;
   // Logging at its most verbose: nothing may be logged before the scan decides.
   // A runtime folder keeps the Wayland client library from complaining.

@@ -70,9 +70,9 @@ bool is_runner_lock(const std::filesystem::path& path) {
 Status wait_for_runner_end(const TaskFile& file, const std::filesystem::path& lock,
                            std::function<void()> on_end) {
   if (!is_runner_lock(lock)) return refuse(lock, "not a runner lock file");
-  Result<std::filesystem::path> folder = workspace::dunce_canonicalize(file.folder);
+  Result<std::filesystem::path> folder = workspace::canonical_path(file.folder);
   if (!folder) return refuse(lock, folder.error().to_string());
-  Result<std::filesystem::path> parent = workspace::dunce_canonicalize(lock.parent_path());
+  Result<std::filesystem::path> parent = workspace::canonical_path(lock.parent_path());
   if (!parent || *parent != *folder / kRunnersFolder) {
     return refuse(lock, "outside this configuration folder's runner locks");
   }

@@ -5,21 +5,13 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
 
 #include "core/config/file_io.h"
 
 namespace vem::core::config {
 
-FileLock::~FileLock() {
-  if (fd_ < 0) return;
-  ::flock(fd_, LOCK_UN);
-  ::close(fd_);
-}
-
-Result<FileLock> FileLock::acquire(const std::filesystem::path& lock_file,
-                                   std::chrono::milliseconds wait, std::string busy_message) {
+Result<os::FileLock> acquire_file_lock(const std::filesystem::path& lock_file,
+                                       std::chrono::milliseconds wait, std::string busy_message) {
   int fd = -1;
   do {
     // Without blocking, and for reading too: a FIFO in the lock's place then
@@ -27,24 +19,19 @@ Result<FileLock> FileLock::acquire(const std::filesystem::path& lock_file,
     fd = ::open(lock_file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(CoreError::from_errno(errno));
-  if (Status regular = require_regular_file(fd); !regular) {
-    ::close(fd);
-    return fail(regular.error());
-  }
+  os::FileLock lock{os::UniqueFd(fd)};
+  if (Status regular = require_regular_file(fd); !regular) return fail(regular.error());
 
   constexpr auto kPoll = std::chrono::milliseconds(20);
   const auto deadline = std::chrono::steady_clock::now() + wait;
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    const int error = errno;
-    if (error == EINTR) continue;
-    if (error != EWOULDBLOCK || std::chrono::steady_clock::now() >= deadline) {
-      ::close(fd);
-      if (error != EWOULDBLOCK) return fail(CoreError::from_errno(error));
+  for (;;) {
+    Status locked = lock.try_exclusive();
+    if (locked) return lock;
+    if (locked.error().os_error() != EWOULDBLOCK) return fail(locked.error());
+    if (std::chrono::steady_clock::now() >= deadline)
       return fail(CoreError::Other{std::move(busy_message)});
-    }
     std::this_thread::sleep_for(kPoll);
   }
-  return FileLock(fd);
 }
 
 }  // namespace vem::core::config

@@ -9,28 +9,15 @@
 #include <string>
 
 #include "core/error/core_error.h"
+#include "core/os/file_lock.h"
 
 namespace vem::core::config {
 
-// The held lock, released and closed when it goes.
-class FileLock {
- public:
-  FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  FileLock& operator=(FileLock&&) = delete;
-  FileLock(const FileLock&) = delete;
-  FileLock& operator=(const FileLock&) = delete;
-  ~FileLock();
-
-  // Takes the lock on `lock_file` (created when missing; a link or anything
-  // but a regular file in its place is refused). Polls rather than blocks, so
-  // that a process stuck while it holds the lock cannot freeze a window: after
-  // `wait` the attempt fails with CoreError::Other carrying `busy_message`.
-  static Result<FileLock> acquire(const std::filesystem::path& lock_file,
-                                  std::chrono::milliseconds wait, std::string busy_message);
-
- private:
-  explicit FileLock(int fd) : fd_(fd) {}
-  int fd_;
-};
+// Takes the lock on `lock_file` (created when missing; a link or anything but
+// a regular file in its place is refused). Polls rather than blocks, so that a
+// process stuck while it holds the lock cannot freeze a window: after `wait`
+// the attempt fails with CoreError::Other carrying `busy_message`.
+Result<os::FileLock> acquire_file_lock(const std::filesystem::path& lock_file,
+                                       std::chrono::milliseconds wait, std::string busy_message);
 
 }  // namespace vem::core::config

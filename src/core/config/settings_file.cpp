@@ -62,8 +62,8 @@ constexpr std::string_view kSettingsBusy =
 
 Status ConfigStore::save(const Settings& settings) const {
   if (Status created = create_dir(); !created) return created;
-  Result<FileLock> lock =
-      FileLock::acquire(path_of(kSettingsLockFile), kSettingsLockWait, std::string(kSettingsBusy));
+  Result<os::FileLock> lock =
+      acquire_file_lock(path_of(kSettingsLockFile), kSettingsLockWait, std::string(kSettingsBusy));
   if (!lock) return fail(std::move(lock.error()));
   return save(kSettingsFile, settings);
 }
@@ -72,8 +72,8 @@ Result<Settings> ConfigStore::update_settings(const Settings& current,
                                               const std::function<Settings(Settings)>& change,
                                               std::chrono::milliseconds lock_wait) const {
   if (Status created = create_dir(); !created) return fail(std::move(created.error()));
-  Result<FileLock> lock =
-      FileLock::acquire(path_of(kSettingsLockFile), lock_wait, std::string(kSettingsBusy));
+  Result<os::FileLock> lock =
+      acquire_file_lock(path_of(kSettingsLockFile), lock_wait, std::string(kSettingsBusy));
   if (!lock) return fail(std::move(lock.error()));
   Settings changed = change(load_settings_or(current));
   if (Status saved = save(kSettingsFile, changed); !saved) return fail(std::move(saved.error()));

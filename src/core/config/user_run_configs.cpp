@@ -34,7 +34,7 @@ Result<std::string> ConfigStore::save_user_run_configs(const run::UserFile& file
                                                        std::string_view expected_fingerprint,
                                                        std::chrono::milliseconds lock_wait) const {
   if (Status created = create_dir(); !created) return fail(std::move(created.error()));
-  Result<FileLock> lock = FileLock::acquire(
+  Result<os::FileLock> lock = acquire_file_lock(
       path_of(kUserRunConfigsLockFile), lock_wait,
       "another window is still saving your run configurations for all projects; nothing was "
       "saved, try again in a moment");

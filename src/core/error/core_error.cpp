@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 
 namespace vem::core {
 namespace {
@@ -41,7 +41,7 @@ struct Display {
     return "unknown terminal session: " + e.id;
   }
   std::string operator()(const CoreError::Io& e) const {
-    return "I/O error: " + (e.os_error != 0 ? os::error_text(e.os_error) : e.message);
+    return "I/O error: " + (e.os_error != 0 ? error_text(e.os_error) : e.message);
   }
   std::string operator()(const CoreError::Other& e) const { return e.text; }
 };
@@ -57,6 +57,11 @@ CoreError CoreError::from_error_code(const std::error_code& code) {
     return from_errno(code.value());
   }
   return io_message(code.message());
+}
+
+int CoreError::os_error() const {
+  const Io* io = get<Io>();
+  return io == nullptr ? 0 : io->os_error;
 }
 
 CoreError CoreError::io_message(std::string message) {

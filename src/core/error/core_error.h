@@ -87,6 +87,9 @@ class CoreError {
     return std::get_if<V>(&value_);
   }
   const Variant& value() const { return value_; }
+  // The system's error number of an operating-system failure; 0 for every
+  // other error.
+  int os_error() const;
   std::size_t index() const { return value_.index(); }
 
   // The display text of the variant.

@@ -7,12 +7,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/error/error_text.h"
 #include "core/fileops/entry_names.h"
 #include "core/fileops/noreplace_rename.h"
 #include "core/fileops/project_paths.h"
 #include "core/fileops/real_entry.h"
 #include "core/fileops/sibling_names.h"
-#include "core/os/os_error.h"
 #include "core/os/unique_fd.h"
 #include "core/workspace/canonical_path.h"
 
@@ -30,7 +30,7 @@ void remove_made(const workspace::Workspace& workspace, const std::vector<std::s
 
 std::string system_text(const CoreError& error) {
   if (const auto* io = error.get<CoreError::Io>(); io != nullptr && io->os_error != 0) {
-    return os::error_text(io->os_error);
+    return error_text(io->os_error);
   }
   return error.to_string();
 }

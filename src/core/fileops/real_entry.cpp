@@ -38,7 +38,7 @@ Result<std::filesystem::path> real_entry(const workspace::Workspace& workspace,
   if (name.empty() || name == "." || name == ".." || !resolved->has_parent_path()) {
     return fail(CoreError::InvalidArgument{std::string(path)});
   }
-  auto parent = workspace::dunce_canonicalize(resolved->parent_path());
+  auto parent = workspace::canonical_path(resolved->parent_path());
   if (!parent) return fail(parent.error());
   std::filesystem::path real = *parent / name;
   if (!workspace::is_within(workspace.root(), real) || same_components(real, workspace.root())) {
@@ -57,7 +57,7 @@ Result<std::filesystem::path> real_dir(const workspace::Workspace& workspace,
   if (auto refusal = backslash_refusal(path)) return fail(*refusal);
   auto resolved = workspace.resolve(path);
   if (!resolved) return fail(resolved.error());
-  auto canonical = workspace::dunce_canonicalize(*resolved);
+  auto canonical = workspace::canonical_path(*resolved);
   if (!canonical) return fail(canonical.error());
   if (!workspace::is_within(workspace.root(), *canonical)) return fail(outside(path));
   struct stat status {};

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/error/error_text.h"
 #include "core/fileops/entry_names.h"
 #include "core/fileops/entry_removal.h"
 #include "core/fileops/noreplace_rename.h"
@@ -20,7 +21,6 @@
 #include "core/fileops/sibling_names.h"
 #include "core/fileops/trash.h"
 #include "core/os/fd_io.h"
-#include "core/os/os_error.h"
 #include "core/os/unique_fd.h"
 #include "core/workspace/canonical_path.h"
 
@@ -175,7 +175,7 @@ StepResult move_step(const workspace::Workspace& workspace, const Step& step,
     out.warnings.push_back(fmt::format(
         "{} was copied to {}, but the original could not be removed completely: {}", step.from,
         step.to,
-        removal_io != nullptr && removal_io->os_error != 0 ? os::error_text(removal_io->os_error)
+        removal_io != nullptr && removal_io->os_error != 0 ? error_text(removal_io->os_error)
                                                            : removed.error().to_string()));
   }
   return {};

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "core/unicode/ascii.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::format::rust_edition {
@@ -11,14 +12,6 @@ namespace {
 
 bool is_space(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_space(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back()))
-    text.remove_suffix(1);
-  return text;
 }
 
 bool same_folder(const std::filesystem::path& a, const std::filesystem::path& b) {
@@ -37,7 +30,7 @@ EditionEntry edition_in(const std::filesystem::path& manifest, std::string_view 
   while (at <= text.size()) {
     auto end = text.find('\n', at);
     if (end == std::string::npos) end = text.size();
-    const auto line = trim(std::string_view(text).substr(at, end - at));
+    const auto line = unicode::trim_ascii_space(std::string_view(text).substr(at, end - at));
     at = end + 1;
     if (line.empty()) continue;
     if (line.front() == '[') {

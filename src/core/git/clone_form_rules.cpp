@@ -26,7 +26,7 @@ Status remember_clone_account(const config::ConfigStore& store,
   config::GitHubAccounts accounts = store.load_github_accounts();
   accounts.clone.insert_or_assign(std::string(github::kPublicHost), *chosen);
   if (chosen != active) {
-    auto canonical = workspace::dunce_canonicalize(project);
+    auto canonical = workspace::canonical_path(project);
     const std::filesystem::path& key = canonical ? *canonical : project;
     accounts.set(unicode::to_valid_utf8(key.native()), github::kPublicHost, *chosen);
   }

@@ -79,11 +79,7 @@ void write(Level level, std::string_view target, std::string_view message,
 }
 
 EnvLookup process_env() {
-  return [](std::string_view name) -> std::optional<std::string> {
-    const char* value = std::getenv(std::string(name).c_str());
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  };
+  return os::process_environment;
 }
 
 Filter filter_from_env(const EnvLookup& env) {

@@ -10,11 +10,11 @@
 #include <string_view>
 
 #include "core/log/log_filter.h"
+#include "core/os/env_lookup.h"
 
 namespace vem::core::log {
 
-// Reads one environment variable; nullopt when it is not set.
-using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
+using os::EnvLookup;
 
 // The process's own environment.
 EnvLookup process_env();

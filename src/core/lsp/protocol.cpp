@@ -4,6 +4,7 @@
 
 #include "core/json/parse.h"
 #include "core/json/write.h"
+#include "core/unicode/ascii.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::lsp::protocol {
@@ -14,18 +15,6 @@ constexpr std::size_t kQuotedChars = 80;
 
 std::string first_chars(std::string_view text) {
   return std::string(text.substr(0, unicode::byte_offset_of_scalar(text, kQuotedChars)));
-}
-
-bool is_space(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
-
-std::string_view trim(std::string_view text) {
-  while (!text.empty() && is_space(text.front()))
-    text.remove_prefix(1);
-  while (!text.empty() && is_space(text.back()))
-    text.remove_suffix(1);
-  return text;
 }
 
 bool is_content_length(std::string_view name) {
@@ -39,20 +28,6 @@ bool is_content_length(std::string_view name) {
   return true;
 }
 
-// An unsigned decimal: one optional "+", then at least one digit, within 64 bits.
-std::optional<std::uint64_t> parse_length(std::string_view text) {
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
-}
-
 // The announced body length of a header text (without its terminator).
 std::expected<std::uint64_t, FrameError> header_length(std::string_view header) {
   std::optional<std::uint64_t> length;
@@ -63,8 +38,9 @@ std::expected<std::uint64_t, FrameError> header_length(std::string_view header) 
     const auto colon = line.find(':');
     if (colon == std::string_view::npos)
       return std::unexpected(FrameError::Header{first_chars(line)});
-    if (is_content_length(trim(line.substr(0, colon)))) {
-      const auto value = parse_length(trim(line.substr(colon + 1)));
+    if (is_content_length(unicode::trim_ascii_space(line.substr(0, colon)))) {
+      const auto value =
+          unicode::parse_decimal_u64(unicode::trim_ascii_space(line.substr(colon + 1)));
       if (!value) return std::unexpected(FrameError::Header{first_chars(line)});
       length = value;
     }

@@ -98,7 +98,7 @@ asio::awaitable<Result<ExitStatus>> AsyncChild::wait() {
                                           asio::experimental::as_tuple(asio::use_awaitable));
   if (ec) co_return fail(CoreError::from_error_code(ec));
   const auto status = reap(pid_);
-  if (!status) co_return fail(CoreError::from_errno(status.error()));
+  if (!status) co_return fail(status.error());
   status_ = ExitStatus(*status);
   pidfd_.reset();
   co_return *status_;

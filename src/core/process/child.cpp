@@ -7,11 +7,11 @@
 
 namespace vem::core::process {
 
-std::expected<int, int> reap(pid_t pid) {
+Result<int> reap(pid_t pid) {
   int status = 0;
   for (;;) {
     if (::waitpid(pid, &status, 0) == pid) return status;
-    if (errno != EINTR) return std::unexpected(errno);
+    if (errno != EINTR) return fail(CoreError::from_errno(errno));
   }
 }
 
@@ -65,7 +65,7 @@ Result<ExitStatus> Child::wait() {
   // end of its input can finish.
   stdin_.reset();
   const auto status = reap(pid_);
-  if (!status) return fail(CoreError::from_errno(status.error()));
+  if (!status) return fail(status.error());
   status_ = ExitStatus(*status);
   return *status_;
 }

@@ -46,7 +46,7 @@ class Child {
 };
 
 // Reaps a child, repeating the wait when a signal interrupts it. Gives the
-// wait status or the error number.
-std::expected<int, int> reap(pid_t pid);
+// wait status or the system's error.
+Result<int> reap(pid_t pid);
 
 }  // namespace vem::core::process

@@ -6,8 +6,8 @@ extern char** environ;  // NOLINT: the process environment has no header of its 
 
 namespace vem::core::process {
 
-Environment Environment::inherited() {
-  Environment env;
+ChildEnvironment ChildEnvironment::inherited() {
+  ChildEnvironment env;
   for (char** entry = environ; entry != nullptr && *entry != nullptr; ++entry) {
     const std::string_view text(*entry);
     const auto eq = text.find('=');
@@ -18,7 +18,7 @@ Environment Environment::inherited() {
   return env;
 }
 
-void Environment::set(std::string_view name, std::string_view value) {
+void ChildEnvironment::set(std::string_view name, std::string_view value) {
   auto it =
       std::find_if(vars_.begin(), vars_.end(), [&](const auto& v) { return v.first == name; });
   if (it != vars_.end()) {
@@ -28,18 +28,18 @@ void Environment::set(std::string_view name, std::string_view value) {
   }
 }
 
-void Environment::unset(std::string_view name) {
+void ChildEnvironment::unset(std::string_view name) {
   std::erase_if(vars_, [&](const auto& v) { return v.first == name; });
 }
 
-std::optional<std::string_view> Environment::get(std::string_view name) const {
+std::optional<std::string_view> ChildEnvironment::get(std::string_view name) const {
   for (const auto& [key, value] : vars_) {
     if (key == name) return value;
   }
   return std::nullopt;
 }
 
-std::vector<std::string> Environment::entries() const {
+std::vector<std::string> ChildEnvironment::entries() const {
   std::vector<std::string> out;
   out.reserve(vars_.size());
   for (const auto& [key, value] : vars_)

@@ -11,11 +11,11 @@
 
 namespace vem::core::process {
 
-class Environment {
+class ChildEnvironment {
  public:
-  Environment() = default;
+  ChildEnvironment() = default;
   // A copy of the IDE's own environment, in its order.
-  static Environment inherited();
+  static ChildEnvironment inherited();
 
   // Replaces the value in place when the name is present, else appends.
   void set(std::string_view name, std::string_view value);

@@ -36,15 +36,22 @@ std::vector<std::string> components(std::string_view entry) {
 
 }  // namespace
 
-std::string clean(std::string_view path_value) {
-  std::vector<std::vector<std::string>> seen;
-  std::string out;
+std::vector<std::string_view> entries(std::string_view path_value) {
+  std::vector<std::string_view> found;
   std::size_t start = 0;
   while (start <= path_value.size()) {
     std::size_t end = path_value.find(':', start);
     if (end == std::string_view::npos) end = path_value.size();
-    const std::string_view entry = path_value.substr(start, end - start);
+    found.push_back(path_value.substr(start, end - start));
     start = end + 1;
+  }
+  return found;
+}
+
+std::string clean(std::string_view path_value) {
+  std::vector<std::vector<std::string>> seen;
+  std::string out;
+  for (const std::string_view entry : entries(path_value)) {
     if (entry.empty() || entry.front() != '/') continue;
     auto parts = components(entry);
     bool repeated = false;

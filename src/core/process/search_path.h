@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vem::core::process::search_path {
 
@@ -21,6 +22,10 @@ const std::string& get();
 
 // The value from the IDE's environment as it is now.
 std::string compute();
+
+// The entries of one PATH value in order, empty ones included: the one walk
+// over such a list.
+std::vector<std::string_view> entries(std::string_view path_value);
 
 // The cleaning rule itself, over one PATH value.
 std::string clean(std::string_view path_value);

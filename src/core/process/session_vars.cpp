@@ -28,7 +28,7 @@ bool is_inherited_session_var(std::string_view name) {
 
 std::vector<std::string> inherited_session_vars() {
   std::vector<std::string> names;
-  const Environment env = Environment::inherited();
+  const ChildEnvironment env = ChildEnvironment::inherited();
   for (const auto& [name, value] : env.variables()) {
     if (is_inherited_session_var(name)) names.push_back(name);
   }

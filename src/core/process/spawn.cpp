@@ -101,24 +101,24 @@ void ignore_sigpipe() {
 
 }  // namespace
 
-std::expected<SpawnedProcess, int> spawn_process(const Command& command) {
+Result<SpawnedProcess> spawn_process(const Command& command) {
   if (command.stdin_mode.kind == Stdio::Kind::Pipe) ignore_sigpipe();
   FileActions actions;
   Attributes attr;
-  if (!actions.ok() || !attr.ok()) return std::unexpected(ENOMEM);
+  if (!actions.ok() || !attr.ok()) return fail(CoreError::from_errno(ENOMEM));
 
   std::array<StreamPlan, 3> streams;
   const std::array<const Stdio*, 3> modes = {&command.stdin_mode, &command.stdout_mode,
                                              &command.stderr_mode};
   for (int target = 0; target < 3; ++target) {
     if (const int err = plan_stream(*modes[target], target, actions, streams[target]); err != 0) {
-      return std::unexpected(err);
+      return fail(CoreError::from_errno(err));
     }
   }
   if (command.cwd) {
     if (const int err = posix_spawn_file_actions_addchdir_np(actions.get(), command.cwd->c_str());
         err != 0) {
-      return std::unexpected(err);
+      return fail(CoreError::from_errno(err));
     }
   }
 
@@ -157,7 +157,7 @@ std::expected<SpawnedProcess, int> spawn_process(const Command& command) {
       command.lookup_in_path
           ? posix_spawnp(&pid, command.program.c_str(), actions.get(), attr.get(), argv.data(), env)
           : posix_spawn(&pid, command.program.c_str(), actions.get(), attr.get(), argv.data(), env);
-  if (err != 0) return std::unexpected(err);
+  if (err != 0) return fail(CoreError::from_errno(err));
 
   SpawnedProcess spawned;
   spawned.pid = pid;

@@ -6,13 +6,13 @@
 // its three standard streams.
 
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include <sys/types.h>
 
+#include "core/error/core_error.h"
 #include "core/os/unique_fd.h"
 
 namespace vem::core::process {
@@ -59,9 +59,9 @@ struct SpawnedProcess {
 // Starts the command. Handing out a pipe to a child's input makes the IDE
 // ignore SIGPIPE from then on, so that writing to a child that has gone is an
 // EPIPE error and not the end of the IDE. Signal dispositions and the signal mask are reset to
-// the defaults in the child. Fails with the system's error number, which also
-// covers a program that could not be executed or a working folder that could
-// not be entered.
-std::expected<SpawnedProcess, int> spawn_process(const Command& command);
+// the defaults in the child. Fails with the system's error number (an Io
+// error), which also covers a program that could not be executed or a
+// working folder that could not be entered.
+Result<SpawnedProcess> spawn_process(const Command& command);
 
 }  // namespace vem::core::process

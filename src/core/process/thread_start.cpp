@@ -1,27 +1,47 @@
 #include "core/process/thread_start.h"
 
+#include <exception>
 #include <system_error>
-#include <thread>
+#include <utility>
 
 #include <pthread.h>
 
+#include "core/log/log.h"
+
 namespace vem::core::process {
+namespace {
+
+constexpr std::string_view kLogTarget = "vem_core::process::thread";
+
+}  // namespace
 
 void set_thread_name(const std::string& name) {
   const std::string cut = name.substr(0, 15);
   pthread_setname_np(pthread_self(), cut.c_str());
 }
 
-Status start_detached(std::string name, std::function<void()> work) {
+Result<std::thread> start_thread(std::string name, std::move_only_function<void()> body) {
   try {
-    std::thread thread([name = std::move(name), work = std::move(work)] {
+    return std::thread([name = std::move(name), body = std::move(body)]() mutable {
       set_thread_name(name);
-      work();
+      try {
+        body();
+      } catch (const std::exception& error) {
+        log::error(kLogTarget, "thread ended by an exception",
+                   {log::field("thread", name), log::field("error", error.what())});
+      } catch (...) {
+        log::error(kLogTarget, "thread ended by an exception", {log::field("thread", name)});
+      }
     });
-    thread.detach();
   } catch (const std::system_error& error) {
     return fail(CoreError::from_error_code(error.code()));
   }
+}
+
+Status start_detached(std::string name, std::function<void()> work) {
+  auto started = start_thread(std::move(name), std::move(work));
+  if (!started) return fail(started.error());
+  started->detach();
   return {};
 }
 

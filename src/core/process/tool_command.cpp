@@ -146,7 +146,7 @@ Result<Command> ToolCommand::std_command() const {
   command.stdout_mode = Stdio::pipe();
   command.stderr_mode = Stdio::pipe();
 
-  Environment env = Environment::inherited();
+  ChildEnvironment env = ChildEnvironment::inherited();
   env.set("PATH", search_path::get());
   env.set("GIT_TERMINAL_PROMPT", "0");
   env.set("GH_PROMPT_DISABLED", "1");
@@ -166,7 +166,7 @@ Result<Child> ToolCommand::spawn_std() const {
   auto command = std_command();
   if (!command) return fail(command.error());
   auto spawned = spawn_process(*command);
-  if (!spawned) return fail(start_failure(name_, spawned.error()));
+  if (!spawned) return fail(start_failure(name_, spawned.error().os_error()));
   return Child(std::move(*spawned));
 }
 
@@ -187,7 +187,7 @@ Result<AsyncChild> ToolCommand::spawn_piped_group(const asio::any_io_executor& e
 
 Result<AsyncChild> spawn(const Command& command, const asio::any_io_executor& executor) {
   auto spawned = spawn_process(command);
-  if (!spawned) return fail(start_failure(command.name, spawned.error()));
+  if (!spawned) return fail(start_failure(command.name, spawned.error().os_error()));
   return AsyncChild::adopt(executor, std::move(*spawned), false);
 }
 
@@ -207,13 +207,7 @@ std::optional<std::filesystem::path> resolve_program(const std::filesystem::path
     if (is_executable_file(candidate)) return candidate;
     return std::nullopt;
   }
-  const std::string& folders = search_path::get();
-  std::size_t start = 0;
-  while (start < folders.size()) {
-    std::size_t end = folders.find(':', start);
-    if (end == std::string::npos) end = folders.size();
-    const std::string_view folder(folders.data() + start, end - start);
-    start = end + 1;
+  for (const std::string_view folder : search_path::entries(search_path::get())) {
     if (folder.empty()) continue;
     std::filesystem::path candidate = std::filesystem::path(folder) / program;
     if (is_executable_file(candidate)) return candidate;

@@ -118,7 +118,7 @@ Result<AsyncChild> start(const ToolCommand& tool, bool stdin_piped,
   if (stdin_piped) command->stdin_mode = Stdio::pipe();
   command->new_process_group = true;
   auto spawned = spawn_process(*command);
-  if (!spawned) return fail(start_failure(tool.name(), spawned.error()));
+  if (!spawned) return fail(start_failure(tool.name(), spawned.error().os_error()));
   return AsyncChild::adopt(executor, std::move(*spawned), true);
 }
 

@@ -9,7 +9,7 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::runtime {
@@ -72,7 +72,7 @@ std::expected<std::filesystem::file_type, std::string> entry_type(int dir, const
   }
   struct stat meta {};
   if (::fstatat(dir, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
-    return std::unexpected(os::error_text(errno));
+    return std::unexpected(error_text(errno));
   }
   return type_of_mode(meta.st_mode);
 }
@@ -81,21 +81,19 @@ std::optional<std::string> for_each_entry(
     int dir, const std::function<bool(const char* name, unsigned char d_type)>& visit) {
   // The stream gets its own descriptor so that closing it leaves `dir` open,
   // and starts at the beginning whatever was read through `dir` before.
-  const int copy = ::fcntl(dir, F_DUPFD_CLOEXEC, 0);
-  if (copy < 0) return os::error_text(errno);
-  DIR* stream = ::fdopendir(copy);
-  if (stream == nullptr) {
-    const int error = errno;
-    ::close(copy);
-    return os::error_text(error);
-  }
+  os::UniqueFd copy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
+  if (!copy.valid()) return error_text(errno);
+  DIR* stream = ::fdopendir(copy.get());
+  if (stream == nullptr) return error_text(errno);
+  // The stream owns the descriptor from here on.
+  (void)copy.release();
   ::rewinddir(stream);
   std::optional<std::string> failure;
   while (true) {
     errno = 0;
     const dirent* entry = ::readdir(stream);
     if (entry == nullptr) {
-      if (errno != 0) failure = os::error_text(errno);
+      if (errno != 0) failure = error_text(errno);
       break;
     }
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
@@ -109,7 +107,7 @@ TextResult remove_resource_dir_at(int parent, const char* name) {
   struct stat meta {};
   if (::fstatat(parent, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
-    return std::unexpected(os::error_text(errno));
+    return std::unexpected(error_text(errno));
   }
   if (!S_ISDIR(meta.st_mode)) {
     return std::unexpected(std::string("not a directory (or a symbolic link)"));
@@ -121,7 +119,7 @@ TextResult remove_resource_dir_at(int parent, const char* name) {
     if (errno == ELOOP || errno == ENOTDIR) {
       return std::unexpected(std::string("not a directory (or a symbolic link)"));
     }
-    return std::unexpected(os::error_text(errno));
+    return std::unexpected(error_text(errno));
   }
 
   // Removing while the stream is open could skip entries, so the names come
@@ -150,14 +148,14 @@ TextResult remove_resource_dir_at(int parent, const char* name) {
 
   for (const std::string& file : files) {
     if (::unlinkat(folder.get(), file.c_str(), 0) != 0 && errno != ENOENT) {
-      return std::unexpected(os::error_text(errno));
+      return std::unexpected(error_text(errno));
     }
   }
   if (failure) return std::unexpected(*failure);
   if (too_many) return std::unexpected(std::string("too many entries"));
 
   if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
-    return std::unexpected(os::error_text(errno));
+    return std::unexpected(error_text(errno));
   }
   return {};
 }

@@ -10,9 +10,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/error/error_text.h"
 #include "core/log/log.h"
 #include "core/os/fd_io.h"
-#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/marker.h"
 #include "core/update/build_identity.h"
@@ -66,12 +66,13 @@ Status write_marker(const std::filesystem::path& dir, const Marker& marker) {
 // Locks the new instance's lock file. A sweep in another process holds each
 // lock it examines for a moment, so "would block" is tried again for about
 // half a second.
-Status lock_exclusively(int fd) {
+Status lock_exclusively(os::FileLock& lock) {
   for (int attempt = 0;; ++attempt) {
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return {};
-    if (errno == EINTR) continue;
-    if (errno != EWOULDBLOCK || attempt == kLockRetries) {
-      const char* reason = errno == EWOULDBLOCK
+    const Status locked = lock.try_exclusive();
+    if (locked) return {};
+    const int error = locked.error().os_error();
+    if (error != EWOULDBLOCK || attempt == kLockRetries) {
+      const char* reason = error == EWOULDBLOCK
                                ? "lock acquisition failed because the operation would block"
                                : "lock acquisition failed due to I/O error";
       return fail(CoreError::Message{fmt::format("cannot lock the runtime directory: {}", reason)});
@@ -179,11 +180,11 @@ Result<std::shared_ptr<Instance>> Instance::create(Location location, std::size_
     return fail(std::move(error));
   };
 
-  const int lock =
-      ::open((dir / "lock").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (lock < 0) return undo(CoreError::from_errno(errno));
-  made->lock_fd_ = lock;
-  if (Status locked = lock_exclusively(lock); !locked) return undo(locked.error());
+  os::UniqueFd lock_file(
+      ::open((dir / "lock").c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+  if (!lock_file.valid()) return undo(CoreError::from_errno(errno));
+  made->lock_ = os::FileLock(std::move(lock_file));
+  if (Status locked = lock_exclusively(made->lock_); !locked) return undo(locked.error());
 
   made->owner_ = ProcessIdentity::self();
   made->created_ = std::chrono::system_clock::now();
@@ -331,12 +332,12 @@ ShutdownReport Instance::shutdown() {
 
   if (report.failures.empty()) {
     if (::unlink((dir_ / "owner.json").c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_ / "owner.json", os::error_text(errno)});
+      report.failures.push_back({dir_ / "owner.json", error_text(errno)});
     }
     ::unlink((dir_ / "lock").c_str());
     close_lock();
     if (::rmdir(dir_.c_str()) != 0 && errno != ENOENT) {
-      report.failures.push_back({dir_, os::error_text(errno)});
+      report.failures.push_back({dir_, error_text(errno)});
     }
   } else {
     // The owner record and the lock stay, so that a later sweep recognises
@@ -359,8 +360,7 @@ ShutdownReport Instance::shutdown() {
 
 void Instance::close_lock() {
   const std::lock_guard guard(lock_mutex_);
-  if (lock_fd_ >= 0) ::close(lock_fd_);
-  lock_fd_ = -1;
+  lock_.release();
 }
 
 Instance::~Instance() {

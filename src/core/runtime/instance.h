@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "core/error/core_error.h"
+#include "core/os/file_lock.h"
 #include "core/runtime/process_identity.h"
 #include "core/runtime/resource_kind.h"
 #include "core/runtime/root.h"
@@ -136,7 +137,7 @@ class Instance {
   std::size_t max_resources_ = kMaxResources;
 
   mutable std::mutex lock_mutex_;
-  int lock_fd_ = -1;
+  os::FileLock lock_;
 
   mutable std::mutex mutex_;
   std::vector<CleanupFailure> failures_;

@@ -6,9 +6,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/error/error_text.h"
 #include "core/json/read.h"
 #include "core/json/write.h"
-#include "core/os/os_error.h"
 #include "core/runtime/fs_at.h"
 #include "core/unicode/utf8.h"
 
@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kMaxMarkerBytes = 4096;
 
 std::string unreadable(int error) {
-  return "ownership marker unreadable: " + os::error_text(error);
+  return "ownership marker unreadable: " + error_text(error);
 }
 
 bool lower_hex_id(std::string_view text) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "core/runtime/fs_at.h"
+#include "core/unicode/ascii.h"
 #include "core/unicode/trim.h"
 #include "core/unicode/utf8.h"
 
@@ -44,19 +45,6 @@ std::expected<std::string, int> read_link(const std::string& path) {
   const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
   if (n < 0) return std::unexpected(errno);
   return std::string(buffer, static_cast<std::size_t>(n));
-}
-
-std::optional<std::uint64_t> parse_u64(std::string_view text) {
-  if (text.starts_with('+')) text.remove_prefix(1);
-  if (text.empty()) return std::nullopt;
-  std::uint64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') return std::nullopt;
-    const auto digit = static_cast<std::uint64_t>(c - '0');
-    if (value > (UINT64_MAX - digit) / 10) return std::nullopt;
-    value = value * 10 + digit;
-  }
-  return value;
 }
 
 bool all_digits(std::string_view text) {
@@ -131,7 +119,7 @@ std::optional<std::uint64_t> start_time_in_stat(std::string_view stat) {
     if (begin == std::string_view::npos) return std::nullopt;
     rest.remove_prefix(begin);
     const std::size_t end = std::min(rest.find_first_of(kBlank), rest.size());
-    if (field == 22) return parse_u64(rest.substr(0, end));
+    if (field == 22) return unicode::parse_decimal_u64(rest.substr(0, end));
     rest.remove_prefix(end);
   }
 }

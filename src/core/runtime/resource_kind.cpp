@@ -4,7 +4,7 @@
 
 #include <fcntl.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 #include "core/runtime/fs_at.h"
 
 namespace vem::core::runtime {
@@ -83,7 +83,7 @@ Status remove_resource_dir(const std::filesystem::path& path) {
   const os::UniqueFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) {
     if (errno == ENOENT) return {};
-    return fail(CoreError::Other{os::error_text(errno)});
+    return fail(CoreError::Other{error_text(errno)});
   }
   const TextResult removed = remove_resource_dir_at(dir.get(), name.c_str());
   if (!removed) return fail(CoreError::Other{removed.error()});

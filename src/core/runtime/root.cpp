@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 #include "core/runtime/fs_at.h"
 #include "core/workspace/canonical_path.h"
 
@@ -68,14 +68,14 @@ Status Location::ensure_root() const {
                                        workspace::path_text(root), usable.error().to_string())});
   }
   return fail(CoreError::Message{fmt::format("cannot make runtime directory {}: {}",
-                                             workspace::path_text(root), os::error_text(error))});
+                                             workspace::path_text(root), error_text(error))});
 }
 
 std::expected<bool, std::string> Location::check_root() const {
   struct stat meta {};
   if (::lstat(root.c_str(), &meta) != 0) {
     if (errno == ENOENT) return false;
-    return std::unexpected(os::error_text(errno));
+    return std::unexpected(error_text(errno));
   }
   const auto usable = private_meta(meta);
   if (!usable) return std::unexpected(usable.error());
@@ -85,7 +85,7 @@ std::expected<bool, std::string> Location::check_root() const {
 Status private_dir(const std::filesystem::path& path, bool follow_links) {
   struct stat meta {};
   const int status = follow_links ? ::stat(path.c_str(), &meta) : ::lstat(path.c_str(), &meta);
-  if (status != 0) return fail(CoreError::Other{os::error_text(errno)});
+  if (status != 0) return fail(CoreError::Other{error_text(errno)});
   const TextResult usable = private_meta(meta);
   if (!usable) return fail(CoreError::Other{usable.error()});
   return {};

@@ -14,7 +14,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
+#include "core/os/file_lock.h"
 #include "core/runtime/fs_at.h"
 #include "core/runtime/instance.h"
 #include "core/runtime/process_identity.h"
@@ -141,7 +142,7 @@ Count structure_at(int dir) {
       if (const auto kind = ResourceKind::of_dir_name(entry)) {
         const os::UniqueFd folder = open_dir_at(dir, name);
         if (!folder.valid()) {
-          failure = os::error_text(errno);
+          failure = error_text(errno);
           return false;
         }
         if (const Count inner = resource_dir_ok_at(folder.get(), *kind); !inner) {
@@ -159,26 +160,11 @@ Count structure_at(int dir) {
   return count;
 }
 
-// The sweep's exclusive lock on an instance's lock file: unlocked, then
-// closed, when it goes.
-class Held {
- public:
-  explicit Held(os::UniqueFd file) : file_(std::move(file)) {}
-  Held(Held&&) = default;
-  Held& operator=(Held&&) = default;
-  ~Held() {
-    if (file_.valid()) ::flock(file_.get(), LOCK_UN);
-  }
-
- private:
-  os::UniqueFd file_;
-};
-
 // One classified root entry, with what its removal needs.
 struct Examined {
   Finding finding;
   os::UniqueFd dir;
-  std::optional<Held> held;
+  os::FileLock held;  // the sweep's lock on the instance's lock file
 };
 
 // ---------------------------------------------------------------------------
@@ -199,7 +185,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
   struct stat meta {};
   if (::fstatat(root, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
     result.finding =
-        instance_finding(FindingKind::Instance, FindingState::Ambiguous, os::error_text(errno));
+        instance_finding(FindingKind::Instance, FindingState::Ambiguous, error_text(errno));
     return result;
   }
   if (!S_ISDIR(meta.st_mode)) {
@@ -224,7 +210,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
   result.dir = open_dir_at(root, name);
   if (!result.dir.valid() || ::fstat(result.dir.get(), &meta) != 0) {
     result.finding =
-        instance_finding(FindingKind::Instance, FindingState::Ambiguous, os::error_text(errno));
+        instance_finding(FindingKind::Instance, FindingState::Ambiguous, error_text(errno));
     return result;
   }
   if (const auto usable = private_meta(meta); !usable) {
@@ -257,7 +243,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
   struct stat lock_meta {};
   if (::fstatat(dir, "lock", &lock_meta, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno != ENOENT) {
-      finding.reason = "lock: " + os::error_text(errno);
+      finding.reason = "lock: " + error_text(errno);
       return result;
     }
     has_lock = false;
@@ -267,21 +253,18 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
       finding.reason = "the lock is not a regular file";
       return result;
     }
-    os::UniqueFd lock(::openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (!lock.valid()) {
-      finding.reason = "lock: " + os::error_text(errno);
+    os::FileLock lock{
+        os::UniqueFd(::openat(dir, "lock", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC))};
+    if (!lock.file().valid()) {
+      finding.reason = "lock: " + error_text(errno);
       return result;
     }
-    if (::fstat(lock.get(), &lock_meta) != 0 || !S_ISREG(lock_meta.st_mode)) {
+    if (::fstat(lock.file().get(), &lock_meta) != 0 || !S_ISREG(lock_meta.st_mode)) {
       finding.reason = "the lock is not a regular file";
       return result;
     }
-    int locked = -1;
-    do {
-      locked = ::flock(lock.get(), LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-      if (errno == EWOULDBLOCK) {
+    if (Status locked = lock.try_exclusive(); !locked) {
+      if (locked.error().os_error() == EWOULDBLOCK) {
         finding.state = FindingState::Active;
         finding.reason = "its lock is held: the owner runs";
         if (const auto marker = Marker::read_at(dir, id)) {
@@ -289,11 +272,11 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
           finding.created = marker->created;
         }
       } else {
-        finding.reason = "lock: " + os::error_text(errno);
+        finding.reason = "lock: " + locked.error().to_string();
       }
       return result;
     }
-    result.held.emplace(std::move(lock));
+    result.held = std::move(lock);
   }
 
   const auto marker = Marker::read_at(dir, id);
@@ -343,11 +326,11 @@ std::string remove_instance(int root, const char* name, int dir) {
   }
   for (const char* file : {"owner.json.tmp", "owner.json", "lock"}) {
     if (::unlinkat(dir, file, 0) != 0 && errno != ENOENT) {
-      return "not removed: " + os::error_text(errno);
+      return "not removed: " + error_text(errno);
     }
   }
   if (::unlinkat(root, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
-    return "not removed: " + os::error_text(errno);
+    return "not removed: " + error_text(errno);
   }
   return "removed";
 }
@@ -427,7 +410,7 @@ Finding classify_legacy(int base, const char* name, const path& entry, FindingKi
 
   struct stat meta {};
   if (::fstatat(base, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
-    finding.reason = os::error_text(errno);
+    finding.reason = error_text(errno);
     return finding;
   }
   if (!S_ISDIR(meta.st_mode)) {
@@ -441,7 +424,7 @@ Finding classify_legacy(int base, const char* name, const path& entry, FindingKi
   }
   const os::UniqueFd dir = open_dir_at(base, name);
   if (!dir.valid() || ::fstat(dir.get(), &meta) != 0) {
-    finding.reason = os::error_text(errno);
+    finding.reason = error_text(errno);
     return finding;
   }
   if (const auto usable = private_meta(meta); !usable) {
@@ -543,7 +526,7 @@ std::string remove_legacy(int base, const char* name, const path& entry, Finding
     return "not removed: no longer verified stale: " + again.reason;
   }
   const os::UniqueFd dir = open_dir_at(base, name);
-  if (!dir.valid()) return "not removed: " + os::error_text(errno);
+  if (!dir.valid()) return "not removed: " + error_text(errno);
   if (const Count entries = resource_dir_ok_at(dir.get(), resource_kind_of(kind)); !entries) {
     return "not removed: " + entries.error();
   }
@@ -618,7 +601,7 @@ bool sweep_root(Report& report, const Options& options, const Removal& removal,
       ::open(location.root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   struct stat meta {};
   if (!root.valid() || ::fstat(root.get(), &meta) != 0) {
-    report.root_problem = os::error_text(errno);
+    report.root_problem = error_text(errno);
     return true;
   }
   if (const auto usable = private_meta(meta); !usable) {
@@ -762,34 +745,33 @@ Report recover(const Location& location, const std::optional<std::string>& own) 
 
 std::expected<std::uint64_t, std::string> structure(const path& dir) {
   const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.valid()) return std::unexpected(os::error_text(errno));
+  if (!folder.valid()) return std::unexpected(error_text(errno));
   return structure_at(folder.get());
 }
 
 std::expected<std::uint64_t, std::string> resource_dir_ok(const path& dir, ResourceKind kind) {
   const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.valid()) return std::unexpected(os::error_text(errno));
+  if (!folder.valid()) return std::unexpected(error_text(errno));
   return resource_dir_ok_at(folder.get(), kind);
 }
 
 Probe probe(const path& socket) {
   const std::string& bytes = socket.native();
   sockaddr_un address{};
-  if (bytes.size() > sizeof address.sun_path)
-    return {ProbeState::Failed, os::error_text(ENAMETOOLONG)};
-  if (bytes.find('\0') != std::string::npos) return {ProbeState::Failed, os::error_text(EINVAL)};
+  if (bytes.size() > sizeof address.sun_path) return {ProbeState::Failed, error_text(ENAMETOOLONG)};
+  if (bytes.find('\0') != std::string::npos) return {ProbeState::Failed, error_text(EINVAL)};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, bytes.data(), bytes.size());
 
   const os::UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
-  if (!fd.valid()) return {ProbeState::Failed, os::error_text(errno)};
+  if (!fd.valid()) return {ProbeState::Failed, error_text(errno)};
   const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + bytes.size());
   if (::connect(fd.get(), reinterpret_cast<const sockaddr*>(&address), length) == 0) {
     return {ProbeState::Listening, {}};
   }
   if (errno == EINPROGRESS || errno == EAGAIN) return {ProbeState::Listening, {}};
   if (errno == ECONNREFUSED) return {ProbeState::Nobody, {}};
-  return {ProbeState::Failed, os::error_text(errno)};
+  return {ProbeState::Failed, error_text(errno)};
 }
 
 std::string owner_text(const Marker& marker) {

@@ -10,7 +10,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
+#include "core/os/unique_fd.h"
 #include "core/search/catalog_walk.h"
 #include "core/search/matcher.h"
 #include "core/search/walker.h"
@@ -48,26 +49,23 @@ std::expected<ExclusionRules, std::string> exclusion_rules(
   return rules;
 }
 
-// The whole file; on failure the error number.
-std::expected<std::string, int> read_file(const std::string& path, std::size_t size_hint) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return std::unexpected(errno);
+// The whole file.
+Result<std::string> read_file(const std::string& path, std::size_t size_hint) {
+  const os::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) return fail(CoreError::from_errno(errno));
   std::string content;
   content.resize(size_hint + 1);
   std::size_t filled = 0;
   while (true) {
     if (filled == content.size()) content.resize(content.size() * 2 + 4096);
-    const ssize_t got = ::read(fd, content.data() + filled, content.size() - filled);
+    const ssize_t got = ::read(fd.get(), content.data() + filled, content.size() - filled);
     if (got < 0) {
       if (errno == EINTR) continue;
-      const int error = errno;
-      ::close(fd);
-      return std::unexpected(error);
+      return fail(CoreError::from_errno(errno));
     }
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  ::close(fd);
   content.resize(filled);
   return content;
 }
@@ -100,19 +98,19 @@ std::vector<LineMatch> scan(const matcher::Matcher& matcher, std::string_view co
   return lines;
 }
 
-class Visitor : public WalkVisitor {
+class Visitor : public EntryVisitor {
  public:
   Visitor(engine::Shared& shared, const std::string& root, const SearchOptions& options,
           matcher::Matcher matcher)
       : shared_(shared), root_(root), options_(options), matcher_(std::move(matcher)) {}
 
-  WalkState visit(WalkResult result) override {
-    if (shared_.stop().stopped()) return WalkState::Quit;
+  VisitAnswer visit(WalkResult result) override {
+    if (shared_.stop().stopped()) return VisitAnswer::Quit;
     if (auto* error = std::get_if<WalkError>(&result)) {
       shared_.problem(error->text());
-      return WalkState::Continue;
+      return VisitAnswer::Continue;
     }
-    return search(std::get<WalkEntry>(result)) ? WalkState::Continue : WalkState::Quit;
+    return search(std::get<WalkEntry>(result)) ? VisitAnswer::Continue : VisitAnswer::Quit;
   }
 
  private:
@@ -136,14 +134,14 @@ class Visitor : public WalkVisitor {
     if (shared_.skipped(file.path)) return true;
 
     if (::stat(entry.path.c_str(), &info) != 0) {
-      shared_.problem(fmt::format("{}: {}", file.path, os::error_text(errno)));
+      shared_.problem(fmt::format("{}: {}", file.path, error_text(errno)));
       return true;
     }
     const auto size = static_cast<std::uint64_t>(info.st_size);
     if (size > options_.max_file_bytes) return true;
     auto content = read_file(entry.path, static_cast<std::size_t>(size));
     if (!content) {
-      shared_.problem(fmt::format("{}: {}", file.path, os::error_text(content.error())));
+      shared_.problem(fmt::format("{}: {}", file.path, content.error().to_string()));
       return true;
     }
     std::string_view text = *content;
@@ -191,7 +189,8 @@ Summary run(engine::Shared& shared, const std::filesystem::path& root, const Sea
   walk.ignore_files = !options.no_ignore;
   walk.exclusions = std::make_shared<const ExclusionRules>(std::move(*rules));
   walk.exclusion_base = root;
-  WalkBuilder(std::move(roots), std::move(walk)).run_parallel([&] {
+  walk.start_thread = shared.start_thread();
+  Walker(std::move(roots), std::move(walk)).run_parallel([&] {
     return std::make_unique<Visitor>(shared, root_text, options, *matcher);
   });
 

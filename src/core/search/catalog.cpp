@@ -69,12 +69,12 @@ struct Record {
 };
 
 // A walk visitor that feeds one batch.
-class Feeder : public WalkVisitor {
+class Feeder : public EntryVisitor {
  public:
   Feeder(std::string_view root, Local& local) : root_(root), local_(local) {}
-  WalkState visit(WalkResult result) override {
+  VisitAnswer visit(WalkResult result) override {
     local_.take(root_, result);
-    return WalkState::Continue;
+    return VisitAnswer::Continue;
   }
 
  private:
@@ -83,16 +83,16 @@ class Feeder : public WalkVisitor {
 };
 
 // The direct children of one folder, as the catalog's walk sees them.
-class ChildLister : public WalkVisitor {
+class ChildLister : public EntryVisitor {
  public:
   explicit ChildLister(std::map<std::string, WalkEntry, std::less<>>& children)
       : children_(children) {}
-  WalkState visit(WalkResult result) override {
+  VisitAnswer visit(WalkResult result) override {
     auto* entry = std::get_if<WalkEntry>(&result);
-    if (entry == nullptr || entry->depth != 1) return WalkState::Continue;
+    if (entry == nullptr || entry->depth != 1) return VisitAnswer::Continue;
     const std::string_view name = std::string_view(entry->path).substr(entry->path.rfind('/') + 1);
     if (unicode_name(name)) children_.emplace(std::string(name), std::move(*entry));
-    return WalkState::Continue;
+    return VisitAnswer::Continue;
   }
 
  private:
@@ -100,17 +100,17 @@ class ChildLister : public WalkVisitor {
   std::map<std::string, WalkEntry, std::less<>>& children_;
 };
 
-class BuildVisitor : public WalkVisitor {
+class BuildVisitor : public EntryVisitor {
  public:
   BuildVisitor(std::string root, Store& store, const std::atomic<bool>& cancel)
       : root_(std::move(root)), store_(store), cancel_(cancel) {}
   ~BuildVisitor() override { local_.flush(store_); }
 
-  WalkState visit(WalkResult result) override {
-    if (cancel_.load(std::memory_order_relaxed)) return WalkState::Quit;
+  VisitAnswer visit(WalkResult result) override {
+    if (cancel_.load(std::memory_order_relaxed)) return VisitAnswer::Quit;
     local_.take(root_, result);
     if (local_.size() > kBatchPaths) local_.flush(store_);
-    return WalkState::Continue;
+    return VisitAnswer::Continue;
   }
 
  private:
@@ -246,11 +246,11 @@ Catalog::Reader Catalog::read() const {
   return Reader(std::shared_lock(store_->mutex), &store_->data);
 }
 
-Result<WalkBuilder> Catalog::walker(const std::filesystem::path& folder) const {
+Result<Walker> Catalog::walker(const std::filesystem::path& folder) const {
   auto rules = overrides(root_, options_.excludes);
   if (!rules) return fail(std::move(rules.error()));
-  return walk_builder(folder, root_, options_.hidden, options_.no_ignore,
-                      std::make_shared<const ExclusionRules>(std::move(*rules)));
+  return catalog_walker(folder, root_, options_.hidden, options_.no_ignore,
+                        std::make_shared<const ExclusionRules>(std::move(*rules)));
 }
 
 void Catalog::build(const std::atomic<bool>& cancel) const {
@@ -270,7 +270,7 @@ void Catalog::build(const std::atomic<bool>& cancel) const {
               {log::field("error", rules.error())});
   }
   const std::string root = root_.string();
-  walk_builder(root_, root_, options_.hidden, options_.no_ignore, std::move(exclusions))
+  catalog_walker(root_, root_, options_.hidden, options_.no_ignore, std::move(exclusions))
       .run_parallel([&] { return std::make_unique<BuildVisitor>(root, *store_, cancel); });
 
   std::unique_lock lock(store_->mutex);
@@ -322,8 +322,8 @@ bool Catalog::apply_changes(std::span<const std::string> changed) const {
       auto listing = listings.find(parent);
       if (listing == listings.end()) {
         listing = listings.emplace(parent, std::map<std::string, WalkEntry, std::less<>>()).first;
-        WalkBuilder walk = walk_builder(parent.empty() ? root_ : root_ / parent, root_,
-                                        options_.hidden, options_.no_ignore, exclusions);
+        Walker walk = catalog_walker(parent.empty() ? root_ : root_ / parent, root_,
+                                     options_.hidden, options_.no_ignore, exclusions);
         walk.options().max_depth = 1;
         ChildLister lister(listing->second);
         walk.run(lister);
@@ -334,8 +334,8 @@ bool Catalog::apply_changes(std::span<const std::string> changed) const {
       if (child != listing->second.end()) {
         const WalkEntry& entry = child->second;
         if (entry.kind == EntryKind::Dir) {
-          WalkBuilder walk =
-              walk_builder(entry.path, root_, options_.hidden, options_.no_ignore, exclusions);
+          Walker walk =
+              catalog_walker(entry.path, root_, options_.hidden, options_.no_ignore, exclusions);
           Feeder feeder(root, record.found);
           walk.run(feeder);
         } else {

@@ -119,7 +119,7 @@ class Catalog {
 
   // A walk of `folder` configured as the full build's; fails when the
   // exclusions cannot be made.
-  Result<WalkBuilder> walker(const std::filesystem::path& folder) const;
+  Result<Walker> walker(const std::filesystem::path& folder) const;
 
   // The data under the read lock, for as long as the reader is held.
   class Reader {

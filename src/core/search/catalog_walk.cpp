@@ -81,15 +81,15 @@ Result<ExclusionRules> overrides(const std::filesystem::path& /*root*/,
   return rules;
 }
 
-WalkBuilder walk_builder(const std::filesystem::path& folder, const std::filesystem::path& root,
-                         bool hidden, bool no_ignore,
-                         std::shared_ptr<const ExclusionRules> exclusions) {
+Walker catalog_walker(const std::filesystem::path& folder, const std::filesystem::path& root,
+                      bool hidden, bool no_ignore,
+                      std::shared_ptr<const ExclusionRules> exclusions) {
   WalkOptions options;
   options.hidden = hidden;
   options.ignore_files = !no_ignore;
   options.exclusions = std::move(exclusions);
   options.exclusion_base = root;
-  return WalkBuilder({folder}, std::move(options));
+  return Walker({folder}, std::move(options));
 }
 
 }  // namespace vem::core::search::catalog

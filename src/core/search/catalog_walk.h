@@ -37,8 +37,8 @@ Result<ExclusionRules> overrides(const std::filesystem::path& root,
 // A walk of `folder` as the catalog walks: hidden entries only with
 // `hidden`, ignore files unless `no_ignore`, symbolic links not followed,
 // ".git" left out, and the exclusions, anchored at `root`, when given.
-WalkBuilder walk_builder(const std::filesystem::path& folder, const std::filesystem::path& root,
-                         bool hidden, bool no_ignore,
-                         std::shared_ptr<const ExclusionRules> exclusions);
+Walker catalog_walker(const std::filesystem::path& folder, const std::filesystem::path& root,
+                      bool hidden, bool no_ignore,
+                      std::shared_ptr<const ExclusionRules> exclusions);
 
 }  // namespace vem::core::search::catalog

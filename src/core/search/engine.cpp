@@ -10,7 +10,6 @@
 #include "core/search/builtin_search.h"
 #include "core/search/include_filter.h"
 #include "core/search/ripgrep_producer.h"
-#include "core/search/search_thread.h"
 
 namespace vem::core::search::engine {
 namespace {
@@ -44,7 +43,8 @@ struct Producer {
 SearchHandle start(const std::filesystem::path& root, SearchOptions options,
                    std::vector<std::string> extra_excludes,
                    std::optional<std::filesystem::path> ripgrep,
-                   std::shared_ptr<std::atomic<std::uint64_t>> pending, EventCallback on_event) {
+                   std::shared_ptr<std::atomic<std::uint64_t>> pending, EventCallback on_event,
+                   const process::ThreadStarter& start_thread) {
   auto stop = std::make_shared<Stop>();
   auto [sender, receiver] = ItemChannel::make(kChannelItems);
 
@@ -57,7 +57,7 @@ SearchHandle start(const std::filesystem::path& root, SearchOptions options,
     include_error = include.error().to_string();
   }
   auto shared = std::make_unique<Shared>(std::move(sender), std::move(filter), stop,
-                                         options.open_buffers, options.max_results);
+                                         options.open_buffers, options.max_results, start_thread);
 
   auto callback = std::make_shared<EventCallback>(std::move(on_event));
   auto collector =
@@ -73,7 +73,6 @@ SearchHandle start(const std::filesystem::path& root, SearchOptions options,
     (*callback)(SearchEvent{SearchEvent::Done{std::move(summary)}});
     return SearchHandle(std::move(stop));
   }
-  collector->detach();
 
   auto producer = start_thread(
       "search-run", Producer{std::move(shared), root, std::move(options), std::move(extra_excludes),
@@ -83,10 +82,9 @@ SearchHandle start(const std::filesystem::path& root, SearchOptions options,
     // the collector ends the search.
     log::error(kLogTarget, "cannot start the search thread",
                {log::field("error", producer.error())});
-  } else {
-    producer->detach();
+    return SearchHandle(std::move(stop), std::move(*collector), std::thread());
   }
-  return SearchHandle(std::move(stop));
+  return SearchHandle(std::move(stop), std::move(*collector), std::move(*producer));
 }
 
 }  // namespace vem::core::search::engine

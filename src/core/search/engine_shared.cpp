@@ -7,11 +7,12 @@ namespace vem::core::search::engine {
 
 Shared::Shared(ItemChannel::Sender sender, std::optional<IncludeFilter> include,
                std::shared_ptr<Stop> stop, std::set<std::string, std::less<>> skip,
-               std::size_t result_cap)
+               std::size_t result_cap, process::ThreadStarter start_thread)
     : sender_(std::move(sender)),
       include_(std::move(include)),
       stop_(std::move(stop)),
       skip_(std::move(skip)),
+      start_thread_(std::move(start_thread)),
       budget_(std::max<std::size_t>(result_cap, 1)) {}
 
 bool Shared::file(FileMatches file) {

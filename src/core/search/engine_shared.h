@@ -17,7 +17,8 @@
 #include <variant>
 #include <vector>
 
-#include "core/search/bounded_channel.h"
+#include "core/process/bounded_channel.h"
+#include "core/process/thread_start.h"
 #include "core/search/engine_stop.h"
 #include "core/search/file_matches.h"
 #include "core/search/include_filter.h"
@@ -27,7 +28,7 @@ namespace vem::core::search::engine {
 
 // What the producer side sends the collector: files, then one summary.
 using Item = std::variant<FileMatches, Summary>;
-using ItemChannel = BoundedChannel<Item>;
+using ItemChannel = process::BoundedChannel<Item>;
 
 // Room in the channel before a producer waits for the collector.
 inline constexpr std::size_t kChannelItems = 256;
@@ -36,7 +37,7 @@ class Shared {
  public:
   Shared(ItemChannel::Sender sender, std::optional<IncludeFilter> include,
          std::shared_ptr<Stop> stop, std::set<std::string, std::less<>> skip,
-         std::size_t result_cap);
+         std::size_t result_cap, process::ThreadStarter start_thread);
 
   // Passes a file with matches on, unless the window searches it itself or
   // the include globs leave it out; keeps only as many lines as the result
@@ -55,6 +56,8 @@ class Shared {
   void end(Summary summary);
 
   Stop& stop() { return *stop_; }
+  // How the run's helper threads are started.
+  const process::ThreadStarter& start_thread() const { return start_thread_; }
   bool skipped(std::string_view path) const { return skip_.find(path) != skip_.end(); }
 
  private:
@@ -62,6 +65,7 @@ class Shared {
   std::optional<IncludeFilter> include_;
   std::shared_ptr<Stop> stop_;
   std::set<std::string, std::less<>> skip_;
+  process::ThreadStarter start_thread_;
   std::atomic<std::uint64_t> budget_;
   std::mutex problems_mutex_;
   std::vector<std::string> problems_;

@@ -162,12 +162,6 @@ std::optional<std::string> non_empty(const std::optional<std::string>& value) {
 
 }  // namespace
 
-std::optional<std::string> process_environment(std::string_view name) {
-  const char* value = std::getenv(std::string(name).c_str());
-  if (value == nullptr) return std::nullopt;
-  return std::string(value);
-}
-
 std::optional<std::string> git_config_value(std::string_view text, std::string_view section,
                                             std::string_view key) {
   ConfigCursor in(text);

@@ -10,13 +10,12 @@
 #include <string>
 #include <string_view>
 
+#include "core/os/env_lookup.h"
+
 namespace vem::core::search {
 
-// Reads one environment variable; callers that must not see the process's
-// own environment (tests) pass their own.
-using EnvLookup = std::function<std::optional<std::string>(std::string_view name)>;
-
-std::optional<std::string> process_environment(std::string_view name);
+using os::EnvLookup;
+using os::process_environment;
 
 // The last value of `key` in the section `section` (a plain section, not a
 // subsection) of a git config file's text. Section and key names compare

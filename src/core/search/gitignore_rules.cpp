@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/os/unique_fd.h"
+
 namespace vem::core::search {
 namespace {
 
@@ -88,27 +90,22 @@ GitignoreRules GitignoreRules::read_file(const std::filesystem::path& file, bool
   // O_NONBLOCK keeps a fifo under an ignore file's name from stalling the
   // walk; it changes nothing for a regular file.
   const int flags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | (follow_links ? 0 : O_NOFOLLOW);
-  const int fd = ::open(file.c_str(), flags);
-  if (fd < 0) return {};
+  const os::UniqueFd fd(::open(file.c_str(), flags));
+  if (!fd.valid()) return {};
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
-    ::close(fd);
+  if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > kMaxFileBytes) {
     return {};
   }
   std::string text;
   text.resize(static_cast<std::size_t>(info.st_size));
   std::size_t filled = 0;
   while (filled < text.size()) {
-    const ssize_t got = ::read(fd, text.data() + filled, text.size() - filled);
+    const ssize_t got = ::read(fd.get(), text.data() + filled, text.size() - filled);
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) {
-      ::close(fd);
-      return {};
-    }
+    if (got < 0) return {};
     if (got == 0) break;
     filled += static_cast<std::size_t>(got);
   }
-  ::close(fd);
   text.resize(filled);
   return parse(text, std::make_shared<const std::string>(file.string()));
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/os/unique_fd.h"
 #include "core/search/ignore_dir.h"
 
 namespace vem::core::search {
@@ -28,10 +29,7 @@ std::vector<std::string> components(std::string_view path) {
 }
 
 bool can_list(const std::string& folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  ::close(fd);
-  return true;
+  return os::UniqueFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)).valid();
 }
 
 }  // namespace

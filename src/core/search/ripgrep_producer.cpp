@@ -9,11 +9,10 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 #include "core/process/tool_command.h"
 #include "core/search/rg_command.h"
 #include "core/search/rg_json_reader.h"
-#include "core/search/search_thread.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::search::engine {
@@ -138,13 +137,10 @@ Summary run_ripgrep(Shared& shared, const std::filesystem::path& root, const Sea
   // at once, and ripgrep learns so on its first write instead of waiting.
   std::string stderr_text;
   auto stderr_thread =
-      start_thread("search-stderr", [&stderr_text, pipe = std::move(errors)]() mutable {
-        try {
-          stderr_text = read_stderr(std::move(pipe));
-        } catch (...) {
-          // A thread that ends abnormally leaves the text empty.
-          stderr_text.clear();
-        }
+      shared.start_thread()("search-stderr", [&stderr_text, pipe = std::move(errors)]() mutable {
+        // A read that ends by an exception (logged by the thread) leaves
+        // the text empty.
+        stderr_text = read_stderr(std::move(pipe));
       });
 
   OutputReader reader(shared);
@@ -164,8 +160,7 @@ Summary run_ripgrep(Shared& shared, const std::filesystem::path& root, const Sea
     if (!reader.piece(std::string_view(buffer.data(), static_cast<std::size_t>(got)))) break;
   }
   if (read_error) {
-    shared.problem(
-        fmt::format("Reading ripgrep's output failed: {}", os::error_text(*read_error)));
+    shared.problem(fmt::format("Reading ripgrep's output failed: {}", error_text(*read_error)));
   }
   output.reset();
   const bool stopped = shared.stop().stopped();

@@ -12,10 +12,9 @@
 #include <dirent.h>
 #include <sys/stat.h>
 
+#include "core/error/error_text.h"
 #include "core/log/log.h"
-#include "core/os/os_error.h"
 #include "core/search/ignore_dir.h"
-#include "core/search/search_thread.h"
 
 namespace vem::core::search {
 namespace {
@@ -84,7 +83,7 @@ class Walk {
 
   // Does one piece of work. New work goes to `more`; files that this
   // thread visits itself come back in `mine`. False once the walk is to end.
-  bool process(Work& work, WalkVisitor& visitor, std::vector<Work>& more,
+  bool process(Work& work, EntryVisitor& visitor, std::vector<Work>& more,
                std::vector<WalkEntry>& mine, bool share_files) {
     if (auto* root = std::get_if<RootWork>(&work)) return start_root(*root, visitor, more);
     if (auto* dir = std::get_if<DirWork>(&work)) {
@@ -94,16 +93,16 @@ class Walk {
     return true;
   }
 
-  bool visit(WalkVisitor& visitor, WalkResult result) {
+  bool visit(EntryVisitor& visitor, WalkResult result) {
     if (quit_.load(std::memory_order_relaxed)) return false;
-    if (visitor.visit(std::move(result)) == WalkState::Quit) {
+    if (visitor.visit(std::move(result)) == VisitAnswer::Quit) {
       quit_.store(true, std::memory_order_relaxed);
       return false;
     }
     return true;
   }
 
-  bool visit_files(WalkVisitor& visitor, std::vector<WalkEntry>& files) {
+  bool visit_files(EntryVisitor& visitor, std::vector<WalkEntry>& files) {
     for (WalkEntry& entry : files) {
       if (!visit(visitor, std::move(entry))) return false;
     }
@@ -114,10 +113,10 @@ class Walk {
   bool quitting() const { return quit_.load(std::memory_order_relaxed); }
 
  private:
-  bool start_root(const RootWork& root, WalkVisitor& visitor, std::vector<Work>& more) {
+  bool start_root(const RootWork& root, EntryVisitor& visitor, std::vector<Work>& more) {
     struct stat link_info {};
     if (::lstat(root.path.c_str(), &link_info) != 0) {
-      return visit(visitor, WalkError{root.path, os::error_text(errno)});
+      return visit(visitor, WalkError{root.path, error_text(errno)});
     }
     struct stat info {};
     const bool is_dir = ::stat(root.path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
@@ -135,14 +134,14 @@ class Walk {
     return true;
   }
 
-  bool read_dir(const DirWork& work, WalkVisitor& visitor, std::vector<Work>& more,
+  bool read_dir(const DirWork& work, EntryVisitor& visitor, std::vector<Work>& more,
                 std::vector<WalkEntry>& mine, bool share_files) {
     std::shared_ptr<const IgnoreDir> rules =
         work.is_root
             ? work.rules
             : work.rules->child(std::string_view(work.path).substr(work.path.rfind('/') + 1));
     DIR* dir = ::opendir(work.path.c_str());
-    if (dir == nullptr) return visit(visitor, WalkError{work.path, os::error_text(errno)});
+    if (dir == nullptr) return visit(visitor, WalkError{work.path, error_text(errno)});
 
     const std::size_t depth = work.depth + 1;
     const bool descend = !options_.max_depth || depth < *options_.max_depth;
@@ -155,7 +154,7 @@ class Walk {
       errno = 0;
       const dirent* entry = ::readdir(dir);
       if (entry == nullptr) {
-        if (errno != 0) going = visit(visitor, WalkError{work.path, os::error_text(errno)});
+        if (errno != 0) going = visit(visitor, WalkError{work.path, error_text(errno)});
         break;
       }
       const std::string_view name = entry->d_name;
@@ -165,7 +164,7 @@ class Walk {
       if (!kind) {
         struct stat info {};
         if (::lstat(path.c_str(), &info) != 0) {
-          going = visit(visitor, WalkError{std::move(path), os::error_text(errno)});
+          going = visit(visitor, WalkError{std::move(path), error_text(errno)});
           continue;
         }
         kind = kind_of_mode(info.st_mode);
@@ -263,7 +262,7 @@ class WorkPool {
   std::atomic<std::size_t> idle_{0};  // threads waiting in take()
 };
 
-void work_on(Walk& walk, WorkPool& pool, WalkVisitor& visitor) {
+void work_on(Walk& walk, WorkPool& pool, EntryVisitor& visitor) {
   std::vector<Work> local;
   std::vector<Work> more;
   std::vector<WalkEntry> mine;
@@ -300,7 +299,7 @@ std::vector<Work> root_work(const std::vector<std::filesystem::path>& roots) {
 
 }  // namespace
 
-void WalkBuilder::run(WalkVisitor& visitor) const {
+void Walker::run(EntryVisitor& visitor) const {
   Walk walk(options_, options_.exclusion_base);
   std::vector<Work> stack = root_work(roots_);
   std::vector<Work> more;
@@ -317,8 +316,8 @@ void WalkBuilder::run(WalkVisitor& visitor) const {
   }
 }
 
-void WalkBuilder::run_parallel(
-    const std::function<std::unique_ptr<WalkVisitor>()>& make_visitor) const {
+void Walker::run_parallel(
+    const std::function<std::unique_ptr<EntryVisitor>()>& make_visitor) const {
   std::size_t count = options_.threads;
   if (count == 0) {
     count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxDefaultThreads);
@@ -328,10 +327,10 @@ void WalkBuilder::run_parallel(
 
   std::vector<std::thread> threads;
   for (std::size_t i = 0; i < count; ++i) {
-    std::unique_ptr<WalkVisitor> visitor = make_visitor();
-    auto started = start_thread("search-walk", [&walk, &pool, visitor = std::move(visitor)] {
-      work_on(walk, pool, *visitor);
-    });
+    std::unique_ptr<EntryVisitor> visitor = make_visitor();
+    auto started = options_.start_thread(
+        "search-walk",
+        [&walk, &pool, visitor = std::move(visitor)] { work_on(walk, pool, *visitor); });
     if (!started) {
       log::warn(kLogTarget, "cannot start a walker thread", {log::field("error", started.error())});
       break;
@@ -339,7 +338,7 @@ void WalkBuilder::run_parallel(
     threads.push_back(std::move(*started));
   }
   if (threads.empty()) {
-    std::unique_ptr<WalkVisitor> visitor = make_visitor();
+    std::unique_ptr<EntryVisitor> visitor = make_visitor();
     work_on(walk, pool, *visitor);
   }
   for (std::thread& thread : threads)

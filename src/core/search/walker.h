@@ -18,6 +18,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/process/thread_start.h"
 #include "core/search/exclusion_rules.h"
 #include "core/search/git_settings.h"
 
@@ -40,13 +41,14 @@ struct WalkError {
 
 using WalkResult = std::variant<WalkEntry, WalkError>;
 
-enum class WalkState : std::uint8_t { Continue, Quit };
+// What a visitor answers for each result: go on, or end the whole walk soon.
+enum class VisitAnswer : std::uint8_t { Continue, Quit };
 
-// Gets every result of one walker thread; Quit ends the whole walk soon.
-class WalkVisitor {
+// Gets every result of one walker thread.
+class EntryVisitor {
  public:
-  virtual ~WalkVisitor() = default;
-  virtual WalkState visit(WalkResult result) = 0;
+  virtual ~EntryVisitor() = default;
+  virtual VisitAnswer visit(WalkResult result) = 0;
 };
 
 struct WalkOptions {
@@ -57,24 +59,26 @@ struct WalkOptions {
   std::optional<std::size_t> max_depth;              // 1: a root and its direct children
   std::size_t threads = 0;                           // 0: as many as the machine has, up to 12
   EnvLookup env = process_environment;               // locates git's global excludes file
+  process::ThreadStarter start_thread = process::start_thread;  // of the parallel walk's threads
 };
 
-class WalkBuilder {
+// One walk over the given roots with the given options.
+class Walker {
  public:
-  explicit WalkBuilder(std::vector<std::filesystem::path> roots, WalkOptions options = {})
+  explicit Walker(std::vector<std::filesystem::path> roots, WalkOptions options = {})
       : roots_(std::move(roots)), options_(std::move(options)) {}
 
   // Further settings before the walk starts, such as a depth limit.
   WalkOptions& options() { return options_; }
 
   // Walks on the calling thread.
-  void run(WalkVisitor& visitor) const;
+  void run(EntryVisitor& visitor) const;
 
   // Walks on several threads, each with its own visitor from
   // `make_visitor`; returns when the walk is over and every visitor has
   // been dropped. Threads the system refuses are done without: the walk
   // then runs on fewer threads, or on the calling thread alone.
-  void run_parallel(const std::function<std::unique_ptr<WalkVisitor>()>& make_visitor) const;
+  void run_parallel(const std::function<std::unique_ptr<EntryVisitor>()>& make_visitor) const;
 
  private:
   std::vector<std::filesystem::path> roots_;

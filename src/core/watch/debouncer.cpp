@@ -20,7 +20,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 #include "core/os/unique_fd.h"
 #include "core/process/thread_start.h"
 #include "core/workspace/canonical_path.h"
@@ -110,7 +110,7 @@ struct DebouncerState {
             }
             return fail(CoreError::from_errno(error));
           }
-          errors.push_back(workspace::path_text(folder) + ": " + os::error_text(error));
+          errors.push_back(workspace::path_text(folder) + ": " + error_text(error));
         }
         first = false;
         continue;
@@ -313,7 +313,7 @@ Status Debouncer::unwatch(const fs::path& root) {
 
 std::string backend_reason(const CoreError& error) {
   if (const auto* io = error.get<CoreError::Io>(); io != nullptr && io->os_error != 0) {
-    return os::error_text(io->os_error);
+    return error_text(io->os_error);
   }
   return error.to_string();
 }

@@ -10,7 +10,7 @@ namespace vem::core::workspace {
 
 namespace fs = std::filesystem;
 
-Result<fs::path> dunce_canonicalize(const fs::path& path) {
+Result<fs::path> canonical_path(const fs::path& path) {
   // realpath rather than fs::canonical: it keeps the errno the caller reports.
   std::unique_ptr<char, decltype(&std::free)> resolved(::realpath(path.c_str(), nullptr),
                                                        &std::free);

@@ -13,7 +13,7 @@ namespace vem::core::workspace {
 // The canonical absolute form of a path: every symbolic link resolved, no "."
 // or ".." left. The one way the system makes a path canonical; a failure is
 // CoreError::Io with the operating system's text.
-Result<std::filesystem::path> dunce_canonicalize(const std::filesystem::path& path);
+Result<std::filesystem::path> canonical_path(const std::filesystem::path& path);
 
 // The path as UTF-8 text, each ill-formed sequence replaced by U+FFFD.
 std::string path_text(const std::filesystem::path& path);

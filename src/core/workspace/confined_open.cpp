@@ -38,7 +38,7 @@ int open_beneath(int root_fd, const fs::path& relative) {
 // The canonical target of `resolved`, refused when it lies outside the root.
 Result<fs::path> canonical_inside(const fs::path& root, const fs::path& resolved,
                                   std::string_view relative) {
-  Result<fs::path> canonical = dunce_canonicalize(resolved);
+  Result<fs::path> canonical = canonical_path(resolved);
   if (!canonical) return canonical;
   if (!is_within(root, *canonical)) return fail(outside(relative));
   return canonical;

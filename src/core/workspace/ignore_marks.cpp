@@ -30,7 +30,7 @@ bool has_ignore_rules(const fs::path& folder) {
 
 Result<std::vector<DirEntry>> Workspace::list_dir_marked(std::string_view relative,
                                                          std::span<const std::string> leave_out,
-                                                         const search::EnvLookup& env) const {
+                                                         const os::EnvLookup& env) const {
   Result<std::vector<DirEntry>> entries = list_dir(relative, leave_out);
   if (!entries) return entries;
   const fs::path folder = resolve(relative).value();

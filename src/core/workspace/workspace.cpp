@@ -11,7 +11,7 @@ namespace vem::core::workspace {
 namespace fs = std::filesystem;
 
 Result<Workspace> Workspace::open(const fs::path& path) {
-  Result<fs::path> root = dunce_canonicalize(path);
+  Result<fs::path> root = canonical_path(path);
   if (!root) return fail(std::move(root.error()));
   struct stat status {};
   if (::stat(root->c_str(), &status) != 0) return fail(CoreError::from_errno(errno));

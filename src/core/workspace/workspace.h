@@ -27,7 +27,7 @@
 
 #include "core/encoding/text_encoding.h"
 #include "core/error/core_error.h"
-#include "core/search/git_settings.h"
+#include "core/os/env_lookup.h"
 #include "core/workspace/dir_entry.h"
 #include "core/workspace/file_version.h"
 
@@ -163,7 +163,7 @@ class Workspace {
   // ignore files are passed over. `env` locates git's global excludes file.
   Result<std::vector<DirEntry>> list_dir_marked(
       std::string_view relative, std::span<const std::string> leave_out,
-      const search::EnvLookup& env = search::process_environment) const;
+      const os::EnvLookup& env = os::process_environment) const;
 
  private:
   Workspace(std::string id, std::string name, std::filesystem::path root)

@@ -56,7 +56,7 @@ Result<fs::path> Workspace::write_target(const fs::path& root, const fs::path& r
   struct stat status {};
   if (::lstat(resolved.c_str(), &status) == 0) {
     // Whatever is there, links included: the write replaces what it points to.
-    Result<fs::path> canonical = dunce_canonicalize(resolved);
+    Result<fs::path> canonical = canonical_path(resolved);
     if (!canonical) return fail(std::move(canonical.error()));
     target = std::move(*canonical);
   } else if (errno == ENOENT) {
@@ -64,7 +64,7 @@ Result<fs::path> Workspace::write_target(const fs::path& root, const fs::path& r
     if (!resolved.has_parent_path() || name.empty() || name == "." || name == "..") {
       return fail(CoreError::InvalidArgument{std::string(relative)});
     }
-    Result<fs::path> parent = dunce_canonicalize(resolved.parent_path());
+    Result<fs::path> parent = canonical_path(resolved.parent_path());
     if (!parent) return fail(std::move(parent.error()));
     target = *parent / name;
   } else {

@@ -30,7 +30,7 @@ std::expected<void, std::string> start_xdg_open(std::string argument) {
   plain.stdout_mode = core::process::Stdio::null();
   plain.stderr_mode = core::process::Stdio::null();
   auto spawned = core::process::spawn_process(plain);
-  if (!spawned) return std::unexpected(std::string(std::strerror(spawned.error())));
+  if (!spawned) return std::unexpected(std::string(std::strerror(spawned.error().os_error())));
   const pid_t pid = spawned->pid;
   // Without a waiting thread the child stays a zombie until the process
   // ends; nothing is shown for that.

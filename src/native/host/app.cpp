@@ -134,7 +134,7 @@ void App::start() {
 void App::open_window(const std::optional<std::filesystem::path>& folder) {
   std::optional<core::config::WindowGeometry> saved;
   if (folder) {
-    if (auto canonical = core::workspace::dunce_canonicalize(*folder)) {
+    if (auto canonical = core::workspace::canonical_path(*folder)) {
       saved = parts_.controller->window_geometry(*canonical);
     }
   }

@@ -55,7 +55,7 @@ std::unique_ptr<WindowClient> SharedController::open(WindowSetup setup) {
 
 std::optional<WindowId> SharedController::window_of(const std::filesystem::path& folder) {
   // Windows are registered with their canonical folder.
-  core::Result<std::filesystem::path> canonical = core::workspace::dunce_canonicalize(folder);
+  core::Result<std::filesystem::path> canonical = core::workspace::canonical_path(folder);
   return host_id(shared_.window_of(canonical ? *canonical : folder));
 }
 

@@ -781,7 +781,7 @@ bool Workbench::ask_about_agents(Continuation next) {
 }
 
 void Workbench::open_project(const std::filesystem::path& path, Instant now) {
-  core::Result<std::filesystem::path> canonical = core::workspace::dunce_canonicalize(path);
+  core::Result<std::filesystem::path> canonical = core::workspace::canonical_path(path);
   if (!canonical) {
     notify(notify::kWarning, fmt::format("Project folder no longer exists: {}", path.string()),
            now);
@@ -802,7 +802,7 @@ void Workbench::open_project(const std::filesystem::path& path, Instant now) {
 
 bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   if (workspace_) {
-    core::Result<std::filesystem::path> canonical = core::workspace::dunce_canonicalize(path);
+    core::Result<std::filesystem::path> canonical = core::workspace::canonical_path(path);
     if (canonical && *canonical == workspace_->root()) return true;
   }
   if (ask_about_dirty(next::SwitchProjectDiscarding{path})) return false;

@@ -14,6 +14,7 @@
 #include "core/config/environment.h"
 #include "core/support/log_capture.h"
 #include "core/support/temp_tree.h"
+#include "core/support/unprivileged.h"
 
 namespace vem::core::config {
 namespace {
@@ -167,19 +168,6 @@ TEST_F(ConfigLocation, CurrentNameInAnyFormBlocksTheMove) {
   EXPECT_TRUE(fs::is_directory(fs::symlink_status(base_ / "vem-ide")));
 }
 
-// Runs check in a child process that cannot write to folders it does not own:
-// as root that needs another user, since root writes everywhere.
-int run_unprivileged(const std::function<bool()>& check) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
-    _exit(check() ? 0 : 1);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 TEST_F(ConfigLocation, FailedMoveKeepsWorkingInTheOlderFolder) {
   make_folder(base_ / "vem-ide", "settings.json");
   fs::permissions(base_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
@@ -187,7 +175,7 @@ TEST_F(ConfigLocation, FailedMoveKeepsWorkingInTheOlderFolder) {
   if (geteuid() != 0) {
     fs::permissions(base_, fs::perms::owner_write, fs::perm_options::remove);
   }
-  const int status = run_unprivileged([this] {
+  const int status = test::run_unprivileged([this] {
     test::LogCapture log;
     const fs::path answer = app_dir(base_);
     return answer == base_ / "vem-ide" && log.lines().size() == 1 &&

@@ -96,7 +96,8 @@ TEST_F(ProjectFileTest, RenameKeepsEveryOtherKeyInByteOrder) {
 
 TEST_F(ProjectFileTest, RenameWithoutAFolderMakesIt) {
   ASSERT_TRUE(project_.rename("Fresh").has_value());
-  EXPECT_EQ(TempTree::read(tree_ / ".vemi/.gitignore").size(), 76u);
+  EXPECT_EQ(TempTree::read(tree_ / ".vemi/.gitignore"),
+            "# Written by vemi. Only project.json is meant to be shared.\n*\n!project.json\n");
   EXPECT_EQ(on_disk(), "{\n  \"version\": 1,\n  \"name\": \"Fresh\"\n}\n");
 }
 

@@ -16,7 +16,7 @@
 namespace vem::core::search::catalog {
 namespace {
 
-using testing::TempTree;
+using fixtures::TempTree;
 
 std::set<std::string> listed(const Catalog& catalog) {
   std::set<std::string> out;
@@ -67,10 +67,10 @@ TEST(Catalog, BuildListsWhatRipgrepLists) {
     std::vector<std::string> flags = {"--files", "--no-config", "--glob=!.git", "--glob=!dist",
                                       "--glob=!*.min.js"};
     if (hidden) flags.push_back("--hidden");
-    const auto rg = testing::run_rg(tree.root(), flags);
+    const auto rg = fixtures::run_rg(tree.root(), flags);
     ASSERT_EQ(rg.status, 0) << rg.err;
     std::set<std::string> expected;
-    for (const std::string& line : testing::split_lines(rg.out)) {
+    for (const std::string& line : fixtures::split_lines(rg.out)) {
       // ripgrep lists names that are not UTF-8; the catalog never does.
       if (rel_string(line)) expected.insert(line);
     }

@@ -16,7 +16,7 @@
 namespace vem::core::search {
 namespace {
 
-using testing::TempTree;
+using fixtures::TempTree;
 
 // What both engines must agree on for one file.
 struct Found {
@@ -42,7 +42,7 @@ struct Outcomes {
 
 Outcomes run(const TempTree& tree, const SearchOptions& options,
              std::optional<std::filesystem::path> ripgrep) {
-  const testing::SearchRun run = testing::search(tree.root(), options, {}, 0, std::move(ripgrep));
+  const fixtures::SearchRun run = fixtures::search(tree.root(), options, {}, 0, std::move(ripgrep));
   Outcomes out;
   out.outcome = run.summary.outcome;
   EXPECT_EQ(run.summary.skipped_lines, 0u);
@@ -162,7 +162,7 @@ TEST(Agreement, MultiLinePatterns) {
   // not those of a pattern error: the search finishes with its complaint
   // as a problem. The built-in engine takes the pattern and, matching line
   // by line, never finds it.
-  const testing::SearchRun rg = testing::search(tree.root(), options, {}, 0, "rg");
+  const fixtures::SearchRun rg = fixtures::search(tree.root(), options, {}, 0, "rg");
   EXPECT_EQ(rg.summary.outcome, Outcome::finished());
   ASSERT_FALSE(rg.summary.problems.empty());
   EXPECT_NE(rg.summary.problems[0].find("not allowed"), std::string::npos);

@@ -13,7 +13,7 @@
 
 #include "core/search/engine.h"
 
-namespace vem::core::search::testing {
+namespace vem::core::search::fixtures {
 
 struct SearchRun {
   std::vector<std::vector<FileMatches>> batches;
@@ -61,16 +61,28 @@ class Receiver {
   SearchRun run_;
 };
 
+// Options that find `pattern` as written, case-sensitively, with room for
+// every result a test makes.
+inline SearchOptions find(std::string pattern) {
+  SearchOptions options;
+  options.pattern = std::move(pattern);
+  options.case_mode = CaseMode::Sensitive;
+  options.max_file_bytes = 1 << 20;
+  options.max_results = 10000;
+  return options;
+}
+
 // With a `ripgrep` program the search runs through it, else on the
-// built-in engine.
+// built-in engine. `start_thread` starts the search's threads.
 inline SearchRun search(const std::filesystem::path& root, SearchOptions options,
                         std::vector<std::string> extra_excludes = {}, std::uint64_t pending = 0,
-                        std::optional<std::filesystem::path> ripgrep = std::nullopt) {
+                        std::optional<std::filesystem::path> ripgrep = std::nullopt,
+                        const process::ThreadStarter& start_thread = process::start_thread) {
   Receiver receiver;
-  auto handle =
-      engine::start(root, std::move(options), std::move(extra_excludes), std::move(ripgrep),
-                    std::make_shared<std::atomic<std::uint64_t>>(pending), receiver.callback());
+  auto handle = engine::start(
+      root, std::move(options), std::move(extra_excludes), std::move(ripgrep),
+      std::make_shared<std::atomic<std::uint64_t>>(pending), receiver.callback(), start_thread);
   return receiver.wait();
 }
 
-}  // namespace vem::core::search::testing
+}  // namespace vem::core::search::fixtures

@@ -17,22 +17,14 @@
 
 #include "core/search/engine_fixture.h"
 #include "core/search/search_fixture.h"
-#include "core/search/search_thread.h"
+#include "core/support/refusing_starter.h"
 
 namespace vem::core::search {
 namespace {
 
-using testing::SearchRun;
-using testing::TempTree;
-
-SearchOptions find(std::string pattern) {
-  SearchOptions options;
-  options.pattern = std::move(pattern);
-  options.case_mode = CaseMode::Sensitive;
-  options.max_file_bytes = 1 << 20;
-  options.max_results = 10000;
-  return options;
-}
+using fixtures::find;
+using fixtures::SearchRun;
+using fixtures::TempTree;
 
 std::set<std::string> paths(const SearchRun& run) {
   std::set<std::string> out;
@@ -55,12 +47,12 @@ TEST(Engine, ResultCap) {
   many_files(tree, 3, 2);
   SearchOptions options = find("needle");
   options.max_results = 6;
-  SearchRun exact = testing::search(tree.root(), options);
+  SearchRun exact = fixtures::search(tree.root(), options);
   EXPECT_EQ(exact.summary.outcome, Outcome::finished());
   EXPECT_EQ(exact.line_count(), 6u);
 
   options.max_results = 5;
-  SearchRun cut = testing::search(tree.root(), options);
+  SearchRun cut = fixtures::search(tree.root(), options);
   EXPECT_EQ(cut.summary.outcome, Outcome::limit_reached());
   EXPECT_EQ(cut.line_count(), 5u);
   // The file the cap cut keeps its first lines.
@@ -75,14 +67,14 @@ TEST(Engine, ResultCap) {
   tree.write("big.txt", big);
   options.paths = {"big.txt"};
   options.max_results = 100;
-  SearchRun capped = testing::search(tree.root(), options);
+  SearchRun capped = fixtures::search(tree.root(), options);
   EXPECT_EQ(capped.summary.outcome, Outcome::limit_reached());
   ASSERT_EQ(capped.files().size(), 1u);
   EXPECT_EQ(capped.files()[0].lines.size(), 100u);
   EXPECT_EQ(capped.files()[0].lines.back().line, 100u);
 
   options.max_results = 0;  // counts as 1
-  EXPECT_EQ(testing::search(tree.root(), options).line_count(), 1u);
+  EXPECT_EQ(fixtures::search(tree.root(), options).line_count(), 1u);
 }
 
 TEST(Engine, FilesTheWindowSearchesItselfAreNotReported) {
@@ -91,7 +83,7 @@ TEST(Engine, FilesTheWindowSearchesItselfAreNotReported) {
   SearchOptions options = find("needle");
   options.open_buffers = {"f0.txt"};
   options.max_results = 1;
-  const SearchRun run = testing::search(tree.root(), options);
+  const SearchRun run = fixtures::search(tree.root(), options);
   EXPECT_EQ(paths(run), (std::set<std::string>{"f1.txt"}));
   // The skipped file did not count against the cap.
   EXPECT_EQ(run.summary.outcome, Outcome::finished());
@@ -120,7 +112,7 @@ TEST(Engine, IncludeAndExcludeGlobs) {
     SearchOptions options = find("needle");
     options.include = c.include;
     options.exclude = c.exclude;
-    EXPECT_EQ(paths(testing::search(tree.root(), options, c.workspace)), c.found)
+    EXPECT_EQ(paths(fixtures::search(tree.root(), options, c.workspace)), c.found)
         << ::testing::PrintToString(c.include) << ::testing::PrintToString(c.exclude);
   }
 }
@@ -130,24 +122,24 @@ TEST(Engine, InvalidPatterns) {
   tree.write("a.txt", "needle\n");
   SearchOptions options = find("needle");
   options.include = {"[abc"};
-  SearchRun include = testing::search(tree.root(), options);
+  SearchRun include = fixtures::search(tree.root(), options);
   EXPECT_EQ(include.summary.outcome.kind, Outcome::Kind::InvalidPattern);
   EXPECT_TRUE(include.summary.outcome.message.starts_with("invalid glob [abc: "))
       << include.summary.outcome.message;
   EXPECT_TRUE(include.batches.empty());
 
   options.include.clear();
-  SearchRun exclude = testing::search(tree.root(), options, {"ok", " [abc "});
+  SearchRun exclude = fixtures::search(tree.root(), options, {"ok", " [abc "});
   EXPECT_EQ(exclude.summary.outcome.kind, Outcome::Kind::InvalidPattern);
   EXPECT_TRUE(exclude.summary.outcome.message.starts_with("invalid glob ![abc: "))
       << exclude.summary.outcome.message;
 
   options.regex = true;
   options.pattern = "(";
-  EXPECT_EQ(testing::search(tree.root(), options).summary.outcome,
+  EXPECT_EQ(fixtures::search(tree.root(), options).summary.outcome,
             Outcome::invalid_pattern("missing ): ("));
   options.pattern = "";
-  EXPECT_EQ(testing::search(tree.root(), options).summary.outcome,
+  EXPECT_EQ(fixtures::search(tree.root(), options).summary.outcome,
             Outcome::invalid_pattern("The search text is empty."));
 }
 
@@ -158,7 +150,7 @@ TEST(Engine, Problems) {
   options.paths = {"a.txt"};
   for (int i = 0; i < 30; ++i)
     options.paths.push_back("missing" + std::to_string(i));
-  const SearchRun run = testing::search(tree.root(), options);
+  const SearchRun run = fixtures::search(tree.root(), options);
   EXPECT_EQ(run.summary.outcome, Outcome::finished());
   EXPECT_EQ(paths(run), (std::set<std::string>{"a.txt"}));
   // Each missing path: "not found", then the walker's own complaint.
@@ -182,7 +174,7 @@ TEST(Engine, WhatIsSearched) {
   tree.symlink("exact.txt", "link.txt");
   SearchOptions options = find("needle");
   options.max_file_bytes = 100;
-  const SearchRun run = testing::search(tree.root(), options);
+  const SearchRun run = fixtures::search(tree.root(), options);
   std::map<std::string, FileMatches> by_path;
   for (const FileMatches& file : run.files())
     by_path[file.path] = file;
@@ -204,7 +196,7 @@ TEST(Engine, WhatIsSearched) {
 
   // A link given as the scope is searched.
   options.paths = {"link.txt"};
-  EXPECT_EQ(paths(testing::search(tree.root(), options)), (std::set<std::string>{"link.txt"}));
+  EXPECT_EQ(paths(fixtures::search(tree.root(), options)), (std::set<std::string>{"link.txt"}));
 }
 
 TEST(Engine, BatchesWaitForTheWindow) {
@@ -212,12 +204,12 @@ TEST(Engine, BatchesWaitForTheWindow) {
   many_files(tree, 40, 1);
   // Two batches are already waiting unhandled: everything comes in one
   // batch with the end.
-  const SearchRun run = testing::search(tree.root(), find("needle"), {}, 2);
+  const SearchRun run = fixtures::search(tree.root(), find("needle"), {}, 2);
   ASSERT_EQ(run.batches.size(), 1u);
   EXPECT_EQ(run.batches[0].size(), 40u);
   EXPECT_EQ(run.done_events, 1);
 
-  const SearchRun none = testing::search(tree.root(), find("absent"));
+  const SearchRun none = fixtures::search(tree.root(), find("absent"));
   EXPECT_TRUE(none.batches.empty());
   EXPECT_EQ(none.summary.outcome, Outcome::finished());
 }
@@ -226,7 +218,7 @@ TEST(Engine, StoppingMidRun) {
   TempTree tree;
   for (int d = 0; d < 20; ++d)
     many_files(tree, 50, 3, "d" + std::to_string(d) + "/");
-  testing::Receiver receiver;
+  fixtures::Receiver receiver;
   std::atomic<bool> stop_now = false;
   auto pending = std::make_shared<std::atomic<std::uint64_t>>(0);
   std::mutex mutex;
@@ -266,23 +258,25 @@ TEST(Engine, ThreadsThatCannotStart) {
   TempTree tree;
   tree.write("a.txt", "needle\n");
 
-  refuse_thread_starts_for_testing("search-run", 1);
-  const SearchRun no_producer = testing::search(tree.root(), find("needle"));
+  const auto refusing = [](std::string name, int count) {
+    return vem::test::RefusingStarter().refuse(std::move(name), count).starter();
+  };
+  const SearchRun no_producer =
+      fixtures::search(tree.root(), find("needle"), {}, 0, std::nullopt, refusing("search-run", 1));
   EXPECT_EQ(no_producer.summary.outcome, Outcome::failed("The search stopped unexpectedly."));
   EXPECT_EQ(no_producer.done_events, 1);
 
-  refuse_thread_starts_for_testing("search-batch", 1);
-  const SearchRun no_collector = testing::search(tree.root(), find("needle"));
+  const SearchRun no_collector = fixtures::search(tree.root(), find("needle"), {}, 0, std::nullopt,
+                                                  refusing("search-batch", 1));
   EXPECT_EQ(no_collector.summary.outcome.kind, Outcome::Kind::Failed);
   EXPECT_TRUE(no_collector.summary.outcome.message.starts_with("The search could not start: "))
       << no_collector.summary.outcome.message;
   EXPECT_TRUE(no_collector.batches.empty());
 
   // Walker threads the system refuses leave the walk to the producer.
-  refuse_thread_starts_for_testing("search-walk", 64);
-  const SearchRun no_walkers = testing::search(tree.root(), find("needle"));
+  const SearchRun no_walkers = fixtures::search(tree.root(), find("needle"), {}, 0, std::nullopt,
+                                                refusing("search-walk", 64));
   EXPECT_EQ(paths(no_walkers), (std::set<std::string>{"a.txt"}));
-  refuse_thread_starts_for_testing("search-walk", 0);
 }
 
 }  // namespace

@@ -40,14 +40,14 @@ TEST(GitConfigValue, ReadsCoreExcludesFileAsGitDoes) {
       {"[core]\nexcludesfile = \"unclosed\n", std::nullopt, false},
       {"[core]\nexcludesfile = bad\\q\n", std::nullopt, false},
   };
-  testing::TempTree tree;
-  const auto env = testing::isolated_env(tree / "home");
+  fixtures::TempTree tree;
+  const auto env = fixtures::isolated_env(tree / "home");
   for (const ConfigCase& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(git_config_value(c.text, "core", "excludesFile"), c.value);
     if (!c.git_reads_it) continue;
     tree.write("config", c.text);
-    const auto git = testing::run_git(
+    const auto git = fixtures::run_git(
         tree.root(), env,
         {"config", "-f", (tree / "config").string(), "--get", "core.excludesFile"});
     ASSERT_TRUE(git.status == 0 || git.status == 1) << git.err;
@@ -113,7 +113,7 @@ TEST(GlobalExcludesFile, FollowsGitsSettingsAndDefaults) {
   };
   for (const EnvCase& c : cases) {
     SCOPED_TRACE(c.name);
-    testing::TempTree tree;
+    fixtures::TempTree tree;
     const auto expand = [&](std::string text) {
       if (text.starts_with('@')) text.replace(0, 1, tree.root().string());
       return text;
@@ -123,7 +123,7 @@ TEST(GlobalExcludesFile, FollowsGitsSettingsAndDefaults) {
       env[name] = expand(value);
     for (const auto& [path, text] : c.files)
       tree.write(path, text);
-    const auto file = global_excludes_file(testing::lookup(env));
+    const auto file = global_excludes_file(fixtures::lookup(env));
     if (!c.expected) {
       EXPECT_FALSE(file.has_value()) << *file;
     } else {

@@ -128,7 +128,7 @@ TEST(GitignoreRules, ParsesFileTextAsGitDoes) {
 }
 
 TEST(GitignoreRules, ReadsOnlyRegularFilesOfSaneSize) {
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.write("rules", "x\n");
   tree.symlink("rules", "link");
   const std::string big = (tree / "big").string();

@@ -140,10 +140,10 @@ TEST(Glob, MatchesTheTable) {
 // git applies an anchored line to a path and to each of its folders, so it
 // ignores the path when the glob matches the path or any folder above it.
 TEST(Glob, AgreesWithGit) {
-  testing::TempTree tree;
-  const auto env = testing::isolated_env(tree / "home");
+  fixtures::TempTree tree;
+  const auto env = fixtures::isolated_env(tree / "home");
   const auto repo = tree / "repo";
-  testing::git_init(repo, env);
+  fixtures::git_init(repo, env);
 
   std::map<std::string, std::vector<const GlobCase*>> by_pattern;
   for (const GlobCase& c : glob_cases()) {
@@ -156,7 +156,7 @@ TEST(Glob, AgreesWithGit) {
     std::vector<std::string> paths;
     for (const GlobCase* c : cases)
       paths.push_back(c->path);
-    const auto verdicts = testing::git_check_ignore(repo, env, paths);
+    const auto verdicts = fixtures::git_check_ignore(repo, env, paths);
     for (const GlobCase* c : cases) {
       bool expected = c->matches;
       for (std::size_t slash = c->path.find('/'); slash != std::string::npos;

@@ -219,7 +219,7 @@ std::vector<Scenario> scenarios() {
 TEST(IgnoreDir, DecidesEachScenario) {
   for (const Scenario& scenario : scenarios()) {
     SCOPED_TRACE(scenario.name);
-    testing::TempTree tree;
+    fixtures::TempTree tree;
     for (const std::string& repo : scenario.repositories)
       tree.mkdir(repo + "/.git");
     for (const auto& [path, text] : scenario.files)
@@ -232,7 +232,7 @@ TEST(IgnoreDir, DecidesEachScenario) {
       exclusions = std::make_shared<ExclusionRules>();
       ASSERT_TRUE(exclusions->add_globs(scenario.exclusions).has_value());
     }
-    const auto env = testing::lookup(testing::isolated_env(tree / "home"));
+    const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
     const auto root = IgnoreDir::root(tree / scenario.root, scenario.options, exclusions, env);
     for (const Case& c : scenario.cases) {
       EXPECT_EQ(decide(root, c.path), c.expected) << c.path;
@@ -241,13 +241,13 @@ TEST(IgnoreDir, DecidesEachScenario) {
 }
 
 TEST(IgnoreDir, ChildrenShareTheirParentsAndOutliveTheWalk) {
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.write("proj/.ignore", "*.tmp\n");
   tree.write("proj/a/b/.ignore", "!keep.tmp\n");
   std::shared_ptr<const IgnoreDir> deep;
   {
     const auto root = IgnoreDir::root(tree / "proj", IgnoreOptions{}, nullptr,
-                                      testing::lookup(testing::isolated_env(tree / "home")));
+                                      fixtures::lookup(fixtures::isolated_env(tree / "home")));
     deep = root->child("a")->child("b");
   }
   EXPECT_EQ(deep->path(), (tree / "proj/a/b").string());
@@ -256,18 +256,18 @@ TEST(IgnoreDir, ChildrenShareTheirParentsAndOutliveTheWalk) {
 }
 
 TEST(IgnoreDir, MissingRootStillDecidesByExclusions) {
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   auto exclusions = std::make_shared<ExclusionRules>();
   ASSERT_TRUE(exclusions->add("*.o").has_value());
   const auto root = IgnoreDir::root(tree / "missing/../gone", IgnoreOptions{}, exclusions,
-                                    testing::lookup(testing::isolated_env(tree / "home")));
+                                    fixtures::lookup(fixtures::isolated_env(tree / "home")));
   EXPECT_EQ(root->path(), (tree / "gone").string());
   EXPECT_TRUE(root->match(root->path() + "/x.o", false).ignored());
   EXPECT_FALSE(root->match(root->path() + "/x.c", false).ignored());
 }
 
 TEST(IgnoreDir, BrokenIgnoreFilesArePassedOver) {
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.mkdir("proj/.ignore");  // a folder where a file was expected
   tree.write("elsewhere", "linked\n");
   tree.symlink("../elsewhere", "proj/sub/.ignore");
@@ -275,7 +275,7 @@ TEST(IgnoreDir, BrokenIgnoreFilesArePassedOver) {
   ASSERT_EQ(::mkfifo((tree / "proj/fifo/.ignore").c_str(), 0600), 0);
   tree.make({"proj/sub/linked", "proj/fifo/x"});
   const auto root = IgnoreDir::root(tree / "proj", IgnoreOptions{}, nullptr,
-                                    testing::lookup(testing::isolated_env(tree / "home")));
+                                    fixtures::lookup(fixtures::isolated_env(tree / "home")));
   EXPECT_EQ(decide(root, "sub/linked").kind, kNone);
   EXPECT_EQ(decide(root, "fifo/x").kind, kNone);
 }

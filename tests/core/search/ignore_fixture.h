@@ -28,7 +28,7 @@
 #include "core/search/ignore_dir.h"
 #include "core/support/temp_tree.h"
 
-namespace vem::core::search::testing {
+namespace vem::core::search::fixtures {
 
 // The shared temporary tree in the spelling of the search tests, with a way
 // to lay out many paths at once.
@@ -236,4 +236,4 @@ inline std::string walk_decision(const std::filesystem::path& root, std::string_
   }
 }
 
-}  // namespace vem::core::search::testing
+}  // namespace vem::core::search::fixtures

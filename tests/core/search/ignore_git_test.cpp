@@ -259,10 +259,10 @@ std::vector<Scenario> scenarios() {
 TEST(IgnoreRulesAgainstGit, EveryPathIsDecidedByGitsLine) {
   for (const Scenario& scenario : scenarios()) {
     SCOPED_TRACE(scenario.name);
-    testing::TempTree tree;
-    const auto env = testing::isolated_env(tree / "home");
+    fixtures::TempTree tree;
+    const auto env = fixtures::isolated_env(tree / "home");
     const auto repo = tree / "repo";
-    testing::git_init(repo, env);
+    fixtures::git_init(repo, env);
     for (const auto& [path, text] : scenario.files)
       tree.write(path, text);
     const auto root = tree / scenario.root;
@@ -276,16 +276,16 @@ TEST(IgnoreRulesAgainstGit, EveryPathIsDecidedByGitsLine) {
     std::vector<std::string> git_paths;
     for (const Expectation& e : scenario.expectations)
       git_paths.push_back(below_top + e.path);
-    const auto verdicts = testing::git_check_ignore(repo, env, git_paths);
+    const auto verdicts = fixtures::git_check_ignore(repo, env, git_paths);
 
     for (const Expectation& e : scenario.expectations) {
       SCOPED_TRACE(e.path);
       const auto verdict = verdicts.find(below_top + e.path);
       ASSERT_NE(verdict, verdicts.end());
       EXPECT_EQ(verdict->second.ignored(), e.ignored) << "git: " << verdict->second.rule;
-      EXPECT_EQ(testing::walk_decision(root, e.path, repo, testing::lookup(env)),
+      EXPECT_EQ(fixtures::walk_decision(root, e.path, repo, fixtures::lookup(env)),
                 verdict->second.rule);
-      EXPECT_EQ(is_ignored(root, e.path, testing::lookup(env)), e.ignored);
+      EXPECT_EQ(is_ignored(root, e.path, fixtures::lookup(env)), e.ignored);
     }
   }
 }
@@ -294,15 +294,15 @@ TEST(IgnoreRulesAgainstGit, EveryPathIsDecidedByGitsLine) {
 // "commondir" leads to the main repository's info/exclude; and git does not
 // follow a ".gitignore" that is a symbolic link.
 TEST(IgnoreRulesAgainstGit, LinkedWorktreesAndLinkedIgnoreFiles) {
-  testing::TempTree tree;
-  const auto env = testing::isolated_env(tree / "home");
+  fixtures::TempTree tree;
+  const auto env = fixtures::isolated_env(tree / "home");
   const auto repo = tree / "repo";
-  testing::git_init(repo, env);
-  auto result = testing::run_git(repo, env,
-                                 {"-c", "user.name=t", "-c", "user.email=t@t", "commit", "-q",
-                                  "--allow-empty", "-m", "start"});
+  fixtures::git_init(repo, env);
+  auto result = fixtures::run_git(repo, env,
+                                  {"-c", "user.name=t", "-c", "user.email=t@t", "commit", "-q",
+                                   "--allow-empty", "-m", "start"});
   ASSERT_EQ(result.status, 0) << result.err;
-  result = testing::run_git(repo, env, {"worktree", "add", "-q", "../wt"});
+  result = fixtures::run_git(repo, env, {"worktree", "add", "-q", "../wt"});
   ASSERT_EQ(result.status, 0) << result.err;
   ASSERT_TRUE(std::filesystem::is_regular_file(tree / "wt/.git"));
 
@@ -322,14 +322,14 @@ TEST(IgnoreRulesAgainstGit, LinkedWorktreesAndLinkedIgnoreFiles) {
   for (const Expectation& e : expectations)
     paths.push_back(e.path);
   const auto wt = tree / "wt";
-  const auto verdicts = testing::git_check_ignore(wt, env, paths);
+  const auto verdicts = fixtures::git_check_ignore(wt, env, paths);
   for (const Expectation& e : expectations) {
     SCOPED_TRACE(e.path);
     const auto verdict = verdicts.find(e.path);
     ASSERT_NE(verdict, verdicts.end());
     EXPECT_EQ(verdict->second.ignored(), e.ignored) << "git: " << verdict->second.rule;
-    EXPECT_EQ(testing::walk_decision(wt, e.path, wt, testing::lookup(env)), verdict->second.rule);
-    EXPECT_EQ(is_ignored(wt, e.path, testing::lookup(env)), e.ignored);
+    EXPECT_EQ(fixtures::walk_decision(wt, e.path, wt, fixtures::lookup(env)), verdict->second.rule);
+    EXPECT_EQ(is_ignored(wt, e.path, fixtures::lookup(env)), e.ignored);
   }
 }
 

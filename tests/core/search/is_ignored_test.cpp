@@ -1,5 +1,7 @@
 #include "core/search/is_ignored.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "core/search/ignore_fixture.h"
+#include "core/support/unprivileged.h"
 
 namespace vem::core::search {
 namespace {
@@ -27,12 +30,12 @@ void expect_all(const std::filesystem::path& root, const EnvLookup& env,
 TEST(IsIgnored, GitRulesNeedARepositoryAndDotIgnoreDoesNot) {
   for (const bool repository : {true, false}) {
     SCOPED_TRACE(repository ? "in a repository" : "outside a repository");
-    testing::TempTree tree;
+    fixtures::TempTree tree;
     if (repository) tree.mkdir("proj/.git");
     tree.write("proj/.gitignore", "by_gitignore/\n");
     tree.write("proj/.ignore", "by_ignore/\n");
     tree.make({"proj/by_gitignore/a.txt", "proj/by_ignore/a.txt", "proj/kept/a.txt"});
-    const auto env = testing::lookup(testing::isolated_env(tree / "home"));
+    const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
     expect_all(tree / "proj", env,
                {
                    {"by_gitignore/a.txt", repository},
@@ -44,7 +47,7 @@ TEST(IsIgnored, GitRulesNeedARepositoryAndDotIgnoreDoesNot) {
 }
 
 TEST(IsIgnored, DecidesTheWalksEdgeCases) {
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.mkdir("proj/.git");
   tree.write("proj/.git/config", "");
   tree.write("proj/.gitignore", "*.log\n");
@@ -52,7 +55,7 @@ TEST(IsIgnored, DecidesTheWalksEdgeCases) {
              "proj/a/b/c.txt"});
   tree.symlink("real", "proj/link");
   tree.symlink("real/inside.txt", "proj/file-link");
-  const auto env = testing::lookup(testing::isolated_env(tree / "home"));
+  const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
   expect_all(tree / "proj", env,
              {
                  {"", false},                // the root is always reached
@@ -74,13 +77,27 @@ TEST(IsIgnored, DecidesTheWalksEdgeCases) {
 }
 
 TEST(IsIgnored, AFolderThatCannotBeListedHidesItsContents) {
-  if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.make({"proj/closed/inner/a.txt", "proj/open.txt"});
   ASSERT_EQ(::chmod((tree / "proj/closed").c_str(), 0100), 0);  // enter, not list
-  const auto env = testing::lookup(testing::isolated_env(tree / "home"));
-  expect_all(tree / "proj", env,
-             {{"closed", false}, {"closed/inner/a.txt", true}, {"open.txt", false}});
+  if (::geteuid() == 0) {
+    // The check runs as another user, who is handed the tree; the tree
+    // takes it back when it goes.
+    namespace fs = std::filesystem;
+    ASSERT_EQ(::lchown(tree.path().c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+    for (const auto& entry : fs::recursive_directory_iterator(tree.path())) {
+      ASSERT_EQ(::lchown(entry.path().c_str(), test::kUnprivilegedId, test::kUnprivilegedId), 0);
+    }
+  }
+  const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
+  const std::vector<Case> cases = {
+      {"closed", false}, {"closed/inner/a.txt", true}, {"open.txt", false}};
+  const int status = test::run_unprivileged([&] {
+    return std::all_of(cases.begin(), cases.end(), [&](const Case& c) {
+      return is_ignored(tree / "proj", c.path, env) == c.ignored;
+    });
+  });
+  EXPECT_EQ(status, 0);
 }
 
 TEST(WalkFilter, KeepsTheWalkOnTheWayToTheTarget) {

@@ -63,20 +63,20 @@ TEST(RgResultPath, Cleaned) {
 }
 
 TEST(RgPatternError, FromRipgrepsOwnWords) {
-  testing::TempTree tree;
+  fixtures::TempTree tree;
   tree.write("a.txt", "x\n");
-  const auto regex = testing::run_rg(tree.root(), {"--json", "--regexp=(", "--"});
+  const auto regex = fixtures::run_rg(tree.root(), {"--json", "--regexp=(", "--"});
   ASSERT_EQ(regex.status, 2);
   EXPECT_EQ(pattern_error(regex.err), "unclosed group") << regex.err;
 
-  const auto glob = testing::run_rg(tree.root(), {"--json", "--glob=!{a", "--regexp=x", "--"});
+  const auto glob = fixtures::run_rg(tree.root(), {"--json", "--glob=!{a", "--regexp=x", "--"});
   ASSERT_EQ(glob.status, 2);
   const auto message = pattern_error(glob.err);
   ASSERT_TRUE(message) << glob.err;
   EXPECT_FALSE(message->starts_with("error: "));
   EXPECT_FALSE(message->empty());
 
-  const auto missing = testing::run_rg(tree.root(), {"--json", "--regexp=x", "--", "nope"});
+  const auto missing = fixtures::run_rg(tree.root(), {"--json", "--regexp=x", "--", "nope"});
   ASSERT_EQ(missing.status, 2);
   EXPECT_EQ(pattern_error(missing.err), std::nullopt);
 }

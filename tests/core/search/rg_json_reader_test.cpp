@@ -17,7 +17,7 @@ namespace vem::core::search::rg {
 namespace {
 
 using Kind = JsonReader::Result::Kind;
-using testing::TempTree;
+using fixtures::TempTree;
 
 struct Read {
   std::vector<FileMatches> files;
@@ -48,9 +48,9 @@ TEST(RgJsonReader, ReadsWhatRipgrepWrites) {
   tree.write("late.bin", late);
   tree.write("long.txt", std::string(1000, 'a') + "hello" + std::string(1000, 'b') + "\n");
 
-  const auto rg = testing::run_rg(tree.root(), {"--json", "--no-config", "--crlf", "hello"});
+  const auto rg = fixtures::run_rg(tree.root(), {"--json", "--no-config", "--crlf", "hello"});
   ASSERT_EQ(rg.status, 0) << rg.err;
-  const Read read = read_all(testing::split_lines(rg.out));
+  const Read read = read_all(fixtures::split_lines(rg.out));
   EXPECT_EQ(read.unusable, 0);
 
   std::map<std::string, FileMatches> by_path;
@@ -93,9 +93,9 @@ TEST(RgJsonReader, ContextAndSummaryLinesReportNothing) {
   TempTree tree;
   tree.write("a.txt", "before\nhello\nafter\n");
   const auto rg =
-      testing::run_rg(tree.root(), {"--json", "--no-config", "--context=1", "hello", "./a.txt"});
+      fixtures::run_rg(tree.root(), {"--json", "--no-config", "--context=1", "hello", "./a.txt"});
   ASSERT_EQ(rg.status, 0) << rg.err;
-  const Read read = read_all(testing::split_lines(rg.out));
+  const Read read = read_all(fixtures::split_lines(rg.out));
   EXPECT_EQ(read.unusable, 0);
   ASSERT_EQ(read.files.size(), 1u);
   // ripgrep was given "./a.txt" and says so; the path loses its "./".

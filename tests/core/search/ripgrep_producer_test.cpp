@@ -12,26 +12,18 @@
 
 #include "core/search/engine_fixture.h"
 #include "core/search/search_fixture.h"
-#include "core/search/search_thread.h"
+#include "core/support/refusing_starter.h"
 
 namespace vem::core::search {
 namespace {
 
-using testing::SearchRun;
-using testing::TempTree;
-
-SearchOptions find(std::string pattern) {
-  SearchOptions options;
-  options.pattern = std::move(pattern);
-  options.case_mode = CaseMode::Sensitive;
-  options.max_file_bytes = 1 << 20;
-  options.max_results = 10000;
-  return options;
-}
+using fixtures::find;
+using fixtures::SearchRun;
+using fixtures::TempTree;
 
 SearchRun with_rg(const TempTree& tree, SearchOptions options,
                   std::filesystem::path program = "rg") {
-  return testing::search(tree.root(), std::move(options), {}, 0, std::move(program));
+  return fixtures::search(tree.root(), std::move(options), {}, 0, std::move(program));
 }
 
 // A stand-in for ripgrep: a shell script with the given body.
@@ -150,7 +142,7 @@ TEST(RipgrepProducer, StopEndsRipgrep) {
   tree.write("a.txt", "hello\n");
   const std::filesystem::path sleeper = fake_rg(tree, "exec sleep 600");
   for (int i = 0; i < 2; ++i) {
-    testing::Receiver receiver;
+    fixtures::Receiver receiver;
     auto handle =
         engine::start(tree.root(), find("hello"), {}, sleeper,
                       std::make_shared<std::atomic<std::uint64_t>>(0), receiver.callback());
@@ -178,11 +170,11 @@ TEST(RipgrepProducer, ConfigurationFileHasNoEffect) {
 TEST(RipgrepProducer, NoStandardErrorThread) {
   TempTree tree;
   tree.write("a.txt", "hello\n");
-  refuse_thread_starts_for_testing("search-stderr", 1);
   // Nobody reads its standard error, which is closed: ripgrep still ends.
-  const SearchRun run = with_rg(
-      tree, find("hello"),
-      fake_rg(tree, "head -c 200000 /dev/zero >&2\n" + print_lines({kBegin, kMatch, kEnd})));
+  const SearchRun run = fixtures::search(
+      tree.root(), find("hello"), {}, 0,
+      fake_rg(tree, "head -c 200000 /dev/zero >&2\n" + print_lines({kBegin, kMatch, kEnd})),
+      vem::test::RefusingStarter().refuse("search-stderr", 1).starter());
   EXPECT_EQ(run.files().size(), 1u);
   EXPECT_TRUE(run.summary.problems.empty());
 }

@@ -11,7 +11,7 @@
 
 #include "core/search/ignore_fixture.h"
 
-namespace vem::core::search::testing {
+namespace vem::core::search::fixtures {
 
 inline std::vector<std::string> bare_env() {
   const char* path = std::getenv("PATH");
@@ -39,4 +39,4 @@ inline std::vector<std::string> split_lines(std::string_view text) {
   return lines;
 }
 
-}  // namespace vem::core::search::testing
+}  // namespace vem::core::search::fixtures

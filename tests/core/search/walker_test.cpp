@@ -14,12 +14,12 @@
 #include <gtest/gtest.h>
 
 #include "core/search/search_fixture.h"
-#include "core/search/search_thread.h"
+#include "core/support/refusing_starter.h"
 
 namespace vem::core::search {
 namespace {
 
-using testing::TempTree;
+using fixtures::TempTree;
 
 // Collects what a walk yields, as paths relative to `root`, on any thread.
 struct Collected {
@@ -30,14 +30,14 @@ struct Collected {
   std::vector<std::string> errors;
 };
 
-class Collector : public WalkVisitor {
+class Collector : public EntryVisitor {
  public:
   Collector(Collected& out, std::string root) : out_(out), root_(std::move(root)) {}
-  WalkState visit(WalkResult result) override {
+  VisitAnswer visit(WalkResult result) override {
     std::lock_guard lock(out_.mutex);
     if (auto* error = std::get_if<WalkError>(&result)) {
       out_.errors.push_back(error->text());
-      return WalkState::Continue;
+      return VisitAnswer::Continue;
     }
     const WalkEntry& entry = std::get<WalkEntry>(result);
     std::string path = entry.path;
@@ -45,7 +45,7 @@ class Collector : public WalkVisitor {
     if (entry.kind == EntryKind::File) out_.files.insert(path);
     if (entry.kind == EntryKind::Dir) out_.dirs.insert(path);
     if (entry.kind == EntryKind::Symlink) out_.links.insert(path);
-    return WalkState::Continue;
+    return VisitAnswer::Continue;
   }
 
  private:
@@ -56,10 +56,10 @@ class Collector : public WalkVisitor {
 std::set<std::string> rg_files(const TempTree& tree, std::vector<std::string> flags) {
   flags.insert(flags.begin(), "--files");
   flags.push_back("--no-config");
-  const auto rg = testing::run_rg(tree.root(), flags);
+  const auto rg = fixtures::run_rg(tree.root(), flags);
   EXPECT_EQ(rg.status, 0) << rg.err;
   std::set<std::string> files;
-  for (const std::string& line : testing::split_lines(rg.out))
+  for (const std::string& line : fixtures::split_lines(rg.out))
     files.insert(line);
   return files;
 }
@@ -111,8 +111,8 @@ TEST_P(AgainstRipgrep, ListsTheSameFiles) {
   options.hidden = flavour.hidden;
   options.ignore_files = flavour.ignore_files;
   options.exclusions = exclusions;
-  options.env = testing::lookup({});
-  const WalkBuilder walk({tree.root()}, options);
+  options.env = fixtures::lookup({});
+  const Walker walk({tree.root()}, options);
 
   Collected sequential;
   Collector collector(sequential, tree.root().string());
@@ -142,10 +142,10 @@ TEST(Walker, RootsAndDepth) {
 
   WalkOptions options;
   options.max_depth = 1;
-  options.env = testing::lookup({});
+  options.env = fixtures::lookup({});
   Collected shallow;
   Collector collector(shallow, tree.root().string());
-  WalkBuilder({tree.root()}, options).run(collector);
+  Walker({tree.root()}, options).run(collector);
   EXPECT_EQ(shallow.files, (std::set<std::string>{"e.txt"}));
   EXPECT_EQ(shallow.dirs, (std::set<std::string>{tree.root().string(), "a"}));
 
@@ -153,7 +153,7 @@ TEST(Walker, RootsAndDepth) {
   options.max_depth.reset();
   Collected roots;
   Collector root_collector(roots, tree.root().string());
-  WalkBuilder({tree / "link_to_a", tree / "e.txt", tree / "missing"}, options).run(root_collector);
+  Walker({tree / "link_to_a", tree / "e.txt", tree / "missing"}, options).run(root_collector);
   EXPECT_EQ(roots.files, (std::set<std::string>{"link_to_a/b/c.txt", "link_to_a/d.txt", "e.txt"}));
   ASSERT_EQ(roots.errors.size(), 1u);
   EXPECT_EQ(roots.errors[0],
@@ -168,18 +168,18 @@ TEST(Walker, ExclusionsAnchoredAboveTheRoot) {
   WalkOptions options;
   options.exclusions = exclusions;
   options.exclusion_base = tree.root();
-  options.env = testing::lookup({});
+  options.env = fixtures::lookup({});
   Collected seen;
   Collector collector(seen, tree.root().string());
-  WalkBuilder({tree / "sub"}, options).run(collector);
+  Walker({tree / "sub"}, options).run(collector);
   EXPECT_EQ(seen.files, (std::set<std::string>{"sub/x/dist/b.txt", "sub/c.txt"}));
 }
 
-class Quitter : public WalkVisitor {
+class Quitter : public EntryVisitor {
  public:
   explicit Quitter(std::atomic<int>& seen) : seen_(seen) {}
-  WalkState visit(WalkResult) override {
-    return ++seen_ >= 10 ? WalkState::Quit : WalkState::Continue;
+  VisitAnswer visit(WalkResult) override {
+    return ++seen_ >= 10 ? VisitAnswer::Quit : VisitAnswer::Continue;
   }
 
  private:
@@ -192,15 +192,15 @@ TEST(Walker, QuitEndsTheWalkSoon) {
     tree.make({fmt::format("d{}/a.txt", i), fmt::format("d{}/b.txt", i)});
   WalkOptions options;
   options.threads = 4;
-  options.env = testing::lookup({});
+  options.env = fixtures::lookup({});
   std::atomic<int> seen = 0;
-  WalkBuilder({tree.root()}, options).run_parallel([&] { return std::make_unique<Quitter>(seen); });
+  Walker({tree.root()}, options).run_parallel([&] { return std::make_unique<Quitter>(seen); });
   // Each thread may finish the entry it holds, no more.
   EXPECT_LT(seen.load(), 10 + 4 * 2);
 
   std::atomic<int> alone = 0;
   Quitter quitter(alone);
-  WalkBuilder({tree.root()}, options).run(quitter);
+  Walker({tree.root()}, options).run(quitter);
   EXPECT_EQ(alone.load(), 10);
 }
 
@@ -231,13 +231,13 @@ TEST(Walker, ManyThreadsWalkEveryEntryOnce) {
     std::mutex mutex;
     std::vector<std::string> paths;
   };
-  class Recorder : public WalkVisitor {
+  class Recorder : public EntryVisitor {
    public:
     explicit Recorder(Visits& visits) : visits_(visits) {}
-    WalkState visit(WalkResult result) override {
+    VisitAnswer visit(WalkResult result) override {
       std::lock_guard lock(visits_.mutex);
       if (auto* entry = std::get_if<WalkEntry>(&result)) visits_.paths.push_back(entry->path);
-      return WalkState::Continue;
+      return VisitAnswer::Continue;
     }
 
    private:
@@ -245,10 +245,10 @@ TEST(Walker, ManyThreadsWalkEveryEntryOnce) {
   };
 
   WalkOptions options;
-  options.env = testing::lookup({});
+  options.env = fixtures::lookup({});
   Visits once;
   Recorder recorder(once);
-  WalkBuilder({tree.root()}, options).run(recorder);
+  Walker({tree.root()}, options).run(recorder);
   std::sort(once.paths.begin(), once.paths.end());
   ASSERT_EQ(std::adjacent_find(once.paths.begin(), once.paths.end()), once.paths.end());
   EXPECT_EQ(std::count_if(once.paths.begin(), once.paths.end(),
@@ -264,7 +264,7 @@ TEST(Walker, ManyThreadsWalkEveryEntryOnce) {
     for (int round = 0; round < 3; ++round) {
       options.threads = threads;
       Visits visits;
-      WalkBuilder({tree.root()}, options).run_parallel([&] {
+      Walker({tree.root()}, options).run_parallel([&] {
         return std::make_unique<Recorder>(visits);
       });
       std::sort(visits.paths.begin(), visits.paths.end());
@@ -278,10 +278,10 @@ TEST(Walker, RefusedThreadsLeaveTheWalkToTheCaller) {
   tree.make({"a/b.txt", "c.txt"});
   WalkOptions options;
   options.threads = 3;
-  options.env = testing::lookup({});
-  refuse_thread_starts_for_testing("search-walk", 3);
+  options.env = fixtures::lookup({});
+  options.start_thread = vem::test::RefusingStarter().refuse("search-walk", 3).starter();
   Collected seen;
-  WalkBuilder({tree.root()}, options).run_parallel([&] {
+  Walker({tree.root()}, options).run_parallel([&] {
     return std::make_unique<Collector>(seen, tree.root().string());
   });
   EXPECT_EQ(seen.files, (std::set<std::string>{"a/b.txt", "c.txt"}));

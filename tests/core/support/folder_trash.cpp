@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 
 namespace vem::test {
 
@@ -27,7 +27,7 @@ void FolderTrash::trash(const std::filesystem::path& absolute, core::fileops::Tr
   }
   const std::string name = fmt::format("{}-{}", trashed_.size(), absolute.filename().string());
   if (std::rename(absolute.c_str(), (folder_ / "files" / name).c_str()) != 0) {
-    reply(std::unexpected<std::string>(core::os::error_text(errno)));
+    reply(std::unexpected<std::string>(core::error_text(errno)));
     return;
   }
   std::ofstream info(folder_ / "info" / (name + ".trashinfo"));

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
+#include "core/support/workspace_fixture.h"
 #include "core/workspace/confined_open.h"
 #include "core/workspace/workspace.h"
 
@@ -17,7 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::TempTree;
 
-class ConfinedRead : public ::testing::Test {
+class ConfinedRead : public test::WorkspaceOnTree {
  protected:
   void SetUp() override {
     tree_.write("secret.txt", "outside");
@@ -32,14 +33,10 @@ class ConfinedRead : public ::testing::Test {
     tree_.link("project/rel-in", "src/main.c");
     tree_.link("project/src/up-in", "../rel-in");
     tree_.link("project/dangling", "missing.txt");
-    Result<Workspace> opened = Workspace::open(project_);
-    ASSERT_TRUE(opened.has_value());
-    workspace_.emplace(std::move(*opened));
+    open_on(project_);
   }
 
-  TempTree tree_;
   fs::path project_;
-  std::optional<Workspace> workspace_;
 };
 
 TEST_F(ConfinedRead, RefusesLinksOutOfTheRootThatTheOrdinaryReadFollows) {

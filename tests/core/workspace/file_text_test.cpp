@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
+#include "core/support/workspace_fixture.h"
 #include "core/workspace/workspace.h"
 
 namespace vem::core::workspace {
@@ -13,16 +14,7 @@ namespace {
 using encoding::TextEncoding;
 using test::TempTree;
 
-class WorkspaceText : public ::testing::Test {
- protected:
-  void SetUp() override {
-    Result<Workspace> opened = Workspace::open(tree_.path());
-    ASSERT_TRUE(opened.has_value());
-    workspace_.emplace(std::move(*opened));
-  }
-  TempTree tree_;
-  std::optional<Workspace> workspace_;
-};
+class WorkspaceText : public test::WorkspaceOnTree {};
 
 TEST_F(WorkspaceText, Utf16IsExemptFromTheBinaryTestOnlyWhenMarkedOrRequested) {
   const std::string marked("\xFF\xFEh\0i\0", 6);

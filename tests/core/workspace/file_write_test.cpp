@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include "core/support/temp_tree.h"
+#include "core/support/workspace_fixture.h"
 #include "core/workspace/atomic_write.h"
 #include "core/workspace/workspace.h"
 
@@ -26,17 +27,13 @@ std::vector<std::string> temporaries(const fs::path& folder) {
   return found;
 }
 
-class WorkspaceWrite : public ::testing::Test {
+class WorkspaceWrite : public test::WorkspaceOnTree {
  protected:
   void SetUp() override {
     project_ = tree_.mkdir("project");
-    Result<Workspace> opened = Workspace::open(project_);
-    ASSERT_TRUE(opened.has_value());
-    workspace_.emplace(std::move(*opened));
+    open_on(project_);
   }
-  TempTree tree_;
   fs::path project_;
-  std::optional<Workspace> workspace_;
 };
 
 TEST_F(WorkspaceWrite, ModesRefuseStaleWrites) {

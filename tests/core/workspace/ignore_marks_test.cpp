@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using test::TempTree;
 
 // An environment of its own, so the machine's git settings play no part.
-search::EnvLookup environment(std::map<std::string, std::string> variables) {
+os::EnvLookup environment(std::map<std::string, std::string> variables) {
   variables.emplace("GIT_CONFIG_NOSYSTEM", "1");
   return [variables](std::string_view name) -> std::optional<std::string> {
     const auto it = variables.find(std::string(name));
@@ -38,7 +38,7 @@ class IgnoreMarks : public ::testing::Test {
  protected:
   Workspace open(std::string_view relative) { return Workspace::open(tree_ / relative).value(); }
   TempTree tree_;
-  search::EnvLookup env_ = environment({{"HOME", (tree_ / "home").string()}});
+  os::EnvLookup env_ = environment({{"HOME", (tree_ / "home").string()}});
 };
 
 TEST_F(IgnoreMarks, NothingIsMarkedOutsideARepositoryWithoutIgnoreFiles) {
@@ -102,7 +102,7 @@ TEST_F(IgnoreMarks, GlobalExcludesFileComesFromTheEnvironment) {
   const Workspace workspace = open("repo");
   EXPECT_EQ(marks(workspace.list_dir_marked("", {}, env_)),
             (std::vector<std::string>{".git", "app.c", "app.log"}));
-  const search::EnvLookup with_excludes = environment(
+  const os::EnvLookup with_excludes = environment(
       {{"HOME", (tree_ / "home").string()}, {"XDG_CONFIG_HOME", (tree_ / "config").string()}});
   EXPECT_EQ(marks(workspace.list_dir_marked("", {}, with_excludes)),
             (std::vector<std::string>{".git", "app.c", "app.log!"}));

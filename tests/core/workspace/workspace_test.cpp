@@ -159,7 +159,7 @@ TEST(CanonicalPath, WithinComparesWholeComponents) {
   EXPECT_FALSE(is_within("/a/b", "/a"));
   EXPECT_TRUE(is_within("/", "/etc"));
 
-  const Result<fs::path> missing = dunce_canonicalize("/no/such/folder/anywhere");
+  const Result<fs::path> missing = canonical_path("/no/such/folder/anywhere");
   ASSERT_FALSE(missing.has_value());
   EXPECT_TRUE(missing.error().is<CoreError::Io>());
 }

@@ -15,9 +15,9 @@ namespace vem::editor::folding {
 namespace {
 
 using Regions = std::vector<CollapsedRegion>;
-using testing::at;
-using testing::numbered_lines;
-using testing::replace;
+using fixtures::at;
+using fixtures::numbered_lines;
+using fixtures::replace;
 
 Folds folds_of(const Regions& regions) {
   Folds folds;

@@ -25,7 +25,7 @@ inline void PrintTo(const CollapsedRegion& r, std::ostream* out) {
 
 }  // namespace vem::editor::folding
 
-namespace vem::editor::folding::testing {
+namespace vem::editor::folding::fixtures {
 
 // A document of the lines "line0" up to "line<count - 1>", joined by "\n".
 inline document::Document numbered_lines(std::size_t count) {
@@ -48,4 +48,4 @@ inline std::vector<history::TextEdit> replace(document::Document& doc, std::size
   return std::exchange(doc.text_edits, {});
 }
 
-}  // namespace vem::editor::folding::testing
+}  // namespace vem::editor::folding::fixtures

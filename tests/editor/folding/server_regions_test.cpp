@@ -15,9 +15,9 @@ namespace {
 
 using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
 using Regions = std::vector<FoldRegion>;
-using testing::at;
-using testing::numbered_lines;
-using testing::replace;
+using fixtures::at;
+using fixtures::numbered_lines;
+using fixtures::replace;
 
 TEST(RegionsFrom, KeepsNestedRangesOfTheText) {
   struct Case {

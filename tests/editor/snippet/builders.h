@@ -11,7 +11,7 @@
 
 #include "editor/snippet/snippet.h"
 
-namespace vem::editor::snippet::testing {
+namespace vem::editor::snippet::fixtures {
 
 inline Element text(std::string value) {
   return {Element::Text{std::move(value)}};
@@ -37,7 +37,7 @@ inline std::string nested_placeholders(int depth, const std::string& inner) {
   return out;
 }
 
-}  // namespace vem::editor::snippet::testing
+}  // namespace vem::editor::snippet::fixtures
 
 namespace vem::editor::snippet {
 

@@ -10,7 +10,7 @@
 namespace vem::editor::snippet {
 namespace {
 
-using namespace testing;
+using namespace fixtures;
 
 std::optional<std::string> editor_variables(std::string_view name) {
   static const std::map<std::string, std::string, std::less<>> values = {

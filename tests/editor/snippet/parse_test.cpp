@@ -9,7 +9,7 @@
 namespace vem::editor::snippet {
 namespace {
 
-using namespace testing;
+using namespace fixtures;
 
 struct ParseCase {
   const char* name;

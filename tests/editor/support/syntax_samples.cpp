@@ -39,7 +39,7 @@ void PrintTo(const Span& span, std::ostream* out) {
   *out << ')';
 }
 
-namespace testing {
+namespace fixtures {
 
 std::string sample_text(Language language) {
   const std::filesystem::path folder =
@@ -68,5 +68,5 @@ std::optional<HighlightKind> kind_covering(const std::vector<Span>& spans, std::
   return std::nullopt;
 }
 
-}  // namespace testing
+}  // namespace fixtures
 }  // namespace vem::editor::syntax

@@ -19,7 +19,7 @@ namespace vem::editor::syntax {
 void PrintTo(HighlightKind kind, std::ostream* out);
 void PrintTo(const Span& span, std::ostream* out);
 
-namespace testing {
+namespace fixtures {
 
 // The text of the language's sample file.
 std::string sample_text(Language language);
@@ -29,5 +29,5 @@ std::string sample_text(Language language);
 std::optional<HighlightKind> kind_covering(const std::vector<Span>& spans, std::string_view text,
                                            std::string_view needle, std::size_t occurrence = 0);
 
-}  // namespace testing
+}  // namespace fixtures
 }  // namespace vem::editor::syntax

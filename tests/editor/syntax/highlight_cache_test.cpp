@@ -42,7 +42,7 @@ const Step kSteps[] = {
 TEST(HighlightCache, KeptLinesGiveTheSpansOfAFreshQuery) {
   for (const Language language : kLanguages) {
     SCOPED_TRACE(std::string(Language::display_name(language)));
-    const std::string sample = testing::sample_text(language);
+    const std::string sample = fixtures::sample_text(language);
     document::Document doc = document::Document::from_disk(sample + "\n" + sample + "\n" + sample);
     ParseState state(Syntax::create(language, RopeSource(doc.text)));
     ASSERT_TRUE(state.syntax());
@@ -71,7 +71,7 @@ TEST(HighlightCache, KeptLinesGiveTheSpansOfAFreshQuery) {
 
 TEST(HighlightCache, FollowsTheTreeAWorkerBringsBack) {
   const Language language = Language::JavaScript;
-  const std::string sample = testing::sample_text(language);
+  const std::string sample = fixtures::sample_text(language);
   std::string text;
   while (text.size() <= ParseState::kInPlaceLimit)
     text += sample;

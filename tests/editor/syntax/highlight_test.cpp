@@ -16,8 +16,8 @@ namespace vem::editor::syntax::ts {
 namespace {
 
 using K = HighlightKind;
-using testing::kind_covering;
-using testing::sample_text;
+using fixtures::kind_covering;
+using fixtures::sample_text;
 
 std::vector<Span> highlight_all(Language language, const std::string& text) {
   const StringText source(text);

@@ -83,7 +83,7 @@ std::vector<Span> fresh_highlights(Language language, const std::string& text) {
 
 TEST(Incremental, UpdateAfterEditsEqualsAFreshParse) {
   for (const Language language : kLanguages) {
-    std::string text = testing::sample_text(language);
+    std::string text = fixtures::sample_text(language);
     auto syntax = Syntax::create(language, StringText(text));
     ASSERT_TRUE(syntax);
     // One edit at a time, and then several at once.
@@ -110,7 +110,7 @@ TEST(Incremental, UpdateWithoutEditsDoesNotReparse) {
 }
 
 std::string large_text(Language language) {
-  const std::string sample = testing::sample_text(language);
+  const std::string sample = fixtures::sample_text(language);
   std::string text;
   while (text.size() <= ParseState::kInPlaceLimit)
     text += sample;
@@ -118,7 +118,7 @@ std::string large_text(Language language) {
 }
 
 TEST(ParseState, SmallTextsAreReparsedInPlace) {
-  std::string text = testing::sample_text(Language::Python);
+  std::string text = fixtures::sample_text(Language::Python);
   ParseState state(Syntax::create(Language::Python, StringText(text)));
   const std::vector<TextEdit> edits = edit_sample(text);
   const StringText source(text);

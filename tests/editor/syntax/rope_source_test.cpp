@@ -92,7 +92,7 @@ std::vector<Sample> samples() {
   std::vector<Sample> out;
   for (const Language language : kLanguages) {
     out.push_back(
-        {std::string(Language::display_name(language)), language, testing::sample_text(language)});
+        {std::string(Language::display_name(language)), language, fixtures::sample_text(language)});
   }
   out.push_back({"multi-byte script", Language::JavaScript, multibyte_script()});
   out.push_back({"random text", Language::Python, text::random_text(7, 6000)});

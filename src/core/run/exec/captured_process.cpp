@@ -47,21 +47,27 @@ bool CapturedProcess::signal(SignalKind kind) const {
 void CapturedProcess::stop(SignalKind kind, std::chrono::milliseconds grace) const {
   if (!signal(kind) || kind == SignalKind::Kill) return;
   const auto deadline = std::chrono::steady_clock::now() + grace;
-  const Status watching = process::start_detached(
-      "run-stop-" + std::to_string(inner_->pgid), [inner = inner_, deadline] {
-        std::unique_lock lock(inner->state_mutex);
-        inner->ended_changed.wait_until(lock, deadline, [&] { return inner->ended; });
-        if (inner->ended) return;
-        log::info(kTarget, "run did not stop in time; killing it",
-                  {log::field("pid", inner->pgid)});
-        inner->killed = true;
-        send_signal(*inner, SignalKind::Kill);
-      });
+  std::lock_guard lock(inner_->state_mutex);
+  // Ended since the signal: nothing is left to watch.
+  if (inner_->ended) return;
+  // The watcher waits for this lock before it looks at the run.
+  auto watching = process::start_thread("run-stop-" + std::to_string(inner_->pgid), [inner = inner_,
+                                                                                     deadline] {
+    std::unique_lock watch_lock(inner->state_mutex);
+    inner->ended_changed.wait_until(watch_lock, deadline, [&] { return inner->ended; });
+    if (inner->ended) return;
+    log::info(kTarget, "run did not stop in time; killing it", {log::field("pid", inner->pgid)});
+    inner->killed = true;
+    send_signal(*inner, SignalKind::Kill);
+  });
   if (!watching) {
     log::warn(kTarget, "cannot watch a stopping run; killing it",
               {log::field("pid", inner_->pgid), log::field("error", watching.error())});
-    signal(SignalKind::Kill);
+    inner_->killed = true;
+    send_signal(*inner_, SignalKind::Kill);
+    return;
   }
+  inner_->stop_watchers.push_back(std::move(*watching));
 }
 
 bool CapturedProcess::wait_exited(std::chrono::milliseconds timeout) const {

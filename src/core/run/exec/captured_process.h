@@ -9,6 +9,8 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -28,6 +30,9 @@ struct Inner {
   bool ended = false;
   bool stop_requested = false;
   bool killed = false;
+  // The watchers of stops that allow a grace period, started only while the
+  // run is not ended; the pump joins them once it is.
+  std::vector<std::thread> stop_watchers;
 
   // The write end of the guard's input; never written, closed after the reap.
   std::mutex lifeline_mutex;

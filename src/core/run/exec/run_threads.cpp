@@ -48,7 +48,7 @@ void wait_for_group(Inner& inner, Clock::time_point child_ended) {
 
 }  // namespace
 
-void reader_loop(os::UniqueFd pipe, Stream stream, const Sender<Msg>& sender) {
+void reader_loop(os::UniqueFd pipe, Stream stream, const MsgChannel::Sender& sender) {
   std::vector<char> buffer(kReadChunk);
   for (;;) {
     const ssize_t n = ::read(pipe.get(), buffer.data(), buffer.size());
@@ -61,7 +61,7 @@ void reader_loop(os::UniqueFd pipe, Stream stream, const Sender<Msg>& sender) {
   sender.send(StreamEndMsg{});
 }
 
-void wait_loop(const std::shared_ptr<Inner>& inner, const Sender<Msg>& sender) {
+void wait_loop(const std::shared_ptr<Inner>& inner, const MsgChannel::Sender& sender) {
   // Waiting without reaping keeps the child a zombie: its id, which is also
   // the group id, cannot be reused while the group is still looked at.
   siginfo_t info{};
@@ -122,14 +122,15 @@ void wait_loop(const std::shared_ptr<Inner>& inner, const Sender<Msg>& sender) {
   sender.send(ExitMsg{exit});
 }
 
-void pump_loop(Receiver<Msg>& receiver, int readers, std::shared_ptr<OutputSink> sink) {
+void pump_loop(MsgChannel::Receiver& receiver, int readers, std::shared_ptr<OutputSink> sink) {
   int open = readers;
   std::optional<ExitInfo> exit;
   std::optional<Clock::time_point> deadline;
   for (;;) {
     Msg msg;
     const auto status = deadline ? receiver.receive_until(*deadline, msg) : receiver.receive(msg);
-    if (status != Receiver<Msg>::Status::Value) break;  // past the deadline, or every sender gone
+    if (status != MsgChannel::Receiver::Status::Item)
+      break;  // past the deadline, or every sender gone
     if (auto* output = std::get_if<OutputMsg>(&msg)) {
       sink->output(output->stream, output->bytes);
     } else if (std::holds_alternative<StreamEndMsg>(msg)) {
@@ -144,6 +145,19 @@ void pump_loop(Receiver<Msg>& receiver, int readers, std::shared_ptr<OutputSink>
     }
   }
   sink->exited(exit.value_or(ExitInfo{}));
+}
+
+void join_run_threads(std::vector<std::thread>& threads, Inner& inner) {
+  for (std::thread& thread : threads)
+    thread.join();
+  threads.clear();
+  std::vector<std::thread> watchers;
+  {
+    std::lock_guard lock(inner.state_mutex);
+    watchers = std::move(inner.stop_watchers);
+  }
+  for (std::thread& watcher : watchers)
+    watcher.join();
 }
 
 }  // namespace vem::core::run::exec

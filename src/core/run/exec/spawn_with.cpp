@@ -2,14 +2,17 @@
 
 #include <cerrno>
 #include <csignal>
+#include <functional>
+#include <thread>
+#include <vector>
 
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/error/error_text.h"
 #include "core/log/log.h"
-#include "core/os/os_error.h"
 #include "core/process/child.h"
 #include "core/process/command_check.h"
 #include "core/process/environment.h"
@@ -78,12 +81,7 @@ std::optional<std::filesystem::path> resolve_program(const std::string& program,
     list = set->value;
     break;
   }
-  std::size_t start = 0;
-  while (start < list.size()) {
-    std::size_t end = list.find(':', start);
-    if (end == std::string::npos) end = list.size();
-    const std::string folder = list.substr(start, end - start);
-    start = end + 1;
+  for (const std::string_view folder : process::search_path::entries(list)) {
     // An empty entry would mean the working folder by accident; only an
     // explicit relative entry such as "." counts from there.
     if (folder.empty()) continue;
@@ -96,7 +94,7 @@ std::optional<std::filesystem::path> resolve_program(const std::string& program,
 }
 
 std::vector<std::string> apply_env(const std::vector<EnvChange>& env) {
-  process::Environment result = process::Environment::inherited();
+  process::ChildEnvironment result = process::ChildEnvironment::inherited();
   for (const std::string& name : process::inherited_session_vars())
     result.unset(name);
   result.set("PATH", process::search_path::get());
@@ -112,7 +110,7 @@ std::vector<std::string> apply_env(const std::vector<EnvChange>& env) {
 
 CoreError start_error(const std::string& program, int os_error) {
   if (os_error == ENOENT) return CoreError::ToolMissing{program};
-  return CoreError::Message{fmt::format("cannot start {}: {}", program, os::error_text(os_error))};
+  return CoreError::Message{fmt::format("cannot start {}: {}", program, error_text(os_error))};
 }
 
 Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> sink,
@@ -156,7 +154,7 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   command.new_process_group = true;
 
   auto started = process::spawn_process(command);
-  if (!started) return fail(start_error(spec.program, started.error()));
+  if (!started) return fail(start_error(spec.program, started.error().os_error()));
   guard_input.reset();
   const pid_t pid = started->pid;
 
@@ -167,45 +165,68 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   }
 
   auto inner = std::make_shared<Inner>(pid, std::move(lifeline));
-  auto [sender, receiver] = make_channel<Msg>(kRunChannelCapacity);
+  auto [sender, receiver] = MsgChannel::make(kRunChannelCapacity);
   const std::string number = std::to_string(pid);
 
-  // Readers first, then the wait thread: a failure here leaves nothing running.
+  // Readers first, then the wait thread: a failure here leaves nothing
+  // running once the threads already started are joined.
   int readers = 0;
-  Status threads = {};
+  std::vector<std::thread> threads;
+  Status started_all = {};
+  auto start = [&](std::string name, std::move_only_function<void()> body) {
+    if (!started_all) return;
+    auto thread = process::start_thread(std::move(name), std::move(body));
+    if (!thread) {
+      started_all = fail(thread.error());
+      return;
+    }
+    threads.push_back(std::move(*thread));
+  };
   auto start_reader = [&](os::UniqueFd pipe, Stream stream) {
-    if (!threads) return;
-    threads = process::start_detached(
-        "run-read-" + number, [pipe = std::make_shared<os::UniqueFd>(std::move(pipe)), stream,
-                               sender] { reader_loop(std::move(*pipe), stream, sender); });
-    if (threads) ++readers;
+    start("run-read-" + number, [pipe = std::move(pipe), stream, sender]() mutable {
+      reader_loop(std::move(pipe), stream, sender);
+    });
+    if (started_all) ++readers;
   };
   if (!relay_stdin) start_reader(std::move(started->stdout_pipe), Stream::Stdout);
   start_reader(std::move(started->stderr_pipe), Stream::Stderr);
-  if (threads) {
-    threads = process::start_detached("run-wait-" + number,
-                                      [inner, sender] { wait_loop(inner, sender); });
-  }
-  if (!threads) {
+  start("run-wait-" + number, [inner, sender] { wait_loop(inner, sender); });
+  if (!started_all) {
     abandon(pid);
-    return fail(threads.error());
+    {
+      // Without a receiver the threads' sends fail, and they end.
+      [[maybe_unused]] const MsgChannel::Receiver dropped = std::move(receiver);
+    }
+    join_run_threads(threads, *inner);
+    return fail(started_all.error());
   }
 
-  auto shared_receiver = std::make_shared<Receiver<Msg>>(std::move(receiver));
-  const Status pump = process::start_detached(
-      "run-pump-" + number, [shared_receiver, readers, sink = std::move(sink)]() mutable {
-        pump_loop(*shared_receiver, readers, std::move(sink));
+  // Shared with the pump, so that a pump that cannot start leaves them here
+  // to be joined.
+  auto others = std::make_shared<std::vector<std::thread>>(std::move(threads));
+  auto pump = process::start_thread(
+      "run-pump-" + number,
+      [receiver = std::move(receiver), readers, sink = std::move(sink), inner, others]() mutable {
+        pump_loop(receiver, readers, std::move(sink));
+        join_run_threads(*others, *inner);
       });
   if (!pump) {
-    // The wait thread runs and will reap the child; the group goes now.
-    std::lock_guard lock(inner->state_mutex);
-    if (!inner->ended) {
-      inner->stop_requested = true;
-      inner->killed = true;
-      send_signal(*inner, SignalKind::Kill);
+    // The wait thread runs and will reap the child; the group goes now, and
+    // with the receiver gone the readers end.
+    {
+      std::lock_guard lock(inner->state_mutex);
+      if (!inner->ended) {
+        inner->stop_requested = true;
+        inner->killed = true;
+        send_signal(*inner, SignalKind::Kill);
+      }
     }
+    join_run_threads(*others, *inner);
     return fail(pump.error());
   }
+  // The pump joins the run's other threads; nobody waits for the pump, so
+  // that the run goes on when its handle is dropped.
+  pump->detach();
 
   log::info(kTarget, "run started",
             {log::field("pid", pid), log::field("program", resolved->string()),

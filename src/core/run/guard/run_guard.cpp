@@ -17,11 +17,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
+#include "core/process/bounded_channel.h"
 #include "core/process/child.h"
 #include "core/process/spawn.h"
 #include "core/process/thread_start.h"
-#include "core/run/exec/bounded_channel.h"
 #include "core/run/exec/group.h"
 
 namespace vem::core::run::guard {
@@ -29,8 +29,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
-using exec::Receiver;
-using exec::Sender;
 
 constexpr std::string_view kUsage =
     "vemi: usage: vemi --run-guard [--relay-stdin] -- PROGRAM [ARGS\u2026]";
@@ -46,6 +44,9 @@ struct WaitFailed {
 };
 struct LifelineEnded {};
 using Event = std::variant<ProgramExited, WaitFailed, LifelineEnded>;
+using EventChannel = process::BoundedChannel<Event>;
+// Each of the two threads sends one event at the most: they never wait.
+constexpr std::size_t kEventRoom = 2;
 
 // One line on standard error, written whole; the guard never uses its
 // standard output.
@@ -77,7 +78,7 @@ bool write_all(int fd, const char* data, std::size_t size) {
 // Reads the guard's input to its end; in protocol mode each chunk goes on to
 // the program. A program that closed its input only stops the forwarding:
 // the end of the lifeline must still be seen.
-void lifeline_loop(os::UniqueFd program_input, const Sender<Event>& events) {
+void lifeline_loop(os::UniqueFd program_input, const EventChannel::Sender& events) {
   // A write to a program that closed its input must fail with EPIPE here
   // instead of ending the guard.
   sigset_t pipe_signal;
@@ -99,12 +100,12 @@ void lifeline_loop(os::UniqueFd program_input, const Sender<Event>& events) {
   events.send(LifelineEnded{});
 }
 
-void wait_program(pid_t pid, const Sender<Event>& events) {
+void wait_program(pid_t pid, const EventChannel::Sender& events) {
   const auto status = process::reap(pid);
   if (status) {
     events.send(ProgramExited{*status});
   } else {
-    events.send(WaitFailed{status.error()});
+    events.send(WaitFailed{status.error().os_error()});
   }
 }
 
@@ -131,7 +132,7 @@ int reraise(int signal) {
 }
 
 // The IDE is gone: end the group, politely first.
-int orphaned(Receiver<Event>& events) {
+int orphaned(EventChannel::Receiver& events) {
   const pid_t group = ::getpgrp();
   ::killpg(group, SIGTERM);
   const auto deadline = Clock::now() + kOrphanGrace;
@@ -141,9 +142,9 @@ int orphaned(Receiver<Event>& events) {
     if (now >= deadline) break;
     Event event;
     const auto status = events.receive_until(std::min(deadline, now + kOrphanPoll), event);
-    if (status == Receiver<Event>::Status::Closed) {
+    if (status == EventChannel::Receiver::Status::Disconnected) {
       program_gone = true;
-    } else if (status == Receiver<Event>::Status::Value &&
+    } else if (status == EventChannel::Receiver::Status::Item &&
                !std::holds_alternative<LifelineEnded>(event)) {
       program_gone = true;
     }
@@ -169,8 +170,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     if (::sigaction(signal, &action, nullptr) != 0) {
-      say(fmt::format("vemi: run guard: cannot handle signal {}: {}", signal,
-                      os::error_text(errno)));
+      say(fmt::format("vemi: run guard: cannot handle signal {}: {}", signal, error_text(errno)));
     }
   }
 
@@ -185,8 +185,9 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
   command.stderr_mode = process::Stdio::inherit();
   auto started = process::spawn_process(command);
   if (!started) {
-    say(fmt::format("vemi: cannot start {}: {}", command.program, os::error_text(started.error())));
-    return started.error() == ENOENT ? 127 : 126;
+    const int os_error = started.error().os_error();
+    say(fmt::format("vemi: cannot start {}: {}", command.program, error_text(os_error)));
+    return os_error == ENOENT ? 127 : 126;
   }
   const pid_t pid = started->pid;
 
@@ -195,12 +196,12 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (null < 0 || ::dup2(null, STDOUT_FILENO) < 0) {
       say(fmt::format("vemi: run guard: cannot release the program's output: {}",
-                      os::error_text(errno)));
+                      error_text(errno)));
     }
     if (null >= 0) ::close(null);
   }
 
-  auto [sender, receiver] = exec::make_channel<Event>(0);
+  auto [sender, receiver] = EventChannel::make(kEventRoom);
   auto program_input = std::make_shared<os::UniqueFd>(std::move(started->stdin_pipe));
   const Status lifeline = process::start_detached("run-guard-lifeline", [program_input, sender] {
     lifeline_loop(std::move(*program_input), sender);
@@ -217,11 +218,11 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
   }
   {
     // The channel closes once both threads are gone.
-    [[maybe_unused]] const Sender<Event> dropped = std::move(sender);
+    [[maybe_unused]] const EventChannel::Sender dropped = std::move(sender);
   }
 
   Event event;
-  if (receiver.receive(event) == Receiver<Event>::Status::Value) {
+  if (receiver.receive(event) == EventChannel::Receiver::Status::Item) {
     if (const auto* exited = std::get_if<ProgramExited>(&event)) {
       if (WIFEXITED(exited->status)) return WEXITSTATUS(exited->status);
       if (WIFSIGNALED(exited->status)) return reraise(WTERMSIG(exited->status));
@@ -229,7 +230,7 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     }
     if (const auto* failed = std::get_if<WaitFailed>(&event)) {
       say(fmt::format("vemi: run guard: waiting for the program failed: {}",
-                      os::error_text(failed->os_error)));
+                      error_text(failed->os_error)));
       return 125;
     }
   }

@@ -1,9 +1,9 @@
-#include "core/os/os_error.h"
+#include "core/error/error_text.h"
 
 #include <fmt/format.h>
 #include <string.h>
 
-namespace vem::core::os {
+namespace vem::core {
 
 std::string error_text(int os_error) {
   char buffer[256];
@@ -12,4 +12,4 @@ std::string error_text(int os_error) {
   return fmt::format("{} (os error {})", text, os_error);
 }
 
-}  // namespace vem::core::os
+}  // namespace vem::core

@@ -1,8 +1,10 @@
 #pragma once
 
-// A bounded first-in, first-out channel from any number of senders to one
-// receiver. A sender waits while the channel is full; a send fails once the
-// receiver is gone. The receiver learns when every sender is gone.
+// A bounded first-in, first-out channel between threads, from any number of
+// senders to one receiver. A sender waits while the channel is full, so a
+// slow receiver slows the senders instead of letting the queue grow; a send
+// fails once the receiver is gone. The receiver learns when every sender is
+// gone and nothing is left.
 
 #include <chrono>
 #include <condition_variable>
@@ -13,7 +15,7 @@
 #include <optional>
 #include <utility>
 
-namespace vem::core::search {
+namespace vem::core::process {
 
 template <typename T>
 class BoundedChannel {
@@ -40,7 +42,7 @@ class BoundedChannel {
     ~Sender() { detach(); }
 
     // Waits while the channel is full. False when the receiver is gone.
-    bool send(T item) {
+    bool send(T item) const {
       if (!state_) return false;
       std::unique_lock lock(state_->mutex);
       state_->not_full.wait(
@@ -94,21 +96,31 @@ class BoundedChannel {
     // is gone and every item sent has been taken.
     Status receive_until(std::chrono::steady_clock::time_point deadline, T& out) {
       std::unique_lock lock(state_->mutex);
-      const bool ready = state_->not_empty.wait_until(
-          lock, deadline, [&] { return !state_->items.empty() || state_->senders == 0; });
-      if (!state_->items.empty()) {
-        out = std::move(state_->items.front());
-        state_->items.pop_front();
-        lock.unlock();
-        state_->not_full.notify_one();
-        return Status::Item;
-      }
-      return ready ? Status::Disconnected : Status::Timeout;
+      const bool ready = state_->not_empty.wait_until(lock, deadline, [&] { return has_news(); });
+      return take(lock, ready, out);
+    }
+
+    // Waits for an item without a limit.
+    Status receive(T& out) {
+      std::unique_lock lock(state_->mutex);
+      state_->not_empty.wait(lock, [&] { return has_news(); });
+      return take(lock, true, out);
     }
 
    private:
     friend class BoundedChannel;
     explicit Receiver(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+    bool has_news() const { return !state_->items.empty() || state_->senders == 0; }
+    Status take(std::unique_lock<std::mutex>& lock, bool ready, T& out) {
+      if (state_->items.empty()) return ready ? Status::Disconnected : Status::Timeout;
+      out = std::move(state_->items.front());
+      state_->items.pop_front();
+      lock.unlock();
+      state_->not_full.notify_one();
+      return Status::Item;
+    }
+
     std::shared_ptr<State> state_;
   };
 
@@ -119,4 +131,4 @@ class BoundedChannel {
   }
 };
 
-}  // namespace vem::core::search
+}  // namespace vem::core::process
