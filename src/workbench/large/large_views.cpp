@@ -25,6 +25,7 @@ bool affected(const std::string& path, const std::vector<std::string>& changed, 
 // `from` and stops at the latest at the checkpoint after its last line.
 std::uint64_t refill_span(const LineIndex& index, std::uint64_t from, std::uint64_t count) {
   const std::vector<std::uint64_t>& checkpoints = index.checkpoints();
+  if (checkpoints.empty()) return index.length();
   const std::uint64_t spacing = core::large_file::kCheckpointSpacing;
   const std::uint64_t start_k = std::min<std::uint64_t>(from / spacing, checkpoints.size() - 1);
   const std::uint64_t end_k = (from + count + spacing - 1) / spacing;
@@ -156,9 +157,12 @@ bool LargeViews::load(const std::string& path, std::uint64_t first, std::uint64_
   }
   core::Result<std::vector<std::string>> read = view.index->read_lines(view.path, from, wanted);
   if (!read) {
-    view.error = read.error().to_string();
+    // The same failure again changes nothing on screen: no new frame for it.
+    std::string error = read.error().to_string();
+    const bool changed = view.error != error || !view.cache.empty();
+    view.error = std::move(error);
     view.cache.clear();
-    return true;
+    return changed;
   }
   view.cache = std::move(*read);
   view.cache_first = from;

@@ -192,6 +192,19 @@ TEST_F(LargeViewsTest, FailuresAreShownInTheHeader) {
   ASSERT_TRUE(info->error);
   EXPECT_TRUE(info->error->starts_with("I/O error: "));
 
+  // A file removed after indexing is indexed again, and that fails.
+  tree.write("gone.log", numbered_lines(10, 10));
+  views.open("gone.log", ctx);
+  finish_threads();
+  std::filesystem::remove(tree / "gone.log");
+  EXPECT_TRUE(views.load("gone.log", 0, 5, ctx));
+  finish_threads();
+  info = views.info("gone.log");
+  EXPECT_FALSE(info->indexed);
+  ASSERT_TRUE(info->error);
+  EXPECT_TRUE(info->error->starts_with("I/O error: "));
+  EXPECT_FALSE(views.load("gone.log", 0, 5, ctx));  // nothing to read from
+
   views.open("../outside.log", ctx);
   EXPECT_FALSE(views.info("../outside.log"));
 
