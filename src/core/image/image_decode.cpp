@@ -13,6 +13,7 @@
 #include "core/image/exif_orientation.h"
 #include "core/image/gif_loops.h"
 #include "core/image/image_format.h"
+#include "core/image/jpeg_check.h"
 #include "core/image/orientation.h"
 #include "core/image/stb_codec.h"
 #include "core/os/fd_io.h"
@@ -134,6 +135,10 @@ Result<DecodedImage> decode(std::span<const std::uint8_t> data) {
     case ImageFormat::Png:
     case ImageFormat::Jpeg:
     case ImageFormat::Gif: {
+      // Before the library reads a single table, the size check included.
+      if (*format == ImageFormat::Jpeg && !jpeg_tables_fit(data)) {
+        return fail(cannot_decode("Corrupt JPEG"));
+      }
       const Status size = check_size(data);
       if (!size) return fail(size.error());
       if (*format == ImageFormat::Gif) {

@@ -98,6 +98,64 @@ TEST(ImageDecode, JpegFollowsEachExifOrientation) {
   }
 }
 
+TEST(ImageDecode, PngFollowsItsExifChunk) {
+  // Red then blue; a quarter turn clockwise puts red above blue.
+  const std::string png = test::encode_png(2, 1, 3, {255, 0, 0, 0, 0, 255});
+  const Result<DecodedImage> image = decode(bytes_of(test::with_png_orientation(png, 6)));
+  ASSERT_TRUE(image) << error_text(image);
+  EXPECT_EQ(image->width, 1u);
+  EXPECT_EQ(image->height, 2u);
+  EXPECT_EQ(image->frames[0].rgba, (std::vector<std::uint8_t>{255, 0, 0, 255, 0, 0, 255, 255}));
+}
+
+// Every prefix of every kind of file, and thousands of damaged copies of the
+// small ones, ends in a picture or an error: never a crash or an overrun.
+TEST(ImageDecode, CutOrDamagedFilesNeverCrash) {
+  std::vector<std::uint8_t> rgb(8 * 8 * 3);
+  for (std::size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = static_cast<std::uint8_t>(i * 7);
+  const std::vector<std::uint8_t> a(16, 1), b(16, 2);
+  const std::string files[] = {
+      test::with_png_orientation(test::encode_png(8, 8, 3, rgb), 6),
+      test::with_exif_orientation(test::encode_jpeg(8, 8, rgb), 8),
+      test::make_gif(4, 4, {{a, 5}, {b, 5}}, 2),
+  };
+  for (const std::string& file : files) {
+    for (std::size_t length = 0; length <= file.size(); ++length) {
+      const std::string cut = file.substr(0, length);
+      const Result<DecodedImage> image = decode(bytes_of(cut));
+      if (image) {
+        EXPECT_FALSE(image->frames.empty());
+        for (const Frame& frame : image->frames) {
+          EXPECT_EQ(frame.rgba.size(), std::size_t{image->width} * image->height * 4);
+        }
+      }
+    }
+    unsigned seed = 12345;
+    for (int round = 0; round < 3000; ++round) {
+      std::string damaged = file;
+      for (int k = 0; k <= round % 4; ++k) {
+        seed = seed * 1103515245u + 12345u;
+        const std::size_t at = (seed >> 8) % damaged.size();
+        seed = seed * 1103515245u + 12345u;
+        damaged[at] = static_cast<char>(seed >> 16);
+      }
+      (void)decode(bytes_of(damaged));
+    }
+  }
+}
+
+// The decoding library would build a Huffman table of more than 256 codes
+// past the end of its room: such a table is refused before it reads any.
+TEST(ImageDecode, OversizedHuffmanTableIsRefused) {
+  std::string jpeg = test::encode_jpeg(8, 8, std::vector<std::uint8_t>(8 * 8 * 3, 100));
+  const std::size_t table = jpeg.find("\xFF\xC4");
+  ASSERT_NE(table, std::string::npos);
+  jpeg[table + 5 + 14] = '\xFF';  // code counts of the last two lengths
+  jpeg[table + 5 + 15] = '\xFF';
+  EXPECT_EQ(error_text(decode(bytes_of(jpeg))), "cannot decode the image: Corrupt JPEG");
+}
+
 TEST(ImageDecode, DamagedExifIsIgnored) {
   const std::string jpeg = test::encode_jpeg(2, 2, std::vector<std::uint8_t>(12, 90));
   std::string damaged = test::with_exif_orientation(jpeg, 6);

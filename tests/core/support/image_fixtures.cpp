@@ -107,6 +107,21 @@ std::string with_exif_orientation(const std::string& jpeg, std::uint16_t orienta
   return jpeg.substr(0, 2) + segment + jpeg.substr(2);
 }
 
+std::string with_png_orientation(const std::string& png, std::uint16_t orientation) {
+  // The TIFF body of the JPEG segment, without its six-byte "Exif" prefix.
+  const std::string segment = with_exif_orientation(std::string("\xFF\xD8", 2), orientation);
+  const std::string tiff = segment.substr(2 + 4 + 6);
+  std::string chunk;
+  const auto size = static_cast<std::uint32_t>(tiff.size());
+  for (int shift : {24, 16, 8, 0})
+    chunk.push_back(static_cast<char>((size >> shift) & 0xFF));
+  chunk += "eXIf";
+  chunk += tiff;
+  chunk.append(4, '\0');
+  const std::size_t idat = png.find("IDAT") - 4;
+  return png.substr(0, idat) + chunk + png.substr(idat);
+}
+
 std::string make_gif(std::uint16_t width, std::uint16_t height,
                      const std::vector<GifFrameSpec>& frames, std::optional<std::uint16_t> loops) {
   std::string out = "GIF89a";

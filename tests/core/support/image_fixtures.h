@@ -20,6 +20,10 @@ std::string encode_jpeg(int width, int height, const std::vector<std::uint8_t>& 
 std::string with_exif_orientation(const std::string& jpeg, std::uint16_t orientation,
                                   bool big_endian = true);
 
+// The PNG with an eXIf chunk holding only the orientation tag, placed right
+// before its first IDAT chunk (the checksum is left zero: decoders skip it).
+std::string with_png_orientation(const std::string& png, std::uint16_t orientation);
+
 struct GifFrameSpec {
   std::vector<std::uint8_t> indices;  // canvas-sized, into the 4-colour palette
   std::uint16_t delay_cs = 0;         // hundredths of a second
