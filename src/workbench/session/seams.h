@@ -145,9 +145,10 @@ class Watching {
 
 // The features that follow the disk, told of each change batch the window
 // accepts, in this order, before the git refresh is scheduled and the open
-// documents are checked; the images follow last. Each hook belongs to its
-// subsystem (explorer, agent views' follow mode, run tasks, language server
-// client, file catalogue, image views) and does nothing until it lands.
+// documents are checked; the window's large-file and image tabs follow last.
+// Each hook belongs to its subsystem (explorer, agent views' follow mode, run
+// tasks, language server client, file catalogue) and does nothing until it
+// lands.
 // Paths are relative to the project root; a rescan carries none and means
 // everything may have changed.
 class ChangeFollowers {
@@ -173,10 +174,6 @@ class ChangeFollowers {
   }
   virtual void language_watched_files(const std::vector<std::string>& paths) { (void)paths; }
   virtual void catalog_changes(std::vector<std::string> paths, bool rescan) {
-    (void)paths;
-    (void)rescan;
-  }
-  virtual void images_changed(const std::vector<std::string>& paths, bool rescan) {
     (void)paths;
     (void)rescan;
   }

@@ -249,6 +249,16 @@ void Workbench::handle(Message message, Instant now) {
       }
       return;
     }
+    case MessageKind::ImageDecoded:
+      if (auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
+        images_.decoded(std::move(*box), image_context());
+      }
+      return;
+    case MessageKind::LargeFileIndexed:
+      if (auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
+        large_.apply(std::move(*box), large_context());
+      }
+      return;
     case MessageKind::ProjectSaveFailed: {
       auto* failure = std::get_if<SaveFailure>(&message.payload);
       const std::string error = failure != nullptr ? failure->error : std::string();
@@ -314,8 +324,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::DiskChecked:
     case MessageKind::RevisionCompared:
     case MessageKind::ParseFinished:
-    case MessageKind::LargeFileIndexed:
-    case MessageKind::ImageDecoded:
     case MessageKind::ReloadedWithEncoding:
     case MessageKind::RunExited:
     case MessageKind::RunEnvReady:
@@ -382,7 +390,8 @@ void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
         });
     if (affected) parts_.documents->check_disk(path);
   }
-  followers.images_changed(batch.paths, batch.rescan);
+  large_.changed(batch.paths, batch.rescan, large_context());
+  images_changed(batch.paths, batch.rescan);
 }
 
 void Workbench::handle_clone_finished(Message& message, Instant now) {
@@ -945,6 +954,8 @@ void Workbench::close_workspace_now(Instant now) {
   // 7-10. The project's record, documents and pending action.
   project_.reset();
   parts_.documents->clear();
+  images_.clear();
+  large_.clear();
   pending_.reset();
   // 14. The tests permission is the project's.
   tests_allowed_ = false;

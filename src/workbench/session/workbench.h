@@ -30,6 +30,8 @@
 #include "workbench/app/shared.h"
 #include "workbench/forms/dialog.h"
 #include "workbench/forms/form.h"
+#include "workbench/images/image_states.h"
+#include "workbench/large/large_views.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
 #include "workbench/session/file_ops.h"
@@ -205,6 +207,39 @@ class Workbench {
   std::optional<RunningOp> end_op();
   bool file_op_locked(std::string_view path) const;
 
+  // ---- image tabs ----
+  // The editor groups call open_image when an image path gets its first tab
+  // and close_image when its last tab closes.
+  void open_image(const std::string& path) { images_.open(path, image_context()); }
+  void close_image(const std::string& path) { images_.close(path); }
+  std::optional<images::ImageInfo> image_info(const std::string& path) const {
+    return images_.info(path);
+  }
+  void decode_image(const std::string& path) { images_.decode(path, image_context()); }
+  void images_changed(const std::vector<std::string>& paths, bool rescan) {
+    images_.changed(paths, rescan, image_context());
+  }
+
+  // ---- large-file tabs ----
+  // The state half of opening a large-file tab (indexing starts); the tab
+  // itself belongs to the editor groups, which call close_large when the
+  // path's last large-file tab closes.
+  void open_large(const std::string& path) { large_.open(path, large_context()); }
+  void close_large(const std::string& path) { large_.close(path); }
+  std::optional<large::LargeInfo> large_info(const std::string& path) const {
+    return large_.info(path);
+  }
+  // The cached lines of a range, for drawing; never reads the file.
+  large::CachedLines large_lines(const std::string& path, std::uint64_t first,
+                                 std::uint64_t count) const {
+    return large_.lines(path, first, count);
+  }
+  // After the pass: makes the cache cover the range the view showed. True
+  // when the cache changed now, so the view needs another frame.
+  bool load_large_lines(const std::string& path, std::uint64_t first, std::uint64_t count) {
+    return large_.load(path, first, count, large_context());
+  }
+
   // ---- shutdown ----
   void shutdown(Instant now);
 
@@ -291,6 +326,12 @@ class Workbench {
   void note_active_document();
   void save_recent_files();
   void save_search_history();
+  images::DecodeContext image_context() const {
+    return images::DecodeContext{workspace_, inbox_, epoch_, starter_};
+  }
+  large::LargeContext large_context() const {
+    return large::LargeContext{workspace_, inbox_, epoch_, starter_};
+  }
 
   app::Shared shared_;
   app::WindowId window_id_;
@@ -349,6 +390,8 @@ class Workbench {
   bool close_confirmed_ = false;
   bool tests_allowed_ = false;
   std::uint64_t dropped_seam_messages_ = 0;
+  images::ImageStates images_;
+  large::LargeViews large_;
 };
 
 }  // namespace vem::workbench::session

@@ -192,9 +192,6 @@ class RecordingFollowers final : public ChangeFollowers {
   void catalog_changes(std::vector<std::string> paths, bool rescan) override {
     note("catalog", paths, rescan);
   }
-  void images_changed(const std::vector<std::string>& paths, bool rescan) override {
-    note("images", paths, rescan);
-  }
   void note(const std::string& hook, const std::vector<std::string>& paths, bool rescan) {
     std::string line = hook + ":";
     for (const std::string& path : paths)
@@ -227,18 +224,17 @@ TEST_F(WorkbenchFixture, AcceptedBatchesReachEveryFollowerAndTheAffectedDocument
   const std::vector<Case> cases = {
       {ChangeBatch{root, {"src", "build/out.txt"}},
        {"explorer: src build/out.txt", "follow: src build/out.txt", "run: src build/out.txt",
-        "language: src build/out.txt", "catalog: src build/out.txt", "images: src build/out.txt"},
+        "language: src build/out.txt", "catalog: src build/out.txt"},
        {"src/a.rs", "src/deep/b.rs"}},
       {ChangeBatch{root, {}, true},
-       {"explorer: (rescan)", "follow:", "run: (rescan)", "language:", "catalog: (rescan)",
-        "images: (rescan)"},
+       {"explorer: (rescan)", "follow:", "run: (rescan)", "language:", "catalog: (rescan)"},
        {"src/a.rs", "src/deep/b.rs", "srcx/c.rs", "README.md"}},
       // The program's own state alone is no change; with the git flag it is.
       {ChangeBatch{root, {".vemi/workspace.json", ".vemi/run.json"}}, {}, {}},
       {ChangeBatch{root, {".vemi/workspace.json"}, false, true},
        {"explorer: .vemi/workspace.json", "follow: .vemi/workspace.json",
         "run: .vemi/workspace.json", "language: .vemi/workspace.json",
-        "catalog: .vemi/workspace.json", "images: .vemi/workspace.json"},
+        "catalog: .vemi/workspace.json"},
        {}},
       {ChangeBatch{root, {}}, {}, {}},
       // Another root's batch is not this project's.
