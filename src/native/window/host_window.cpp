@@ -8,6 +8,7 @@
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl2.h>
 
+#include "native/window/pass_input.h"
 #include "native/window/paste_text.h"
 
 namespace vem::native::window {
@@ -128,16 +129,26 @@ void HostWindow::pass(bool skip_paint) {
 
   ImGui::SetCurrentContext(ctx_);
   const bool current = gl_->make_current();
+  // The shell routes the pass's input before the toolkit sees any of it.
+  workbench::shell::PassEvents pass;
+  pass.events.reserve(input_.size());
   for (const SDL_Event& event : input_)
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    pass.events.push_back(pass_event(event));
+  pass.time = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+  pass.pointer_held = SDL_GetMouseState(nullptr, nullptr) != 0;
+  const bool close_requested = std::exchange(close_requested_, false);
+  const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  if (client) client->route(pass, desktop_, focused, close_requested);
+  for (std::size_t i = 0; i < input_.size(); ++i) {
+    if (!pass.events[i].removed) ImGui_ImplSDL2_ProcessEvent(&input_[i]);
+  }
   input_.clear();
 
   passes_->fetch_add(1);
   if (current && painter_) ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  const bool close_requested = std::exchange(close_requested_, false);
-  if (client) client->frame(desktop_, close_requested);
+  if (client) client->frame(desktop_);
   ImGui::Render();
 
   refresh_geometry();
