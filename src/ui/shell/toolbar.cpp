@@ -16,11 +16,6 @@ namespace {
 
 constexpr float kButtonHeight = 29;
 
-struct MenuRow {
-  const char* label;
-  CommandId command;
-};
-
 void separator_item(float left, float top, float bottom) {
   const float x = left + 4.5f;
   const float mid = (top + bottom) / 2;
@@ -37,16 +32,17 @@ void WorkbenchUi::toolbar(const ImRect& rect) {
   const float top = rect.GetCenter().y - kButtonHeight / 2;
   float x = rect.Min.x + 6;
 
-  const Response menu = flat_button("main-menu", ImVec2(x, top), FlatContent{{}, "Menu", c.text},
-                                    true, kButtonHeight, "Main menu");
-  if (menu.clicked) ImGui::OpenPopup("##main-menu");
-  ImGui::SetNextWindowPos(ImVec2(menu.rect.Min.x, menu.rect.Max.y));
+  const Response menu_button =
+      flat_button("main-menu", ImVec2(x, top), FlatContent{{}, "Menu", c.text}, true, kButtonHeight,
+                  "Main menu");
+  if (menu_button.clicked) ImGui::OpenPopup("##main-menu");
+  ImGui::SetNextWindowPos(ImVec2(menu_button.rect.Min.x, menu_button.rect.Max.y));
   ImGui::SetNextWindowSize(ImVec2(260, 0));
   if (ImGui::BeginPopup("##main-menu")) {
-    main_menu();
+    menu(ws::main_menu_rows(menu_facts(), keymap(), can_run()));
     ImGui::EndPopup();
   }
-  x = menu.rect.Max.x + 2;
+  x = menu_button.rect.Max.x + 2;
 
   std::optional<std::string> name;
   if (const auto& record = workbench_->open_project_record()) name = record->name;
@@ -61,7 +57,7 @@ void WorkbenchUi::toolbar(const ImRect& rect) {
   ImGui::SetNextWindowPos(ImVec2(project.rect.Min.x, project.rect.Max.y));
   ImGui::SetNextWindowSize(ImVec2(320, 0));
   if (ImGui::BeginPopup("##project-menu")) {
-    project_menu();
+    menu(ws::project_menu_rows(menu_facts(), keymap(), can_run()));
     ImGui::EndPopup();
   }
   x = project.rect.Max.x + 2;
@@ -86,80 +82,41 @@ void WorkbenchUi::toolbar(const ImRect& rect) {
   right_controls(x, rect.Max.x - 6, rect.Min.y, rect.Max.y);
 }
 
-void WorkbenchUi::main_menu() {
-  const bool project_open = workbench_->workspace() != nullptr;
-  // The open documents are the open-document layer's; none are known here yet.
-  const bool any_document = false;
-  command_item(CommandId::WorkbenchNewProject, "New Project\u2026", true);
-  command_item(CommandId::WorkbenchOpenProject, "Open\u2026", true);
-  command_item(CommandId::WorkbenchCloneRepository, "Clone Repository\u2026", true);
-  command_item(CommandId::EditorSave, "Save", true);
-  command_item(CommandId::EditorSaveAll, "Save All", any_document);
-  separator_row();
-  command_item(CommandId::TerminalNew, "New Terminal", true);
-  command_item(CommandId::ClaudeNew, "New Claude Code Session", true);
-  command_item(CommandId::ClaudeContinue, "Continue Last Claude Session", true);
-  command_item(CommandId::TerminalNewWithEnvironmentProfile,
-               "New Terminal with Environment Profile\u2026", true);
-  command_item(CommandId::ClaudeResumeById, "Resume Claude Session by ID\u2026", true);
-  command_item(CommandId::EnvironmentManageProfiles, "Environment Profiles\u2026", true);
-  separator_row();
-  command_item(CommandId::WorkbenchToggleProject, "Toggle Project", true);
-  command_item(CommandId::EditorToggleMinimap,
-               workbench_->settings().editor_minimap ? "Hide Minimap" : "Show Minimap", true);
-  command_item(CommandId::WorkbenchToggleTerminal, "Toggle Terminal", true);
-  command_item(CommandId::WorkbenchMaximizePanel, "Maximize Terminal", true);
-  command_item(CommandId::WorkbenchCommandPalette, "Command Palette\u2026", true);
-  command_item(CommandId::WorkbenchSettings, "Settings", true);
-  command_item(CommandId::WorkbenchKeyboardShortcuts, "Keyboard Shortcuts\u2026", true);
-  command_item(CommandId::WorkbenchCheckForUpdates, "Check for Updates\u2026", true);
-  command_item(CommandId::WorkbenchAbout, "About vemi", true);
-  separator_row();
-  command_item(CommandId::WorkbenchCloseProject, "Close Project", project_open);
-  command_item(CommandId::WorkbenchQuit, "Quit", true);
+void WorkbenchUi::menu(const std::vector<ws::MenuRow>& rows) {
+  int index = 0;
+  for (const ws::MenuRow& row : rows) {
+    switch (row.kind) {
+      case ws::MenuRow::Kind::Separator:
+        separator_row();
+        break;
+      case ws::MenuRow::Kind::Heading:
+        heading_row(row.label);
+        break;
+      case ws::MenuRow::Kind::Item:
+        ImGui::PushID(index);
+        if (menu_item(row.label.c_str(), row.shortcut, row.enabled) && row.action) {
+          push(*row.action);
+        }
+        ImGui::PopID();
+        break;
+    }
+    ++index;
+  }
 }
 
-void WorkbenchUi::project_menu() {
-  const bool project_open = workbench_->workspace() != nullptr;
-  command_item(CommandId::WorkbenchNewProject, "New Project\u2026", true);
-  command_item(CommandId::WorkbenchOpenProject, "Open\u2026", true);
-  command_item(CommandId::WorkbenchCloneRepository, "Clone Repository\u2026", true);
-  command_item(CommandId::WorkbenchRenameProject, "Rename Project\u2026", project_open);
-  command_item(CommandId::WorkbenchCloseProject, "Close Project", project_open);
-
-  const std::vector<workbench::app::WindowEntry> windows = workbench_->shared().windows();
-  const std::vector<core::config::RecentProject> recent = workbench_->shared().recent_projects();
-  const workbench::app::WindowId own = workbench_->window_id();
-  const bool others = std::any_of(windows.begin(), windows.end(),
-                                  [&](const auto& entry) { return entry.first != own; });
-  if (others) {
-    separator_row();
-    heading_row("Windows");
-    for (const auto& [id, folder] : windows) {
-      if (id == own) continue;
-      const std::string label =
-          folder ? ws::project_label(recent, core::workspace::path_text(*folder)) : "Welcome";
-      ImGui::PushID(static_cast<int>(id.value));
-      if (menu_item(label.c_str(), {}, true)) push(ws::act::FocusWindow{id});
-      ImGui::PopID();
-    }
-    command_item(CommandId::WindowNextProject, "Next Project Window", true);
+ws::MenuFacts WorkbenchUi::menu_facts() const {
+  ws::MenuFacts facts;
+  facts.project_open = workbench_->workspace() != nullptr;
+  // The open documents are the open-document layer's; none are known here yet.
+  facts.open_documents = 0;
+  facts.minimap = workbench_->settings().editor_minimap;
+  facts.window = workbench_->window_id();
+  if (workbench_->workspace()) {
+    facts.project_root = core::workspace::path_text(workbench_->workspace()->root());
   }
-
-  const std::vector<std::string> candidates = ws::recent_candidates(windows, recent);
-  if (candidates.empty()) return;
-  separator_row();
-  heading_row("Recent");
-  std::optional<std::string> own_root;
-  if (workbench_->workspace())
-    own_root = core::workspace::path_text(workbench_->workspace()->root());
-  int index = 0;
-  for (const std::string& path : candidates) {
-    const std::string label = ws::project_label(recent, path);
-    ImGui::PushID(index++);
-    if (menu_item(label.c_str(), {}, path != own_root)) push(ws::act::OpenProject{path});
-    ImGui::PopID();
-  }
+  facts.windows = workbench_->shared().windows();
+  facts.recent = workbench_->shared().recent_projects();
+  return facts;
 }
 
 void WorkbenchUi::right_controls(float left, float right, float top, float bottom) {

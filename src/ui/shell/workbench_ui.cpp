@@ -170,12 +170,16 @@ std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
   return next;
 }
 
-bool WorkbenchUi::command_item(CommandId command, const char* label, bool enabled) {
-  if (enabled) {
+ws::CanRun WorkbenchUi::can_run() const {
+  return [facts = command_facts()](CommandId command) {
     static const NoChecks checks;
-    enabled = !workbench::command_state(command, command_facts(), checks).has_value();
-  }
-  if (!menu_item(label, ws::chord_text(keymap(), command), enabled)) return false;
+    return !workbench::command_state(command, facts, checks).has_value();
+  };
+}
+
+bool WorkbenchUi::command_item(CommandId command, const char* label, bool enabled) {
+  const ws::MenuRow row = ws::command_row(command, label, enabled, keymap(), can_run());
+  if (!menu_item(row.label.c_str(), row.shortcut, row.enabled)) return false;
   push(ws::act::Command{command});
   return true;
 }

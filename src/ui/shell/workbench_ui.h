@@ -25,6 +25,7 @@
 #include "workbench/shell/action.h"
 #include "workbench/shell/dialog.h"
 #include "workbench/shell/key_routing.h"
+#include "workbench/shell/menus.h"
 #include "workbench/shell/open_layers.h"
 #include "workbench/shell/shell_facts.h"
 #include "workbench/shell/shell_targets.h"
@@ -87,8 +88,10 @@ class WorkbenchUi {
   std::optional<CommandId> panel(float& right, const char* icon, const std::string& tooltip,
                                  CommandId command, const ImRect& header);
   void toolbar(const ImRect& rect);
-  void main_menu();
-  void project_menu();
+  void menu(const std::vector<ws::MenuRow>& rows);
+  ws::MenuFacts menu_facts() const;
+  // Whether the command table lets a command run now.
+  ws::CanRun can_run() const;
   bool command_item(CommandId command, const char* label, bool enabled);
   void right_controls(float left, float right, float top, float bottom);
   void run_menu();
