@@ -36,15 +36,15 @@ constexpr CardCommand kCardCommands[] = {
 }  // namespace
 
 void WorkbenchUi::editor_area(const ImRect& rect) {
-  ImGui::SetCursorScreenPos(rect.Min);
-  ImGui::BeginChild("##editor-area", rect.GetSize(), ImGuiChildFlags_None,
-                    ImGuiWindowFlags_NoBackground | ImGuiWindowFlags_NoScrollbar);
+  // Drawn into the window itself, clipped: a child window over the region
+  // would take the pointer from the splitters along its edges.
+  ImGui::PushClipRect(rect.Min, rect.Max, true);
   if (!workbench_->workspace()) {
     welcome_page(rect);
   } else {
     project_card(rect);
   }
-  ImGui::EndChild();
+  ImGui::PopClipRect();
 }
 
 void WorkbenchUi::welcome_page(const ImRect& rect) {
