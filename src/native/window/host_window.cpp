@@ -7,6 +7,7 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl2.h>
+#include <imgui_internal.h>
 
 #include "native/window/pass_input.h"
 #include "native/window/paste_text.h"
@@ -43,6 +44,22 @@ const char* clipboard_for_paste(ImGuiContext*) {
   if (!pasted) return nullptr;
   text = std::move(*pasted);
   return text.c_str();
+}
+
+// The toolkit hands queued input to one frame at a time (a press and its
+// release in one burst take two frames), and a popup that sizes itself stays
+// hidden in the frame it opens: either needs a pass that no event would ask
+// for.
+bool needs_another_pass() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (!g.InputEventsQueue.empty()) return true;
+  for (const ImGuiWindow* window : g.Windows) {
+    if (window->Active &&
+        (window->HiddenFramesCanSkipItems > 0 || window->HiddenFramesCannotSkipItems > 0)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -150,6 +167,7 @@ void HostWindow::pass(bool skip_paint) {
   ImGui::NewFrame();
   if (client) client->frame(desktop_);
   ImGui::Render();
+  if (needs_another_pass()) next_repaint = Clock::now();
 
   refresh_geometry();
   if (client) apply_title(client->workspace_name());

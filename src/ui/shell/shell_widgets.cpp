@@ -1,5 +1,7 @@
 #include "ui/shell/shell_widgets.h"
 
+#include <algorithm>
+
 #include <imgui_internal.h>
 
 #include "ui/shell/shell_colors.h"
@@ -123,7 +125,33 @@ bool text_field(const char* id, const char* hint, std::string& text, float width
 }
 
 bool menu_item(const char* label, const std::string& shortcut, bool enabled) {
-  return ImGui::MenuItem(label, shortcut.empty() ? nullptr : shortcut.c_str(), false, enabled);
+  const Roles c = roles();
+  const ImVec2 pos = ImGui::GetCursorScreenPos();
+  const float width = std::max(ImGui::GetContentRegionAvail().x, 220.0f);
+  ImGui::PushID(label);
+  ImGui::BeginDisabled(!enabled);
+  const bool clicked = ImGui::InvisibleButton("##menu-item", ImVec2(width, 27));
+  ImGui::EndDisabled();
+  const bool hovered = ImGui::IsItemHovered();
+  ImGui::PopID();
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const float mid = pos.y + 13.5f;
+  if (enabled && hovered) {
+    draw->AddRectFilled(pos, ImVec2(pos.x + width, pos.y + 27), c.selected_row_bg, 3.0f);
+  }
+  float room = width - 24;
+  if (!shortcut.empty()) {
+    const float shortcut_width = text_width(shortcut, kSmallText);
+    text_right(draw, pos.x + width - 12, mid, kSmallText, c.text_weak, shortcut);
+    room -= shortcut_width + 16;
+  }
+  text_at(draw, pos.x + 12, mid, kBodyText, enabled ? c.text : c.text_faint,
+          elide_end(label, kBodyText, std::max(0.0f, room)));
+  if (clicked && enabled) {
+    ImGui::CloseCurrentPopup();
+    return true;
+  }
+  return false;
 }
 
 void separator_row() {

@@ -83,6 +83,7 @@ void WorkbenchUi::toolbar(const ImRect& rect) {
 }
 
 void WorkbenchUi::menu(const std::vector<ws::MenuRow>& rows) {
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
   int index = 0;
   for (const ws::MenuRow& row : rows) {
     switch (row.kind) {
@@ -102,6 +103,7 @@ void WorkbenchUi::menu(const std::vector<ws::MenuRow>& rows) {
     }
     ++index;
   }
+  ImGui::PopStyleVar();
 }
 
 ws::MenuFacts WorkbenchUi::menu_facts() const {
@@ -303,6 +305,7 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
 void WorkbenchUi::run_menu() {
   const ws::RunFacts run = facts_->run_controls(*workbench_);
   const Roles c = roles();
+  ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0, 0));
   std::optional<std::string> picked;
   if (run.all.empty()) {
     const ImVec2 pos = ImGui::GetCursorScreenPos();
@@ -338,6 +341,7 @@ void WorkbenchUi::run_menu() {
   command_item(CommandId::RunSelectConfiguration, "Run a Task or Configuration\u2026", true);
   command_item(CommandId::BuildProject, "Build Project", true);
   command_item(CommandId::RunRefreshTasks, "Refresh Project Tasks", true);
+  ImGui::PopStyleVar();
   // Selected after the drawing, like every other choice of the frame.
   if (picked) pending_run_pick_ = std::move(picked);
 }
