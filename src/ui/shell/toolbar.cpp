@@ -282,11 +282,12 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
   const float box_width = std::min(available - 8, 240.0f);
   const ImRect box(x - box_width, (top + bottom) / 2 - 12.5f, x, (top + bottom) / 2 + 12.5f);
   ImGui::SetCursorScreenPos(box.Min);
-  const ImGuiID box_id = ImGui::GetID("command-search");
-  const bool clicked = ImGui::InvisibleButton("command-search", box.GetSize());
+  // A fixed id: the keyboard routing gives this box the pass's typing.
+  ImGui::PushOverrideID(ImHashStr("vem-command-search"));
+  const bool clicked = ImGui::InvisibleButton("##box", box.GetSize());
+  ImGui::PopID();
   const bool hovered = ImGui::IsItemHovered();
-  if (clicked) ImGui::SetKeyboardFocusHere(-1);
-  const bool has_focus = GImGui->NavId == box_id && ImGui::IsWindowFocused();
+  const bool has_focus = GImGui->NavId == command_search_id() && ImGui::IsWindowFocused();
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->AddRectFilled(box.Min, box.Max, hovered ? c.hover_bg : c.text_input_bg, 4.0f);
   draw->AddRect(box.Min, box.Max, has_focus ? c.accent : c.border, 4.0f);

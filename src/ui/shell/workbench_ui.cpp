@@ -47,6 +47,10 @@ ImGuiID explorer_tree_id() {
   return ImHashStr("vem-explorer-tree");
 }
 
+ImGuiID command_search_id() {
+  return ImHashStr("##box", 0, ImHashStr("vem-command-search"));
+}
+
 WorkbenchUi::WorkbenchUi(std::unique_ptr<Workbench> workbench,
                          std::shared_ptr<ws::ShellTargets> targets,
                          std::shared_ptr<ws::ShellFacts> facts)
@@ -119,6 +123,10 @@ void WorkbenchUi::route(ws::PassEvents& pass, Platform& platform, bool focused,
   for (ws::Action& action : routing.actions)
     push(std::move(action));
   routing.actions.clear();
+  // The command search box reads what the shortcuts left.
+  if (!layers.any() && focused_on(command_search_id())) {
+    if (std::optional<ws::Action> search = ws::take_search_box_input(pass)) push(*search);
+  }
   targets_->close_pages(routing.close_pages, routing.close_settings);
   routing_ = std::move(routing);
 }

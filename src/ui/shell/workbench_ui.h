@@ -44,6 +44,8 @@ using workbench::session::Workbench;
 // terminal view's input and the file explorer's tree give their widget these.
 ImGuiID terminal_input_id();
 ImGuiID explorer_tree_id();
+// The toolbar's command search box.
+ImGuiID command_search_id();
 
 // The window's splitters, as the drag state names them.
 enum class Splitter : std::uint8_t { Side = 0, Bottom = 1, Agents = 2 };

@@ -62,6 +62,25 @@ std::vector<CommandId> take_shortcuts(PassEvents& pass, const Keymap& keymap,
   return taken;
 }
 
+std::optional<Action> take_search_box_input(PassEvents& pass) {
+  std::string text;
+  bool enter = false;
+  for (PassEvent& event : pass.events) {
+    if (event.removed) continue;
+    if (event.kind == PassEventKind::Text) {
+      text += event.text;
+      event.removed = true;
+    } else if (event.presses(ChordKeyKind::Enter) && event.mods == KeyMods{}) {
+      enter = true;
+      event.removed = true;
+    }
+  }
+  const std::size_t start = text.find_first_not_of(" \t\n\r\f\v");
+  if (start != std::string::npos) return act::CommandPalette{text.substr(start)};
+  if (enter) return act::Command{CommandId::WorkbenchCommandPalette};
+  return std::nullopt;
+}
+
 Routing route_keys(PassEvents& pass, const OpenLayers& layers, const Keymap& keymap,
                    const ShortcutContext& context) {
   Routing routing;

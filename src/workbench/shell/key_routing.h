@@ -7,6 +7,7 @@
 // state changes here. Closing an editor may ask a question, so those closes
 // are recorded too and carried out with the frame's actions.
 
+#include <optional>
 #include <vector>
 
 #include "workbench/app/commands/command_id.h"
@@ -34,6 +35,11 @@ struct Routing {
 // in event order. Releases always stay.
 std::vector<CommandId> take_shortcuts(PassEvents& pass, const Keymap& keymap,
                                       const ShortcutContext& context);
+
+// The toolbar's command search box has the keyboard: every text event is
+// taken and joined, every Enter without modifiers is taken. The palette opens
+// with the text when it holds more than white space, else empty on Enter.
+std::optional<Action> take_search_box_input(PassEvents& pass);
 
 // The whole routing of the pass for the open layers.
 Routing route_keys(PassEvents& pass, const OpenLayers& layers, const Keymap& keymap,

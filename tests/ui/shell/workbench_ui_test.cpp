@@ -267,3 +267,17 @@ TEST_F(ShellView, TitleAndClose) {
 
 }  // namespace
 }  // namespace vem::ui::shell
+
+namespace vem::ui::shell {
+namespace {
+
+TEST_F(ShellView, TheFocusedSearchBoxTakesTheTyping) {
+  f->frame(drawing());
+  GImGui->NavId = command_search_id();
+  routed({ws::PassEvent::typed(" git")});
+  EXPECT_TRUE(last_pass.events[0].removed);
+  EXPECT_EQ(ui->actions(), std::vector<ws::Action>{ws::act::CommandPalette{"git"}});
+}
+
+}  // namespace
+}  // namespace vem::ui::shell

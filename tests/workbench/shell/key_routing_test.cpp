@@ -229,3 +229,41 @@ TEST(RouteKeys, TheOpenLayerOwnsTheKeyboard) {
 
 }  // namespace
 }  // namespace vem::workbench::shell
+
+namespace vem::workbench::shell {
+namespace {
+
+TEST(SearchBox, TypingOpensThePaletteWithTheText) {
+  struct Case {
+    const char* name;
+    std::vector<PassEvent> events;
+    std::optional<Action> action;
+  };
+  const PassEvent enter = PassEvent::key(ChordKey::named(ChordKeyKind::Enter), true);
+  const std::vector<Case> cases = {
+      {"leading blanks dropped",
+       {PassEvent::typed("  g"), PassEvent::typed("it")},
+       act::CommandPalette{"git"}},
+      {"Enter alone opens the empty palette",
+       {enter},
+       act::Command{CommandId::WorkbenchCommandPalette}},
+      {"blanks alone do nothing", {PassEvent::typed("   ")}, std::nullopt},
+      {"Ctrl+Enter is not Enter",
+       {PassEvent::key(ChordKey::named(ChordKeyKind::Enter), true,
+                       KeyMods{true, false, false, false})},
+       std::nullopt},
+  };
+  for (const Case& c : cases) {
+    PassEvents pass{c.events, 0, false};
+    EXPECT_EQ(take_search_box_input(pass), c.action) << c.name;
+  }
+  PassEvents pass{
+      {PassEvent::typed("a"), enter, PassEvent::key(ChordKey::letter('A'), false)}, 0, false};
+  (void)take_search_box_input(pass);
+  EXPECT_TRUE(pass.events[0].removed);
+  EXPECT_TRUE(pass.events[1].removed);
+  EXPECT_FALSE(pass.events[2].removed);
+}
+
+}  // namespace
+}  // namespace vem::workbench::shell
