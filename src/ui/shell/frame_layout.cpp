@@ -55,7 +55,7 @@ void empty_panel(const ImRect& rect, const char* title, const char* empty) {
 
 }  // namespace
 
-void WorkbenchUi::frame_regions(Instant now) {
+void WorkbenchUi::frame_regions() {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const float width = viewport->Size.x;
   const float height = viewport->Size.y;
@@ -87,16 +87,13 @@ void WorkbenchUi::frame_regions(Instant now) {
                                                  : workbench::kActivityBarWidth;
   dragged_this_frame_ = false;
   if (regions.sidebar_splitter.shown) {
-    splitter(Splitter::Side, rect_of(regions.sidebar_splitter), width, side_right, between_bars,
-             now);
+    splitter(Splitter::Side, rect_of(regions.sidebar_splitter), width, side_right, between_bars);
   }
   if (regions.agents_splitter.shown) {
-    splitter(Splitter::Agents, rect_of(regions.agents_splitter), width, side_right, between_bars,
-             now);
+    splitter(Splitter::Agents, rect_of(regions.agents_splitter), width, side_right, between_bars);
   }
   if (regions.panel_splitter.shown) {
-    splitter(Splitter::Bottom, rect_of(regions.panel_splitter), width, side_right, between_bars,
-             now);
+    splitter(Splitter::Bottom, rect_of(regions.panel_splitter), width, side_right, between_bars);
   }
   if (!dragged_this_frame_) dragging_.reset();
 }
@@ -161,7 +158,7 @@ void WorkbenchUi::side_panel(const ImRect& rect) {
   switch (tool) {
     case Tool::Project: {
       if (workbench_->workspace()) {
-        empty_panel(rect, "Project", "The file tree is not available yet.");
+        empty_panel(rect, "Project", "No file tree yet.");
         break;
       }
       text_at(draw, rect.Min.x + 10, rect.Min.y + 15.5f, kSmallText, c.text, "Project");
@@ -246,7 +243,7 @@ void WorkbenchUi::bottom_panel(const ImRect& rect) {
 }
 
 void WorkbenchUi::splitter(Splitter kind, const ImRect& rect, float window_width, float side_right,
-                           float between_bars, Instant now) {
+                           float between_bars) {
   const Roles c = roles();
   const bool vertical_line = kind != Splitter::Bottom;
   ImGui::SetCursorScreenPos(rect.Min);
@@ -296,7 +293,6 @@ void WorkbenchUi::splitter(Splitter kind, const ImRect& rect, float window_width
       }
       // Carried out with the frame's actions, after the drawing.
       pending_layout_ = std::move(changed);
-      (void)now;
     }
   }
   ImDrawList* draw = ImGui::GetWindowDrawList();

@@ -144,7 +144,7 @@ void WorkbenchUi::draw(Instant now) {
       ImGuiWindowFlags_NoScrollWithMouse;
   ImGui::Begin("##vemi-shell", nullptr, kFlags);
   ImGui::PopStyleVar(2);
-  frame_regions(now);
+  frame_regions();
   ImGui::End();
   toasts();
   modal_layers();

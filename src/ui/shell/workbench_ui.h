@@ -81,12 +81,12 @@ class WorkbenchUi {
 
  private:
   // Frame parts.
-  void frame_regions(Instant now);
+  void frame_regions();
   void activity_bar(const ImRect& bar);
   void side_panel(const ImRect& rect);
   void bottom_panel(const ImRect& rect);
   void splitter(Splitter kind, const ImRect& rect, float window_width, float side_right,
-                float between_bars, Instant now);
+                float between_bars);
   std::optional<CommandId> panel(float& right, const char* icon, const std::string& tooltip,
                                  CommandId command, const ImRect& header);
   void toolbar(const ImRect& rect);

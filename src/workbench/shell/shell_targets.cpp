@@ -20,7 +20,6 @@ void not_here(std::string_view what) {
 
 void WorkbenchTargets::execute(Workbench& workbench, CommandId command, Platform& platform,
                                Instant now) {
-  (void)platform;
   const CommandInfo& row = info(command);
   workbench.note_executed(std::string(row.id));
   core::config::LayoutState layout = workbench.layout();
@@ -29,6 +28,17 @@ void WorkbenchTargets::execute(Workbench& workbench, CommandId command, Platform
     return;
   }
   switch (command) {
+    case CommandId::WorkbenchOpenProject:
+      platform.pick_folder(session::PathReply(workbench.inbox(), [](auto path) {
+        return session::Message::folder_picked(std::move(path));
+      }));
+      return;
+    case CommandId::WorkbenchCloseProject:
+      if (!workbench.workspace()) return;
+      if (!workbench.ask_about_dirty(session::next::CloseProject{})) {
+        workbench.continue_with(session::next::CloseProject{}, now);
+      }
+      return;
     case CommandId::WorkbenchQuit:
       workbench.shared().request(app::request::Quit{});
       return;

@@ -142,3 +142,22 @@ TEST_F(ApplyFixture, PagesOpenByCommandAndCloseOnEscape) {
 
 }  // namespace
 }  // namespace vem::workbench::shell
+
+namespace vem::workbench::shell {
+namespace {
+
+TEST_F(ApplyFixture, OpenAndCloseProjectThroughTheirCommands) {
+  apply({act::Command{CommandId::WorkbenchOpenProject}});
+  ASSERT_EQ(platform.folder_replies.size(), 1u);
+  const std::filesystem::path folder = tree.mkdir("picked");
+  std::move(platform.folder_replies[0]).send(folder);
+  window->process(now);
+  ASSERT_NE(window->workspace(), nullptr);
+  EXPECT_EQ(window->workspace()->root().filename(), "picked");
+
+  apply({act::Command{CommandId::WorkbenchCloseProject}});
+  EXPECT_EQ(window->workspace(), nullptr);
+}
+
+}  // namespace
+}  // namespace vem::workbench::shell
