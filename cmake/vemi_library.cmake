@@ -6,6 +6,7 @@ function(vemi_library name dir)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(${name} PRIVATE ${VEMI_WARNINGS})
+    vemi_precompile(${name} LIBRARY)
     set(vis PUBLIC)
   else()
     # A layer whose issue has not landed yet: it only forwards its dependencies.
@@ -31,6 +32,7 @@ function(vemi_test name dir)
   # Not position-independent: a PIE test executable spends half its start-up
   # applying relocations, and every test suite starts one.
   target_link_options(${name} PRIVATE -no-pie)
+  vemi_precompile(${name} TEST)
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   file(GENERATE OUTPUT "${suites_file}" CONTENT
 "set(VEMI_SUITES_EXE \"$<TARGET_FILE:${name}>\")

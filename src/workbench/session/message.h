@@ -81,9 +81,14 @@ struct ProjectMade {
   std::optional<std::string> git_init_error;
 };
 
+// The answer of removing the search history: the error's sentence on failure.
+struct HistoryCleared {
+  std::optional<std::string> error;
+};
+
 using Payload = std::variant<std::monostate, PickedPath, PickedText, FallbackFace, FamilyLoad,
                              TrashAnswer, SaveFailure, WatcherStart, ChangeBatch, CloneOutcome,
-                             ProjectMade, std::unique_ptr<SeamPayload>>;
+                             ProjectMade, HistoryCleared, std::unique_ptr<SeamPayload>>;
 
 struct Message {
   MessageKind kind = MessageKind::TaskEvent;

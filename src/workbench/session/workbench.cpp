@@ -18,6 +18,7 @@
 #include "core/unicode/utf8.h"
 #include "core/workspace/canonical_path.h"
 #include "workbench/session/process_end.h"
+#include "workbench/session/recent_lists.h"
 #include "workbench/session/snapshot_compare.h"
 
 namespace vem::workbench::session {
@@ -229,6 +230,15 @@ void Workbench::handle(Message message, Instant now) {
         handle_files_changed(std::move(*batch), now);
       }
       return;
+    case MessageKind::SearchHistoryCleared: {
+      auto* answer = std::get_if<HistoryCleared>(&message.payload);
+      if (answer != nullptr && answer->error) {
+        notify(notify::kError, "Cannot remove the search history: " + *answer->error, now);
+      } else {
+        notify(notify::kInfo, "Search history cleared.", now);
+      }
+      return;
+    }
     case MessageKind::ProjectSaveFailed: {
       auto* failure = std::get_if<SaveFailure>(&message.payload);
       const std::string error = failure != nullptr ? failure->error : std::string();
@@ -252,7 +262,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::BufferMatches:
     case MessageKind::ReplacePlanned:
     case MessageKind::ReplaceApplied:
-    case MessageKind::SearchHistoryCleared:
     case MessageKind::ReplaceUndone:
     case MessageKind::ParentPicked:
     case MessageKind::CloneAccountsLoaded:
@@ -517,22 +526,60 @@ void Workbench::note_active_document() {
   }
   if (last_active_document_ == active->path) return;
   last_active_document_ = active->path;
-  std::erase(recent_files_, active->path);
-  recent_files_.insert(recent_files_.begin(), active->path);
-  if (recent_files_.size() > kMostRecentFiles) recent_files_.resize(kMostRecentFiles);
-  save_recent_files();
+  if (note_recent_file(recent_files_, active->path)) save_recent_files();
 }
 
 void Workbench::save_recent_files() {
   std::optional<std::string> root = project_root_key();
   if (!root || !settings_.recent_files) return;
   io_.run([config = config_, root = std::move(*root), files = recent_files_] {
-    cfg::RecentFiles stored = config.load_recent_files();
-    stored.projects[root] = files;
-    core::Status saved = config.save_recent_files(stored);
+    core::Status saved = write_recent_files(config, root, files);
     if (!saved)
-      log::warn(kTarget, "cannot save the recent files", {log::field("error", saved.error())});
+      log::warn(kTarget, "cannot save recent files", {log::field("error", saved.error())});
   });
+}
+
+void Workbench::clear_recent_files(Instant now) {
+  recent_files_.clear();
+  save_recent_files();
+  notify(notify::kInfo, "Recent Files cleared.", now);
+}
+
+void Workbench::forget_recent_file(std::string_view path) {
+  session::forget_recent_file(recent_files_, path);
+  save_recent_files();
+}
+
+void Workbench::set_search_history(std::vector<std::string> queries) {
+  search_history_ = std::move(queries);
+  save_search_history();
+}
+
+void Workbench::save_search_history() {
+  std::optional<std::string> root = project_root_key();
+  if (!root || !settings_.search_history) return;
+  io_.run([config = config_, root = std::move(*root), queries = search_history_] {
+    core::Status saved = write_search_history(config, root, queries);
+    if (!saved) {
+      log::warn(kTarget, "cannot save the search history", {log::field("error", saved.error())});
+    }
+  });
+}
+
+void Workbench::clear_search_history() {
+  search_history_.clear();
+  io_.run([config = config_, inbox = inbox_] {
+    core::Status removed = config.remove_search_history();
+    Message answer;
+    answer.kind = MessageKind::SearchHistoryCleared;
+    answer.payload =
+        HistoryCleared{removed ? std::nullopt : std::optional(removed.error().to_string())};
+    inbox.send(std::move(answer));
+  });
+}
+
+void Workbench::remove_recent(const std::string& path) {
+  shared_.change_state([&](cfg::AppState& state) { state.remove_recent(path); });
 }
 
 void Workbench::publish_agents(Instant now) {

@@ -84,7 +84,6 @@ class Workbench {
   static constexpr Delay kProjectSaveDelay = std::chrono::seconds(1);
   static constexpr Delay kServerStopWait = std::chrono::milliseconds(1500);
   static constexpr std::size_t kMostBookmarks = 500;
-  static constexpr std::size_t kMostRecentFiles = 50;
 
   // Registers the window in `shared` and builds its record; starts the four
   // workers but no async runtime. Never fails.
@@ -206,6 +205,19 @@ class Workbench {
   void clear_close_confirmed() { close_confirmed_ = false; }
   std::uint64_t dropped_seam_messages() const { return dropped_seam_messages_; }
   const std::vector<std::string>& recent_files() const { return recent_files_; }
+  // "Clear Recent Files": the list emptied and written.
+  void clear_recent_files(Instant now);
+  // An entry removed from the Recent Files picker: every occurrence of the
+  // path leaves the list, which is written at once.
+  void forget_recent_file(std::string_view path);
+  // The find-in-files panel remembered a query: its list is the window's
+  // query history, written when the searchHistory setting is on.
+  void set_search_history(std::vector<std::string> queries);
+  // "Clear Search History": the window's queries at once, and the stored
+  // queries of every project in the background; the answer is told.
+  void clear_search_history();
+  // A project removed from the recent projects, written to state.json at once.
+  void remove_recent(const std::string& path);
   // Where the newest edit was made: path, line, column.
   const std::optional<ActiveDocument>& last_edit_location() const { return last_edit_location_; }
   const std::vector<std::string>& search_history() const { return search_history_; }
@@ -230,6 +242,7 @@ class Workbench {
   std::optional<Delay> start_git_refresh(Instant now);
   void note_active_document();
   void save_recent_files();
+  void save_search_history();
 
   app::Shared shared_;
   app::WindowId window_id_;
