@@ -141,6 +141,9 @@ void WorkbenchUi::activity_bar(const ImRect& bar) {
                ws::with_chord(tool.title, keymap(), tool.command))) {
       push(ws::act::Command{tool.command});
     }
+    if (tool.tool == Tool::Claude && facts_->claude_attention(*workbench_)) {
+      draw->AddCircleFilled(ImVec2(left + 32 - 7, top + 7), 3.0f, c.agent_orange);
+    }
     top += 34;
   }
   const std::string settings_tip =

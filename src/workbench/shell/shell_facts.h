@@ -74,6 +74,9 @@ class ShellFacts {
   // Terminal tabs whose session is running.
   virtual std::uint32_t running_terminals(const session::Workbench&) const { return 0; }
   virtual bool debugging(const session::Workbench&) const { return false; }
+  // A terminal tab of the window carries Claude Code state whose attention
+  // mark is set.
+  virtual bool claude_attention(const session::Workbench&) const { return false; }
   // Workbench::select_run_config: nothing for an unknown or selected id.
   virtual void select_run_config(session::Workbench&, const std::string&, session::Instant) {}
 };
