@@ -19,6 +19,7 @@
 #include "native/desktop/desktop.h"
 #include "native/host/wakers.h"
 #include "native/process_services.h"
+#include "workbench/shell/pass_events.h"
 
 namespace vem::native::host {
 
@@ -34,11 +35,16 @@ class WindowClient {
   // The name of the open workspace, for the title; nullopt without one.
   virtual std::optional<std::string> workspace_name() const = 0;
 
+  // Before the GUI toolkit sees the pass's input, with the window's GUI
+  // context current: the root view routes the keyboard and marks the events
+  // it takes as removed; the host hands only the others to the toolkit.
+  // `close_requested` is set when the window manager asked to close the
+  // window since the last pass: the root view decides whether it closes.
+  virtual void route(workbench::shell::PassEvents& pass, desktop::Desktop& desktop, bool focused,
+                     bool close_requested) = 0;
   // One frame of the root view, between ImGui::NewFrame and ImGui::Render with
-  // the window's GUI context current. `close_requested` is set when the window
-  // shell asked to close the window since the last frame: the root view
-  // decides whether it closes.
-  virtual void frame(desktop::Desktop& desktop, bool close_requested) = 0;
+  // the window's GUI context current.
+  virtual void frame(desktop::Desktop& desktop) = 0;
   // Set once the root view has decided that the window closes; never cleared.
   virtual bool close_flag() const = 0;
   // The index of the active theme (2 is the light theme).

@@ -1,16 +1,14 @@
 #pragma once
 
-// A window's client over its Workbench, until the window shell's root view
-// takes this place: each frame carries out the desktop requests, runs the
-// Workbench's tick and asks for the next frame when the tick has a deadline;
-// a close of the window goes through the Workbench's unsaved-work and
-// running-agents questions. It draws the open project's name in the middle of
-// the dark theme's background.
+// A window's client over the window shell's root view: the host's pass calls
+// the root view's routing with the pass's input, then its frame, and asks for
+// the next frame when the Workbench's tick has a deadline.
 
 #include <memory>
 
 #include "native/host/wakers.h"
 #include "native/host/window_client.h"
+#include "ui/shell/workbench_ui.h"
 #include "workbench/session/workbench.h"
 
 namespace vem::native::host {
@@ -19,12 +17,14 @@ class WorkbenchWindow final : public WindowClient {
  public:
   WorkbenchWindow(std::unique_ptr<workbench::session::Workbench> workbench,
                   std::shared_ptr<RepaintWaker> waker)
-      : workbench_(std::move(workbench)), waker_(std::move(waker)) {}
+      : ui_(std::move(workbench)), waker_(std::move(waker)) {}
 
-  WindowId id() const override { return workbench_->window_id().value; }
+  WindowId id() const override { return ui_.workbench().window_id().value; }
   std::optional<std::string> workspace_name() const override;
-  void frame(desktop::Desktop& desktop, bool close_requested) override;
-  bool close_flag() const override { return closing_; }
+  void route(workbench::shell::PassEvents& pass, desktop::Desktop& desktop, bool focused,
+             bool close_requested) override;
+  void frame(desktop::Desktop& desktop) override;
+  bool close_flag() const override { return ui_.closing(); }
   // The dark theme: the theme table comes with the window shell.
   int theme_id() const override { return 1; }
   std::array<float, 4> background() const override { return {0.118f, 0.125f, 0.149f, 1.0f}; }
@@ -38,9 +38,8 @@ class WorkbenchWindow final : public WindowClient {
   // The next frame no later than the tick's deadline.
   void schedule(const std::optional<workbench::session::Delay>& delay);
 
-  std::unique_ptr<workbench::session::Workbench> workbench_;
+  ui::shell::WorkbenchUi ui_;
   std::shared_ptr<RepaintWaker> waker_;
-  bool closing_ = false;
 };
 
 }  // namespace vem::native::host

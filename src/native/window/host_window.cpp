@@ -7,7 +7,9 @@
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>
 #include <imgui_impl_sdl2.h>
+#include <imgui_internal.h>
 
+#include "native/window/pass_input.h"
 #include "native/window/paste_text.h"
 
 namespace vem::native::window {
@@ -42,6 +44,22 @@ const char* clipboard_for_paste(ImGuiContext*) {
   if (!pasted) return nullptr;
   text = std::move(*pasted);
   return text.c_str();
+}
+
+// The toolkit hands queued input to one frame at a time (a press and its
+// release in one burst take two frames), and a popup that sizes itself stays
+// hidden in the frame it opens: either needs a pass that no event would ask
+// for.
+bool needs_another_pass() {
+  const ImGuiContext& g = *ImGui::GetCurrentContext();
+  if (!g.InputEventsQueue.empty()) return true;
+  for (const ImGuiWindow* window : g.Windows) {
+    if (window->Active &&
+        (window->HiddenFramesCanSkipItems > 0 || window->HiddenFramesCannotSkipItems > 0)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -128,17 +146,28 @@ void HostWindow::pass(bool skip_paint) {
 
   ImGui::SetCurrentContext(ctx_);
   const bool current = gl_->make_current();
+  // The shell routes the pass's input before the toolkit sees any of it.
+  workbench::shell::PassEvents pass;
+  pass.events.reserve(input_.size());
   for (const SDL_Event& event : input_)
-    ImGui_ImplSDL2_ProcessEvent(&event);
+    pass.events.push_back(pass_event(event));
+  pass.time = static_cast<double>(SDL_GetTicks64()) / 1000.0;
+  pass.pointer_held = SDL_GetMouseState(nullptr, nullptr) != 0;
+  const bool close_requested = std::exchange(close_requested_, false);
+  const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+  if (client) client->route(pass, desktop_, focused, close_requested);
+  for (std::size_t i = 0; i < input_.size(); ++i) {
+    if (!pass.events[i].removed) ImGui_ImplSDL2_ProcessEvent(&input_[i]);
+  }
   input_.clear();
 
   passes_->fetch_add(1);
   if (current && painter_) ImGui_ImplOpenGL3_NewFrame();
   ImGui_ImplSDL2_NewFrame();
   ImGui::NewFrame();
-  const bool close_requested = std::exchange(close_requested_, false);
-  if (client) client->frame(desktop_, close_requested);
+  if (client) client->frame(desktop_);
   ImGui::Render();
+  if (needs_another_pass()) next_repaint = Clock::now();
 
   refresh_geometry();
   if (client) apply_title(client->workspace_name());

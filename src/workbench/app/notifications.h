@@ -46,6 +46,11 @@ class Notifications {
   // Removes the toasts whose expiry is not later than `now`; the time until the
   // next expiry, or none when no toast is left.
   std::optional<Clock::duration> expire(Clock::time_point now);
+  // Removes every toast with this id, the others keeping their order; an id
+  // that matches none removes nothing.
+  void dismiss(std::uint64_t id) {
+    std::erase_if(toasts_, [id](const Toast& toast) { return toast.id == id; });
+  }
 
   const std::vector<Toast>& toasts() const { return toasts_; }
   std::uint64_t next_id() const { return next_id_; }

@@ -1,0 +1,101 @@
+#pragma once
+
+// The operations the shell's actions end in that belong to subsystems which
+// have not landed in the Workbench yet: running a command of the command
+// table, the command palette, the dialog catalogue's answers, the file
+// operation collision prompt, the picker, forms, terminals, the explorer's
+// reveal, the environment profile editor and the Android detection. Each
+// subsystem implements its part when it lands; WorkbenchTargets does what the
+// session core can do today.
+
+#include <cstdint>
+#include <string>
+
+#include "workbench/app/commands/command_id.h"
+#include "workbench/session/platform.h"
+#include "workbench/session/workbench.h"
+#include "workbench/shell/action.h"
+#include "workbench/shell/open_layers.h"
+
+namespace vem::workbench::shell {
+
+using session::Instant;
+using session::Platform;
+using session::Workbench;
+
+class ShellTargets {
+ public:
+  virtual ~ShellTargets() = default;
+
+  // Workbench::execute of the command table.
+  virtual void execute(Workbench& workbench, CommandId command, Platform& platform,
+                       Instant now) = 0;
+  virtual void open_command_palette_with(Workbench& workbench, const std::string& text) = 0;
+  virtual void answer_dialog(Workbench& workbench, std::uint8_t answer, Instant now) = 0;
+  virtual void answer_collision(Workbench& workbench, std::uint8_t answer, bool apply_to_others,
+                                Instant now) = 0;
+  virtual void accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
+                             Instant now) = 0;
+  virtual void form(Workbench& workbench, const FormAction& action, Platform& platform,
+                    Instant now) = 0;
+  virtual void paste_into_terminal(Workbench& workbench, std::uint64_t tab, Platform& platform) = 0;
+  virtual void reveal_entry(Workbench& workbench, const std::string& path, Platform& platform,
+                            Instant now) = 0;
+  virtual void env_editor(Workbench& workbench, const EnvEditorRequest& request,
+                          Platform& platform) = 0;
+  // The Android tool was just shown: start looking for adb when the window
+  // has no Android state yet.
+  virtual void android_detect(Workbench& workbench) = 0;
+  // Escape in the run configuration or environment profile editor; each asks
+  // first when its edits are unsaved.
+  virtual void close_run_editor(Workbench& workbench) = 0;
+  virtual void close_env_editor(Workbench& workbench) = 0;
+
+  // The open flags of the layers the Workbench does not hold yet (About,
+  // updates and settings pages, and the other subsystems' views).
+  virtual void fill_layers(const Workbench& workbench, OpenLayers& layers) const = 0;
+  // Escape closed the About and updates pages, or the settings page.
+  virtual void close_pages(bool about_and_updates, bool settings) = 0;
+};
+
+// The open flags of the pages that cover the window.
+struct PageFlags {
+  bool about = false;
+  bool updates = false;
+  bool settings = false;
+};
+
+// What the session core carries out today: commands that only change the
+// layout, opening a project through the folder dialog, closing the project
+// (unsaved documents first), the quit command, the commands that open the About, updates and
+// settings pages, the open question's answers (3 cancels; any other
+// answer continues) and cancelling a form (a running clone is cancelled and
+// its form stays). Everything else is left for its subsystem and logged.
+class WorkbenchTargets : public ShellTargets {
+ public:
+  void execute(Workbench& workbench, CommandId command, Platform& platform, Instant now) override;
+  void open_command_palette_with(Workbench& workbench, const std::string& text) override;
+  void answer_dialog(Workbench& workbench, std::uint8_t answer, Instant now) override;
+  void answer_collision(Workbench& workbench, std::uint8_t answer, bool apply_to_others,
+                        Instant now) override;
+  void accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
+                     Instant now) override;
+  void form(Workbench& workbench, const FormAction& action, Platform& platform,
+            Instant now) override;
+  void paste_into_terminal(Workbench& workbench, std::uint64_t tab, Platform& platform) override;
+  void reveal_entry(Workbench& workbench, const std::string& path, Platform& platform,
+                    Instant now) override;
+  void env_editor(Workbench& workbench, const EnvEditorRequest& request,
+                  Platform& platform) override;
+  void android_detect(Workbench& workbench) override;
+  void close_run_editor(Workbench& workbench) override;
+  void close_env_editor(Workbench& workbench) override;
+  void fill_layers(const Workbench& workbench, OpenLayers& layers) const override;
+  void close_pages(bool about_and_updates, bool settings) override;
+
+  // Opened by workbench.about, workbench.checkForUpdates, workbench.settings
+  // and workbench.keyboardShortcuts; the pages' views draw and close them.
+  PageFlags pages;
+};
+
+}  // namespace vem::workbench::shell
