@@ -108,6 +108,26 @@ TEST_F(WorkbenchDocumentsTest, ARestoredLayoutAndItsBookmarksSnapshotBackUnchang
   EXPECT_TRUE(window->has_bookmarks());
 }
 
+TEST_F(WorkbenchDocumentsTest, TwoViewsOfOneFileKeepTheirOwnPlaces) {
+  pj::ProjectState saved;
+  pj::EditorLayoutState editor;
+  editor.groups = {pj::GroupState{{view("a.rs", 1)}, 0}, pj::GroupState{{view("a.rs", 4)}, 0}};
+  editor.groups[1].tabs[0].scroll_line = 2;
+  editor.split = pj::SplitState{pj::SplitState::Split(pj::SplitAxis::Column, 0.5f,
+                                                      pj::SplitState{pj::SplitState::Group{0}},
+                                                      pj::SplitState{pj::SplitState::Group{1}})};
+  saved.editor = editor;
+  ASSERT_TRUE(pj::Project(project).save_state(saved).has_value());
+  auto window = make();
+  ASSERT_TRUE(window->open_workspace(project, now));
+  window->add_loaded(open_text("a.rs", kText));
+  window->restore_tab("a.rs");
+  ASSERT_EQ(window->documents().get("a.rs")->views().size(), 2u);
+  const std::optional<pj::ProjectState> snapshot = window->project_snapshot();
+  ASSERT_TRUE(snapshot.has_value());
+  EXPECT_EQ(snapshot->editor, saved.editor);
+}
+
 TEST_F(WorkbenchDocumentsTest, BookmarksInOpenDocumentsAreSaved) {
   pj::ProjectState saved;
   saved.bookmarks = {{"b.rs", 2, "kept"}};
