@@ -4,25 +4,34 @@
 
 namespace vem::workbench::documents {
 
-Documents::Documents(std::unique_ptr<TabGroups> groups) : groups_(std::move(groups)) {}
+using groups::Tab;
+using groups::TabKind;
 
-OpenDocument* Documents::document_of(const std::optional<TabRef>& tab) {
-  if (!tab || tab->kind != TabKind::Document) return nullptr;
-  return get_mut(tab->path);
+namespace {
+
+bool is_document(const std::optional<Tab>& tab) {
+  return tab && tab->kind.type == TabKind::Type::Document;
+}
+
+}  // namespace
+
+OpenDocument* Documents::document_of(const std::optional<Tab>& tab) {
+  if (!is_document(tab)) return nullptr;
+  return get_mut(tab->kind.path);
 }
 
 OpenDocument* Documents::active_mut() {
-  return document_of(groups_->active_tab());
+  return document_of(groups_.active_tab());
 }
 
 const OpenDocument* Documents::active_document() const {
-  const std::optional<TabRef> tab = groups_->active_tab();
-  if (!tab || tab->kind != TabKind::Document) return nullptr;
-  return get(tab->path);
+  const std::optional<Tab> tab = groups_.active_tab();
+  if (!is_document(tab)) return nullptr;
+  return get(tab->kind.path);
 }
 
 std::optional<ViewId> Documents::active_view() const {
-  const std::optional<TabRef> tab = groups_->active_tab();
+  const std::optional<Tab> tab = groups_.active_tab();
   if (!tab) return std::nullopt;
   return tab->view;
 }
@@ -45,42 +54,43 @@ std::optional<std::size_t> Documents::index_of(const std::string& path) const {
 }
 
 void Documents::sync() {
-  const std::optional<TabRef> tab = groups_->active_tab();
+  const std::optional<Tab> tab = groups_.active_tab();
   if (OpenDocument* document = document_of(tab)) document->bind(tab->view);
 }
 
 OpenDocument* Documents::bind_view(ViewId view) {
-  const std::optional<TabRef> tab = groups_->tab_of(view);
+  std::optional<Tab> tab;
+  if (const std::optional<GroupId> group = groups_.group_of(view)) {
+    const groups::Group& holder = *groups_.group(*group);
+    tab = holder.tabs[*holder.index_of(view)];
+  }
   OpenDocument* document = document_of(tab);
   if (document) document->bind(view);
   return document;
 }
 
 bool Documents::activate_view(ViewId view) {
-  const bool found = groups_->activate(view);
+  const bool found = groups_.focus(view);
   sync();
   return found;
 }
 
 std::optional<ViewId> Documents::document_tab_in(GroupId group, const std::string& path) const {
-  for (const TabRef& tab : groups_->tabs(group)) {
-    if (tab.kind == TabKind::Document && tab.path == path) return tab.view;
-  }
-  return std::nullopt;
+  return groups_.view_in(group, TabKind::document(path));
 }
 
 void Documents::activate(const std::string& path) {
-  std::optional<ViewId> view = document_tab_in(groups_->active_group(), path);
+  std::optional<ViewId> view = document_tab_in(groups_.active_group_id(), path);
   if (!view) {
-    for (GroupId group : groups_->group_ids()) {
-      view = document_tab_in(group, path);
+    for (const groups::Group& group : groups_.groups()) {
+      view = document_tab_in(group.id, path);
       if (view) break;
     }
   }
   if (view) {
-    groups_->activate(*view);
+    groups_.focus(*view);
   } else if (OpenDocument* document = get_mut(path)) {
-    document->add_view(groups_->open(groups_->active_group(), TabKind::Document, path));
+    document->add_view(groups_.open(groups_.active_group_id(), TabKind::document(path)));
   }
   sync();
 }
@@ -90,9 +100,9 @@ std::pair<bool, ViewId> Documents::open_in(const std::string& path, GroupId grou
   if (!document) return {false, 0};
   std::optional<ViewId> view = document_tab_in(group, path);
   if (view) {
-    groups_->activate(*view);
+    groups_.focus(*view);
   } else {
-    view = groups_->open(group, TabKind::Document, path);
+    view = groups_.open(group, TabKind::document(path));
     document->add_view(*view);
   }
   sync();
@@ -100,7 +110,7 @@ std::pair<bool, ViewId> Documents::open_in(const std::string& path, GroupId grou
 }
 
 ViewId Documents::add_in(OpenDocument document, GroupId group) {
-  const ViewId view = groups_->open(group, TabKind::Document, document.path);
+  const ViewId view = groups_.open(group, TabKind::document(document.path));
   document.add_view(view);
   docs_.push_back(std::move(document));
   sync();
@@ -108,11 +118,11 @@ ViewId Documents::add_in(OpenDocument document, GroupId group) {
 }
 
 std::optional<OpenDocument> Documents::close_view(ViewId view) {
-  const std::optional<TabRef> tab = groups_->remove(view);
+  const std::optional<Tab> tab = groups_.remove(view);
   if (!tab) return std::nullopt;
   std::optional<OpenDocument> closed;
-  if (tab->kind == TabKind::Document) {
-    if (const std::optional<std::size_t> at = index_of(tab->path)) {
+  if (is_document(tab)) {
+    if (const std::optional<std::size_t> at = index_of(tab->kind.path)) {
       if (docs_[*at].remove_view(view) == 0) {
         closed = std::move(docs_[*at]);
         docs_.erase(docs_.begin() + static_cast<std::ptrdiff_t>(*at));
@@ -128,23 +138,19 @@ std::optional<OpenDocument> Documents::remove(const std::string& path) {
   if (!at) return std::nullopt;
   OpenDocument document = std::move(docs_[*at]);
   docs_.erase(docs_.begin() + static_cast<std::ptrdiff_t>(*at));
-  for (ViewId view : groups_->views_of(TabKind::Document, path))
-    groups_->remove(view);
+  for (ViewId view : groups_.views_of(TabKind::document(path)))
+    groups_.remove(view);
   sync();
   return document;
 }
 
 void Documents::cycle(std::int64_t step) {
-  const std::vector<TabRef> tabs = groups_->tabs(groups_->active_group());
-  if (tabs.empty()) return;
-  const auto count = static_cast<std::int64_t>(tabs.size());
-  std::int64_t current = 0;
-  if (const std::optional<TabRef> active = groups_->active_tab()) {
-    const auto at = std::find(tabs.begin(), tabs.end(), *active);
-    if (at != tabs.end()) current = at - tabs.begin();
-  }
+  const groups::Group& group = groups_.active_group();
+  if (group.tabs.empty()) return;
+  const auto count = static_cast<std::int64_t>(group.tabs.size());
+  const auto current = static_cast<std::int64_t>(group.active.value_or(0));
   const std::int64_t next = ((current + step) % count + count) % count;
-  groups_->activate(tabs[static_cast<std::size_t>(next)].view);
+  groups_.focus(group.tabs[static_cast<std::size_t>(next)].view);
   sync();
 }
 
@@ -183,7 +189,7 @@ std::optional<session::ActiveDocument> Documents::active() const {
 
 void Documents::clear() {
   docs_.clear();
-  groups_->reset();
+  groups_ = groups::EditorGroups();
 }
 
 std::vector<std::string> Documents::open_paths() const {

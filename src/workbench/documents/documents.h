@@ -14,21 +14,23 @@
 // only until the next document is added or taken out.
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "workbench/documents/open_document.h"
-#include "workbench/documents/tab_groups.h"
+#include "workbench/groups/editor_groups.h"
 #include "workbench/session/seams.h"
 
 namespace vem::workbench::documents {
 
+using GroupId = std::uint64_t;
+
 class Documents : public session::Documents {
  public:
-  explicit Documents(std::unique_ptr<TabGroups> groups);
+  // One empty group, no documents.
+  Documents() = default;
 
   OpenDocument* active_mut();
   const OpenDocument* active_document() const;
@@ -48,8 +50,9 @@ class Documents : public session::Documents {
   void cycle(std::int64_t step);
   std::vector<std::string> last_views_dirty(const std::vector<ViewId>& views) const;
 
-  TabGroups& groups() { return *groups_; }
-  const TabGroups& groups() const { return *groups_; }
+  // Whoever replaces or changes the groups runs sync() afterwards.
+  groups::EditorGroups& groups() { return groups_; }
+  const groups::EditorGroups& groups() const { return groups_; }
   std::vector<OpenDocument>& docs() { return docs_; }
   const std::vector<OpenDocument>& docs() const { return docs_; }
 
@@ -61,10 +64,10 @@ class Documents : public session::Documents {
 
  private:
   // The document of a tab, when it is a document tab and its file is open.
-  OpenDocument* document_of(const std::optional<TabRef>& tab);
+  OpenDocument* document_of(const std::optional<groups::Tab>& tab);
   std::optional<ViewId> document_tab_in(GroupId group, const std::string& path) const;
 
-  std::unique_ptr<TabGroups> groups_;
+  groups::EditorGroups groups_;
   std::vector<OpenDocument> docs_;
 };
 

@@ -203,7 +203,8 @@ class Languages {
 class ViewParts {
  public:
   virtual ~ViewParts() = default;
-  // Fills tabs, activeTab, editor, terminals, activeTerminal and explorer.
+  // Fills tabs, activeTab, terminals, activeTerminal and explorer (the editor
+  // layout and the bookmarks are the window's own).
   virtual void snapshot(core::project::ProjectState& state) const { (void)state; }
   // Restores the same parts from a state read from disk.
   virtual void restore(const core::project::ProjectState& state) { (void)state; }

@@ -18,6 +18,8 @@
 #include "core/unicode/properties.h"
 #include "core/unicode/utf8.h"
 #include "core/workspace/canonical_path.h"
+#include "workbench/documents/bookmarks.h"
+#include "workbench/session/persist/editor_layout.h"
 #include "workbench/session/process_end.h"
 #include "workbench/session/recent_lists.h"
 #include "workbench/session/snapshot_compare.h"
@@ -103,7 +105,15 @@ Workbench::Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOption
       parse_(IoWorker::start("vem-parse", starter_)),
       diff_(IoWorker::start("vem-diff", starter_)),
       fileops_(IoWorker::start("vem-fileops", starter_)),
-      parts_(std::move(options.parts)) {
+      parts_(std::move(options.parts)),
+      navigation_documents_(
+          *parts_.documents, [this](const std::string& path) { return is_project_file(path); },
+          [](const std::string& path, std::uint64_t group) {
+            // Opening files has its own feature; until it is in the window
+            // a place in a closed file cannot be shown.
+            log::debug(kTarget, "no file opening in this build",
+                       {log::field("path", path), log::field("group", group)});
+          }) {
   // Copies of the shared settings and of the state's layout.
   std::tie(settings_, settings_revision_) = shared_.settings();
   layout_ = shared_.state().layout;
@@ -534,7 +544,7 @@ void Workbench::note_active_document() {
     if (last_edit_stamp_ && last_edit_stamp_->first == stamp.first &&
         last_edit_stamp_->second != stamp.second) {
       // A document back at its saved text does not move the place.
-      if (active->unsaved) last_edit_location_ = active;
+      if (active->unsaved) navigation_.history().set_last_edit(active_location());
     }
     last_edit_stamp_ = stamp;
   }
@@ -729,10 +739,11 @@ std::optional<pj::ProjectState> Workbench::project_snapshot() const {
   if (!project_ || !project_->restored) return std::nullopt;
   pj::ProjectState state = project_->saved;
   state.layout = layout_;
-  state.bookmarks = bookmarks_;
+  state.bookmarks = documents::saved_bookmarks(bookmarks());
   state.tabs.clear();
   state.active_tab.reset();
-  state.editor.reset();
+  state.editor = persist::layout_of(documents().groups(),
+                                    [this](const groups::Tab& tab) { return describe_view(tab); });
   state.terminals.clear();
   state.active_terminal.reset();
   state.explorer.reset();
@@ -900,14 +911,9 @@ void Workbench::restore_project() {
     }
   });
   if (state.layout) layout_ = *state.layout;
-  bookmarks_.clear();
-  for (const pj::BookmarkState& bookmark : state.bookmarks) {
-    if (bookmarks_.size() == kMostBookmarks) break;
-    core::Result<std::filesystem::path> resolved = workspace_->resolve(bookmark.path);
-    std::error_code error;
-    if (resolved && std::filesystem::is_regular_file(*resolved, error))
-      bookmarks_.push_back(bookmark);
-  }
+  stored_bookmarks_ = documents::restore_bookmarks(
+      state.bookmarks, [this](const std::string& path) { return is_project_file(path); });
+  restore_editor_layout(state);
   parts_.views->restore(state);
   project_ = OpenProject{.saved = std::move(state),
                          .root = root,
@@ -971,7 +977,9 @@ void Workbench::close_workspace_now(Instant now) {
   git_refresh_running_ = false;
   trash_queue_.clear();
   end_file_op_for_close();
-  bookmarks_.clear();
+  stored_bookmarks_.clear();
+  stored_breakpoints_.clear();
+  restore_views_.clear();
   // 28-31.
   workspaces_.close(workspace->id());
   ++epoch_;
@@ -1215,6 +1223,149 @@ void Workbench::shutdown(Instant now) {
   stop_languages_and_wait(now);
   // 11. The project.
   close_workspace_now(now);
+}
+
+// ---- documents, navigation and bookmarks -------------------------------------------
+
+bool Workbench::is_project_file(const std::string& path) const {
+  if (!workspace_) return false;
+  core::Result<std::filesystem::path> resolved = workspace_->resolve(path);
+  std::error_code error;
+  return resolved && std::filesystem::is_regular_file(*resolved, error);
+}
+
+std::optional<navigation::Location> Workbench::active_location() {
+  return navigation::Navigation::active_location(navigation_documents_);
+}
+
+std::vector<documents::Bookmark> Workbench::bookmarks() const {
+  return documents::all_bookmarks(stored_bookmarks_, documents());
+}
+
+bool Workbench::has_bookmarks() const {
+  return documents::has_bookmarks(stored_bookmarks_, documents());
+}
+
+void Workbench::restore_editor_layout(const pj::ProjectState& state) {
+  restore_views_.clear();
+  if (!state.editor) return;
+  std::optional<groups::EditorGroups> restored = persist::groups_of(
+      *state.editor, [this](const pj::ViewState& view) -> std::optional<groups::TabKind> {
+        if (!is_project_file(view.path)) return std::nullopt;
+        return groups::TabKind::document(view.path);
+      });
+  if (!restored) return;
+  // The saved group of a restored one is the one with its index (id - 1);
+  // when everything landed in one group, any saved group may hold the view.
+  const std::vector<pj::GroupState>& saved = state.editor->groups;
+  const bool merged = restored->groups().size() == 1 && saved.size() >= 2;
+  auto view_in = [](const pj::GroupState& group, const std::string& path) -> const pj::ViewState* {
+    for (const pj::ViewState& view : group.tabs) {
+      if (view.path == path) return &view;
+    }
+    return nullptr;
+  };
+  for (const auto& [group, tab] : restored->tabs()) {
+    const pj::ViewState* found = nullptr;
+    if (merged) {
+      for (const pj::GroupState& candidate : saved) {
+        found = view_in(candidate, tab.kind.path);
+        if (found != nullptr) break;
+      }
+    } else if (group >= 1 && group - 1 < saved.size()) {
+      found = view_in(saved[group - 1], tab.kind.path);
+    }
+    if (found != nullptr) restore_views_.emplace(tab.view, *found);
+  }
+  documents().groups() = std::move(*restored);
+  documents().sync();
+}
+
+std::optional<pj::ViewState> Workbench::describe_view(const groups::Tab& tab) const {
+  const documents::OpenDocument* document = documents().get(tab.kind.path);
+  if (document == nullptr) {
+    // A restored tab whose file has not loaded keeps what was saved for it.
+    const auto waiting = restore_views_.find(tab.view);
+    if (waiting == restore_views_.end()) return std::nullopt;
+    return waiting->second;
+  }
+  if (document->read_only) return std::nullopt;
+  const editor::selection::Selection* selection = &document->doc.selection;
+  const editor::folding::Folds* folds = &document->folds;
+  std::uint64_t top_line = document->top_line;
+  if (document->bound_view != tab.view) {
+    for (const auto& [view, slot] : document->slots) {
+      if (view != tab.view) continue;
+      selection = &slot.selection;
+      folds = &slot.folds;
+      top_line = slot.top_line;
+    }
+  }
+  const auto [line, column] = document->doc.line_col(selection->primary().head);
+  pj::ViewState view;
+  view.path = tab.kind.path;
+  view.line = static_cast<std::uint32_t>(line);
+  view.column = static_cast<std::uint32_t>(column);
+  view.scroll_line = static_cast<std::uint32_t>(top_line);
+  view.pinned = tab.pinned;
+  for (const editor::folding::CollapsedRegion& region : folds->regions()) {
+    view.folds.push_back(
+        pj::Fold{static_cast<std::uint32_t>(region.start), static_cast<std::uint32_t>(region.end)});
+  }
+  return view;
+}
+
+void Workbench::add_loaded(documents::OpenDocument document) {
+  documents::Documents& docs = documents();
+  const std::string path = document.path;
+  if (docs.get(path) != nullptr) {
+    docs.activate(path);
+    return;
+  }
+  const std::vector<std::uint64_t> waiting =
+      docs.groups().views_of(groups::TabKind::document(path));
+  if (waiting.empty()) {
+    docs.add_in(std::move(document), docs.groups().active_group_id());
+  } else {
+    for (std::uint64_t view : waiting)
+      document.add_view(view);
+    docs.docs().push_back(std::move(document));
+    docs.sync();
+  }
+  documents::adopt_marks(*docs.get_mut(path), stored_bookmarks_, stored_breakpoints_);
+}
+
+void Workbench::restore_tab(const std::string& path) {
+  if (!project_) return;
+  documents::Documents& docs = documents();
+  for (auto it = restore_views_.begin(); it != restore_views_.end();) {
+    if (it->second.path != path) {
+      ++it;
+      continue;
+    }
+    const std::uint64_t view = it->first;
+    const pj::ViewState saved = std::move(it->second);
+    it = restore_views_.erase(it);
+    documents::OpenDocument* document = docs.bind_view(view);
+    if (document == nullptr) continue;
+    editor::document::Document& text = document->doc;
+    const std::size_t caret = text.pos_at(saved.line, saved.column);
+    text.set_selection(editor::selection::Selection({editor::selection::Range::cursor(caret)}, 0));
+    const std::size_t last = text.len_lines() - 1;
+    const std::size_t caret_line = text.line_col(caret).first;
+    document->folds = editor::folding::Folds();
+    for (const pj::Fold& fold : saved.folds) {
+      const std::size_t end = std::min<std::size_t>(fold.end, last);
+      if (end <= fold.start) continue;
+      if (caret_line > fold.start && caret_line <= end) continue;
+      document->folds.fold(fold.start, end);
+    }
+    const std::uint64_t top = std::min<std::uint64_t>(saved.scroll_line, last);
+    document->scroll_to = top;
+    document->top_line = top;
+    ++document->generation;
+  }
+  docs.sync();
 }
 
 }  // namespace vem::workbench::session

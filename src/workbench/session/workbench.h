@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,10 @@
 #include "workbench/forms/form.h"
 #include "workbench/images/image_states.h"
 #include "workbench/large/large_views.h"
+#include "workbench/documents/documents.h"
+#include "workbench/documents/documents_navigation.h"
+#include "workbench/documents/line_marks.h"
+#include "workbench/navigation/navigation.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
 #include "workbench/session/file_ops.h"
@@ -66,9 +71,10 @@ struct Pending {
 };
 
 // The subsystems' parts of the window; defaults do nothing, except that the
-// project's files are watched for real.
+// project's files are watched for real and the documents are the real
+// collection.
 struct WindowParts {
-  std::shared_ptr<Documents> documents = std::make_shared<Documents>();
+  std::shared_ptr<documents::Documents> documents = std::make_shared<documents::Documents>();
   std::shared_ptr<AgentSessions> agents = std::make_shared<AgentSessions>();
   std::shared_ptr<Languages> languages = std::make_shared<Languages>();
   std::shared_ptr<ViewParts> views = std::make_shared<ViewParts>();
@@ -89,7 +95,6 @@ class Workbench {
   static constexpr Delay kLayoutSaveDelay = std::chrono::milliseconds(400);
   static constexpr Delay kProjectSaveDelay = std::chrono::seconds(1);
   static constexpr Delay kServerStopWait = std::chrono::milliseconds(1500);
-  static constexpr std::size_t kMostBookmarks = 500;
 
   // Registers the window in `shared` and builds its record; starts the four
   // workers but no async runtime. Never fails.
@@ -265,7 +270,23 @@ class Workbench {
   notify::Notifications& notifications() { return notifications_; }
   const std::optional<OpenProject>& open_project_record() const { return project_; }
   const std::shared_ptr<const core::workspace::Workspace>& workspace() const { return workspace_; }
-  std::vector<core::project::BookmarkState>& bookmarks() { return bookmarks_; }
+  documents::Documents& documents() { return *parts_.documents; }
+  const documents::Documents& documents() const { return *parts_.documents; }
+  navigation::Navigation& navigation() { return navigation_; }
+  // The cursor's place in the active document, when it is open and writable.
+  std::optional<navigation::Location> active_location();
+  // Every bookmark of the project: the stored ones of files that are not
+  // open and the marks of the open documents, sorted by path and line.
+  std::vector<documents::Bookmark> bookmarks() const;
+  bool has_bookmarks() const;
+  std::vector<documents::Bookmark>& stored_bookmarks() { return stored_bookmarks_; }
+  // A file has loaded into a document: it takes the tabs that waited for it
+  // (else a new tab in the active group) and its stored line marks. A path
+  // already open keeps its document and is shown.
+  void add_loaded(documents::OpenDocument document);
+  // A just-opened file's restored tabs get their saved caret, folds and
+  // first line in view.
+  void restore_tab(const std::string& path);
   const std::optional<std::pair<forms::Dialog, Continuation>>& question() const {
     return question_;
   }
@@ -297,8 +318,6 @@ class Workbench {
   void clear_search_history();
   // A project removed from the recent projects, written to state.json at once.
   void remove_recent(const std::string& path);
-  // Where the newest edit was made: path, line, column.
-  const std::optional<ActiveDocument>& last_edit_location() const { return last_edit_location_; }
   const std::vector<std::string>& search_history() const { return search_history_; }
   const std::vector<app::AgentSummary>& agent_summaries() const { return agent_summaries_; }
 
@@ -324,6 +343,10 @@ class Workbench {
   void publish_agents(Instant now);
   std::optional<Delay> start_git_refresh(Instant now);
   void note_active_document();
+  void restore_editor_layout(const core::project::ProjectState& state);
+  // The saved form of a Document tab; none when it is not to be saved.
+  std::optional<core::project::ViewState> describe_view(const groups::Tab& tab) const;
+  bool is_project_file(const std::string& path) const;
   void save_recent_files();
   void save_search_history();
   images::DecodeContext image_context() const {
@@ -358,7 +381,12 @@ class Workbench {
   core::workspace::WorkspaceManager workspaces_;
   std::shared_ptr<const core::workspace::Workspace> workspace_;
   std::optional<OpenProject> project_;
-  std::vector<core::project::BookmarkState> bookmarks_;
+  std::vector<documents::Bookmark> stored_bookmarks_;
+  std::vector<documents::StoredBreakpoint> stored_breakpoints_;
+  // The saved state of restored tabs whose files have not loaded yet.
+  std::map<std::uint64_t, core::project::ViewState> restore_views_;
+  navigation::Navigation navigation_;
+  documents::DocumentsNavigation navigation_documents_;
   std::optional<std::pair<forms::Dialog, Continuation>> question_;
   std::optional<Pending> pending_;
   forms::FormSlot form_;
@@ -373,7 +401,6 @@ class Workbench {
   bool git_refresh_running_ = false;
   std::vector<std::string> recent_files_;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> last_edit_stamp_;
-  std::optional<ActiveDocument> last_edit_location_;
   std::optional<std::string> last_active_document_;
   std::vector<std::string> search_history_;
   std::unique_ptr<SeamPayload> watcher_;  // the project's file watcher

@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include "workbench/documents/doc_fixture.h"
-#include "workbench/documents/fake_groups.h"
 
 namespace vem::workbench::documents {
 namespace {
@@ -50,9 +49,8 @@ TEST(LineMarks, FollowTheText) {
 
 class BookmarksTest : public ::testing::Test {
  protected:
-  BookmarksTest() : documents(std::make_unique<testing::FakeGroups>()) {}
   OpenDocument& open(const std::string& path, std::string_view text) {
-    documents.add_in(open_text(path, text), documents.groups().active_group());
+    documents.add_in(open_text(path, text), documents.groups().active_group_id());
     return *documents.get_mut(path);
   }
   Documents documents;

@@ -9,27 +9,26 @@
 #include <gtest/gtest.h>
 
 #include "workbench/documents/doc_fixture.h"
-#include "workbench/documents/fake_groups.h"
 
 namespace vem::workbench::documents {
 namespace {
 
-using testing::FakeGroups;
+using groups::TabKind;
 using testing::open_text;
 
 class DocumentsTest : public ::testing::Test {
  protected:
-  DocumentsTest() {
-    auto owned = std::make_unique<FakeGroups>();
-    groups = owned.get();
-    documents = std::make_unique<Documents>(std::move(owned));
-  }
   ViewId add(const std::string& path, GroupId group = 1) {
     return documents->add_in(open_text(path, "text of " + path + "\n"), group);
   }
+  // A new empty group right of the active one, made active.
+  GroupId add_group() {
+    return *editor_groups.split(editor_groups.active_group_id(), groups::SplitDirection::Right);
+  }
+  std::size_t tab_count(GroupId group) const { return editor_groups.group(group)->tabs.size(); }
 
-  FakeGroups* groups = nullptr;
-  std::unique_ptr<Documents> documents;
+  std::unique_ptr<Documents> documents = std::make_unique<Documents>();
+  groups::EditorGroups& editor_groups = documents->groups();
 };
 
 TEST_F(DocumentsTest, AddingMakesTheDocumentActiveAndBound) {
@@ -48,10 +47,10 @@ TEST_F(DocumentsTest, AddingMakesTheDocumentActiveAndBound) {
 TEST_F(DocumentsTest, ViewsOfOneDocumentCloseOneByOne) {
   const ViewId first = add("a.txt");
   add("b.txt");
-  const GroupId right = groups->add_group();
+  const GroupId right = add_group();
   const auto [found, second] = documents->open_in("a.txt", right);
   ASSERT_TRUE(found);
-  const GroupId third_group = groups->add_group();
+  const GroupId third_group = add_group();
   const auto [found_again, third] = documents->open_in("a.txt", third_group);
   ASSERT_TRUE(found_again);
   OpenDocument* a = documents->get_mut("a.txt");
@@ -74,7 +73,7 @@ TEST_F(DocumentsTest, ViewsOfOneDocumentCloseOneByOne) {
 
 TEST_F(DocumentsTest, EachViewKeepsItsOwnCursor) {
   const ViewId left = add("a.txt");
-  const GroupId right_group = groups->add_group();
+  const GroupId right_group = add_group();
   const ViewId right = documents->open_in("a.txt", right_group).second;
   OpenDocument* a = documents->get_mut("a.txt");
   testing::put_cursor(*a, 5);
@@ -89,29 +88,30 @@ TEST_F(DocumentsTest, EachViewKeepsItsOwnCursor) {
 
 TEST_F(DocumentsTest, ActivateFindsExistingTabsFirst) {
   add("a.txt");
-  const GroupId right = groups->add_group();
+  const GroupId right = add_group();
   const ViewId b_view = add("b.txt", right);
   const ViewId a_in_right = documents->open_in("a.txt", right).second;
+  const ViewId a_in_left = *editor_groups.view_in(1, TabKind::document("a.txt"));
   documents->activate_view(b_view);
   // Shown in the active group: that tab.
   documents->activate("a.txt");
   EXPECT_EQ(documents->active_view(), a_in_right);
   // Shown only in another group: that group's tab, no second tab.
-  groups->active = 1;
+  documents->activate_view(a_in_left);
   documents->activate("b.txt");
   EXPECT_EQ(documents->active_view(), b_view);
-  EXPECT_EQ(groups->tabs(1).size(), 1u);
+  EXPECT_EQ(tab_count(1), 1u);
   // Neither open nor shown: nothing opens.
-  const std::size_t tabs_before = groups->tabs(groups->active_group()).size();
+  const std::size_t tabs_before = tab_count(editor_groups.active_group_id());
   documents->activate("missing.txt");
-  EXPECT_EQ(groups->tabs(groups->active_group()).size(), tabs_before);
+  EXPECT_EQ(tab_count(editor_groups.active_group_id()), tabs_before);
 }
 
 TEST_F(DocumentsTest, ActivateOpensATabForAnOpenDocumentWithoutOne) {
   const ViewId view = add("a.txt");
   OpenDocument* a = documents->get_mut("a.txt");
   // A document whose tabs were taken out elsewhere still open: a new tab.
-  groups->remove(view);
+  editor_groups.remove(view);
   a->remove_view(view);
   documents->activate("a.txt");
   ASSERT_TRUE(documents->active_view().has_value());
@@ -122,20 +122,23 @@ TEST_F(DocumentsTest, OpenInWithoutTheDocumentChangesNothing) {
   add("a.txt");
   const auto [found, view] = documents->open_in("b.txt", 1);
   EXPECT_FALSE(found);
-  EXPECT_EQ(groups->tabs(1).size(), 1u);
+  EXPECT_EQ(tab_count(1), 1u);
   // Asking again for a group that shows it gives its tab.
-  const ViewId existing = groups->tabs(1).front().view;
+  const ViewId existing = editor_groups.group(1)->tabs.front().view;
   EXPECT_EQ(documents->open_in("a.txt", 1), std::make_pair(true, existing));
 }
 
 TEST_F(DocumentsTest, RemoveClosesEveryTab) {
   add("a.txt");
   add("b.txt");
-  const GroupId right = groups->add_group();
+  const GroupId right = add_group();
   documents->open_in("a.txt", right);
   const std::optional<OpenDocument> removed = documents->remove("a.txt");
   ASSERT_TRUE(removed.has_value());
-  EXPECT_TRUE(groups->views_of(TabKind::Document, "a.txt").empty());
+  EXPECT_TRUE(editor_groups.views_of(TabKind::document("a.txt")).empty());
+  // Both tabs are remembered as one closed tab of the path.
+  ASSERT_EQ(editor_groups.closed_tabs().size(), 1u);
+  EXPECT_EQ(editor_groups.closed_tabs().front().kind, TabKind::document("a.txt"));
   EXPECT_EQ(documents->open_paths(), (std::vector<std::string>{"b.txt"}));
   EXPECT_FALSE(documents->remove("a.txt").has_value());
 }
@@ -152,14 +155,14 @@ TEST_F(DocumentsTest, CycleWrapsBothWays) {
   documents->cycle(7);  // 7 mod 3 = 1
   EXPECT_EQ(documents->active_document()->path, "b.txt");
   EXPECT_EQ(documents->active_document()->bound_view, documents->active_view());
-  groups->add_group();
+  add_group();
   documents->cycle(1);  // a group without tabs
   EXPECT_FALSE(documents->active_view().has_value());
 }
 
 TEST_F(DocumentsTest, LastViewsDirtyNeedsEveryView) {
   const ViewId left = add("a.txt");
-  const ViewId right = documents->open_in("a.txt", groups->add_group()).second;
+  const ViewId right = documents->open_in("a.txt", add_group()).second;
   const ViewId b_view = add("b.txt");
   OpenDocument* a = documents->get_mut("a.txt");
   a->doc.insert("x");
@@ -176,10 +179,11 @@ TEST_F(DocumentsTest, LastViewsDirtyNeedsEveryView) {
 
 TEST_F(DocumentsTest, SyncWithAnImageTabKeepsTheBinding) {
   const ViewId left = add("a.txt");
-  const ViewId right = documents->open_in("a.txt", groups->add_group()).second;
+  const ViewId right = documents->open_in("a.txt", add_group()).second;
   OpenDocument* a = documents->get_mut("a.txt");
   EXPECT_EQ(a->bound_view, right);
-  const ViewId image = groups->open(groups->active_group(), TabKind::Image, "pic.png");
+  const ViewId image =
+      editor_groups.open(editor_groups.active_group_id(), TabKind::image("pic.png"));
   documents->sync();
   EXPECT_EQ(a->bound_view, right);
   EXPECT_EQ(documents->active_view(), image);
@@ -191,11 +195,14 @@ TEST_F(DocumentsTest, SyncWithAnImageTabKeepsTheBinding) {
 
 TEST_F(DocumentsTest, ClearDropsEverything) {
   add("a.txt");
-  groups->add_group();
+  add_group();
   documents->clear();
   EXPECT_TRUE(documents->docs().empty());
-  EXPECT_EQ(groups->group_ids(), (std::vector<GroupId>{1}));
-  EXPECT_EQ(groups->active_group(), 1u);
+  ASSERT_EQ(editor_groups.groups().size(), 1u);
+  EXPECT_EQ(editor_groups.groups().front().id, 1u);
+  EXPECT_TRUE(editor_groups.groups().front().tabs.empty());
+  EXPECT_EQ(editor_groups.active_group_id(), 1u);
+  EXPECT_EQ(editor_groups.next_group_id(), 2u);
 }
 
 TEST_F(DocumentsTest, DocumentIdsAreNeverReused) {

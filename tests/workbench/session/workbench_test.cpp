@@ -32,7 +32,7 @@ namespace cfg = core::config;
 namespace pj = core::project;
 using std::chrono::milliseconds;
 
-class FakeDocuments final : public Documents {
+class FakeDocuments final : public documents::Documents {
  public:
   bool has_unsaved() const override { return unsaved; }
   void clear() override {
@@ -164,7 +164,7 @@ TEST_F(WorkbenchFixture, ChangesUnderTheProjectFolderTriggerNoRefresh) {
 }
 
 // Documents with paths, recording which ones are compared with the disk.
-class CheckedDocuments final : public Documents {
+class CheckedDocuments final : public documents::Documents {
  public:
   std::vector<std::string> open_paths() const override { return paths; }
   void check_disk(const std::string& path) override { checked.push_back(path); }
@@ -650,7 +650,7 @@ TEST_F(WorkbenchFixture, AWatcherThatCannotStartIsReported) {
   EXPECT_EQ(watching->settles, 1);
 }
 
-class PastingDocuments final : public Documents {
+class PastingDocuments final : public documents::Documents {
  public:
   void paste_text(const PasteTarget& target, const std::optional<std::string>& text) override {
     pasted.emplace_back(target, text);
@@ -737,7 +737,7 @@ TEST_F(WorkbenchFixture, RecentFilesOfTheProjectAreLoadedWhenItOpens) {
 namespace vem::workbench::session {
 namespace {
 
-class DiskDocuments final : public Documents {
+class DiskDocuments final : public documents::Documents {
  public:
   std::vector<std::string> open_paths() const override { return {"src/a.rs", "src2/b.rs", "src"}; }
   void check_disk(const std::string& path) override { checked.push_back(path); }
@@ -855,7 +855,7 @@ TEST_F(WorkbenchFixture, TestsPermissionLastsUntilTheProjectCloses) {
 namespace vem::workbench::session {
 namespace {
 
-class ActiveDocuments final : public Documents {
+class ActiveDocuments final : public documents::Documents {
  public:
   std::optional<ActiveDocument> active() const override { return shown; }
   std::optional<ActiveDocument> shown;
@@ -883,27 +883,6 @@ TEST_F(WorkbenchFixture, RecentFilesFollowTheActiveDocument) {
   const std::string root = core::workspace::path_text(window->workspace()->root());
   EXPECT_EQ(cfg::ConfigStore(tree.path() / "config").load_recent_files().recent(root).front(),
             "f50.txt");
-}
-
-TEST_F(WorkbenchFixture, TheLastEditLocationMovesOnlyWithUnsavedEdits) {
-  auto docs = std::make_shared<ActiveDocuments>();
-  WorkbenchOptions options = unwatched();
-  options.parts.documents = docs;
-  auto window = Workbench::in_app(shared, waker, std::move(options));
-  docs->shown = ActiveDocument{1, 1, "a.txt"};
-  window->process(now);
-  EXPECT_FALSE(window->last_edit_location().has_value());
-  docs->shown->version = 2;
-  docs->shown->unsaved = true;
-  docs->shown->line = 7;
-  window->process(now);
-  ASSERT_TRUE(window->last_edit_location().has_value());
-  EXPECT_EQ(window->last_edit_location()->line, 7u);
-  docs->shown->version = 3;  // undone back to the saved text
-  docs->shown->unsaved = false;
-  docs->shown->line = 2;
-  window->process(now);
-  EXPECT_EQ(window->last_edit_location()->line, 7u);
 }
 
 }  // namespace
