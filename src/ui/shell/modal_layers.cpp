@@ -106,10 +106,10 @@ void WorkbenchUi::modal_layers() {
   if (layers.about) page_frame("About vemi", close_pages);
   if (layers.updates) page_frame("Updates", close_pages);
   if (close_pages || close_settings) pending_page_close_ = {close_pages, close_settings};
-  if (const auto& question = workbench_->question()) dialog(ws::dialog_of(question->first));
+  if (const auto& question = workbench_->question()) dialog(question->first);
 }
 
-void WorkbenchUi::dialog(const ws::Dialog& shown) {
+void WorkbenchUi::dialog(const workbench::forms::Dialog& shown) {
   const ImGuiViewport* viewport = ImGui::GetMainViewport();
   const Roles c = roles();
   const float window_width = viewport->Size.x;
@@ -156,11 +156,13 @@ void WorkbenchUi::dialog(const ws::Dialog& shown) {
   for (auto it = shown.buttons.rbegin(); it != shown.buttons.rend(); ++it) {
     const float button_width = text_width(it->label, kBodyText) + 20;
     ImGui::SetCursorScreenPos(ImVec2(right - button_width, row_top));
-    ImGui::PushID(it->answer);
-    const bool is_default = shown.default_answer() == it->answer && it->style == 0;
+    const auto answer = static_cast<std::uint8_t>(it->answer);
+    ImGui::PushID(answer);
+    const bool is_default =
+        shown.enter_answer() == it->answer && it->style == workbench::forms::ButtonStyle::Primary;
     if (button_enabled(it->label.c_str(), is_default ? ButtonStyle::Primary : ButtonStyle::Plain,
                        true)) {
-      push(ws::act::AnswerDialog{it->answer});
+      push(ws::act::AnswerDialog{answer});
     }
     ImGui::PopID();
     right -= button_width + 8;

@@ -70,9 +70,11 @@ ws::OpenLayers WorkbenchUi::open_layers() const {
   ws::OpenLayers layers;
   if (const auto& question = workbench_->question()) {
     layers.dialog = true;
-    layers.dialog_default = ws::dialog_of(question->first).default_answer();
+    if (const auto answer = question->first.enter_answer()) {
+      layers.dialog_default = static_cast<std::uint8_t>(*answer);
+    }
   }
-  layers.form = workbench_->form().has_value();
+  layers.form = workbench_->form().is_open();
   targets_->fill_layers(*workbench_, layers);
   return layers;
 }

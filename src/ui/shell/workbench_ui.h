@@ -21,9 +21,9 @@
 
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
+#include "workbench/forms/dialog.h"
 #include "workbench/session/workbench.h"
 #include "workbench/shell/action.h"
-#include "workbench/shell/dialog.h"
 #include "workbench/shell/key_routing.h"
 #include "workbench/shell/menus.h"
 #include "workbench/shell/open_layers.h"
@@ -103,7 +103,7 @@ class WorkbenchUi {
   void project_card(const ImRect& rect);
   void toasts();
   void modal_layers();
-  void dialog(const ws::Dialog& shown);
+  void dialog(const workbench::forms::Dialog& shown);
   void page_frame(const char* title, bool& close);
 
   void push(ws::Action action) { actions_.push_back(std::move(action)); }

@@ -5,6 +5,8 @@
 #include "core/log/log.h"
 #include "workbench/app/commands/command_info.h"
 #include "workbench/app/commands/command_targets.h"
+#include "workbench/forms/answer_dialog.h"
+#include "workbench/forms/cancel_form.h"
 
 namespace vem::workbench::shell {
 namespace {
@@ -62,13 +64,9 @@ void WorkbenchTargets::open_command_palette_with(Workbench&, const std::string&)
 }
 
 void WorkbenchTargets::answer_dialog(Workbench& workbench, std::uint8_t answer, Instant now) {
-  if (!workbench.question()) return;
-  if (answer == 3) {
-    workbench.cancel_question();
-    return;
-  }
-  session::Continuation next = workbench.question()->second;
-  workbench.continue_with(std::move(next), now);
+  // Saving before a continuation belongs to the documents' saving, which
+  // does not take part here yet: a Save answer is dropped and logged.
+  forms::answer_dialog(workbench, static_cast<forms::Answer>(answer), nullptr, now);
 }
 
 void WorkbenchTargets::answer_collision(Workbench&, std::uint8_t, bool, Instant) {
@@ -84,14 +82,7 @@ void WorkbenchTargets::form(Workbench& workbench, const FormAction& action, Plat
     not_here("form");
     return;
   }
-  std::optional<session::FormKind>& form = workbench.form();
-  if (!form) return;
-  // A running clone is stopped; its form closes when the clone ends.
-  if (*form == session::FormKind::Clone && workbench.clone_cancel()) {
-    workbench.clone_cancel()->cancel();
-    return;
-  }
-  form.reset();
+  forms::cancel_form(workbench);
 }
 
 void WorkbenchTargets::paste_into_terminal(Workbench&, std::uint64_t, Platform&) {

@@ -56,7 +56,8 @@ class ImageClient final : public host::WindowClient {
   explicit ImageClient(Workbench& workbench) : workbench_(workbench) {}
   host::WindowId id() const override { return 1; }
   std::optional<std::string> workspace_name() const override { return "images"; }
-  void frame(desktop::Desktop&, bool) override {
+  void route(workbench::shell::PassEvents&, desktop::Desktop&, bool, bool) override {}
+  void frame(desktop::Desktop&) override {
     if (!views_) views_.emplace();  // inside the window's GUI context
     const ImVec2 size = ImGui::GetIO().DisplaySize;
     ImGui::SetNextWindowPos(ImVec2(0, 0));

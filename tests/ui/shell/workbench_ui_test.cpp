@@ -4,6 +4,7 @@
 
 #include "core/support/temp_tree.h"
 #include "ui/support/imgui_frame.h"
+#include "workbench/documents/documents.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
 
@@ -16,7 +17,7 @@ using test_support::ImGuiFrame;
 using workbench::ChordKey;
 using workbench::ChordKeyKind;
 
-class Unsaved final : public session::Documents {
+class Unsaved final : public workbench::documents::Documents {
  public:
   bool has_unsaved() const override { return unsaved; }
   bool unsaved = false;
@@ -210,9 +211,11 @@ TEST_F(ShellView, ADialogTakesTheKeyboardAndEscapeCancels) {
           ws::PassEvent::key(ChordKey::letter('S'), true, {true, false, false, false})});
   for (const ws::PassEvent& event : last_pass.events)
     EXPECT_TRUE(event.removed);
-  EXPECT_TRUE(ui->actions().empty()) << "the unsaved question has no default button";
+  // Enter presses the primary button, Save; the letters only go to the dialog.
+  EXPECT_EQ(ui->actions(), std::vector<ws::Action>{ws::act::AnswerDialog{0}});
   routed({ws::PassEvent::key(ChordKey::named(ChordKeyKind::Escape), true)});
-  EXPECT_EQ(ui->actions(), std::vector<ws::Action>{ws::act::AnswerDialog{3}});
+  EXPECT_EQ(ui->actions(),
+            (std::vector<ws::Action>{ws::act::AnswerDialog{0}, ws::act::AnswerDialog{3}}));
   f->frame(whole());
   EXPECT_FALSE(ui->workbench().question().has_value());
 }

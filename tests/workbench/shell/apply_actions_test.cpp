@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
+#include "workbench/forms/form.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
 
@@ -107,14 +108,16 @@ TEST_F(ApplyFixture, RemovingARecentProjectKeepsTheOthers) {
 
 TEST_F(ApplyFixture, CancellingAFormClosesItUnlessAClonesRuns) {
   const Action cancel = act::Form{FormAction{FormActionKind::Cancel, false, {}}};
-  window->form() = session::FormKind::NewProject;
+  window->form().open(forms::NewProject{});
   apply({cancel});
-  EXPECT_FALSE(window->form().has_value());
+  EXPECT_FALSE(window->form().is_open());
 
-  window->form() = session::FormKind::Clone;
+  forms::CloneForm running;
+  running.busy = true;
+  window->form().open(std::move(running));
   window->clone_cancel() = core::process::Cancel();
   apply({cancel});
-  EXPECT_TRUE(window->form().has_value()) << "the clone's form closes when the clone ends";
+  EXPECT_TRUE(window->form().is_open()) << "the clone's form closes when the clone ends";
   EXPECT_TRUE(window->clone_cancel()->is_cancelled());
 }
 

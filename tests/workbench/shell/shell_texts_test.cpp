@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include "workbench/app/commands/keys/user_keymap.h"
-#include "workbench/shell/dialog.h"
 #include "workbench/shell/shell_facts.h"
 
 namespace vem::workbench::shell {
@@ -106,17 +105,6 @@ TEST(ShellTexts, BranchTexts) {
   EXPECT_EQ(status_git_text(facts), "main \u00b7 1 change");
   facts.changes = 3;
   EXPECT_EQ(status_git_text(facts), "main \u00b7 3 changes");
-}
-
-TEST(ShellTexts, DialogDefaults) {
-  const Dialog unsaved = dialog_of(session::Question{session::DialogKind::Unsaved, {}, {}});
-  EXPECT_EQ(unsaved.default_answer(), std::nullopt) << "a destructive choice is never the default";
-  const Dialog where = dialog_of(
-      session::Question{session::DialogKind::OpenWhere, "Open Project", "Open \"x\" here?"});
-  EXPECT_EQ(where.title, "Open Project");
-  EXPECT_EQ(where.message, "Open \"x\" here?");
-  EXPECT_EQ(where.default_answer(), 0);
-  EXPECT_EQ(where.buttons.back().answer, 3);
 }
 
 }  // namespace
