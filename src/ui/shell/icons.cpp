@@ -6,7 +6,6 @@
 #include <charconv>
 #include <cmath>
 #include <numbers>
-#include <optional>
 #include <span>
 #include <string>
 #include <variant>
@@ -291,8 +290,10 @@ std::vector<Polyline> flatten_path(std::string_view data) {
   const std::vector<Token> tokens = tokens_of(data);
   Flattener flat;
   char command = 0;
-  // The second control point of the previous cubic, for S.
-  std::optional<ImVec2> last_control;
+  // The second control point of the previous cubic, for S (a flag and a
+  // point: g++ 12 at -O3 misreads an optional here as uninitialized).
+  bool has_last_control = false;
+  ImVec2 last_control(0, 0);
   std::size_t i = 0;
   while (i < tokens.size()) {
     if (const char* letter = std::get_if<char>(&tokens[i])) {
@@ -307,7 +308,7 @@ std::vector<Polyline> flatten_path(std::string_view data) {
     const int count = argument_count(upper);
     if (count == 0) {
       flat.close();
-      last_control.reset();
+      has_last_control = false;
       continue;
     }
     float args[7];
@@ -321,37 +322,39 @@ std::vector<Polyline> flatten_path(std::string_view data) {
       case 'M':
         flat.move_to(at(args[0], args[1]));
         command = relative ? 'l' : 'L';  // further pairs are lines
-        last_control.reset();
+        has_last_control = false;
         break;
       case 'L':
         flat.line_to(at(args[0], args[1]));
-        last_control.reset();
+        has_last_control = false;
         break;
       case 'H':
         flat.line_to(ImVec2(relative ? from.x + args[0] : args[0], from.y));
-        last_control.reset();
+        has_last_control = false;
         break;
       case 'V':
         flat.line_to(ImVec2(from.x, relative ? from.y + args[0] : args[0]));
-        last_control.reset();
+        has_last_control = false;
         break;
       case 'C': {
         const ImVec2 c2 = at(args[2], args[3]);
         flat.cubic_to(at(args[0], args[1]), c2, at(args[4], args[5]));
         last_control = c2;
+        has_last_control = true;
         break;
       }
       case 'S': {
-        const ImVec2 c1 = last_control ? from + (from - *last_control) : from;
+        const ImVec2 c1 = has_last_control ? from + (from - last_control) : from;
         const ImVec2 c2 = at(args[0], args[1]);
         flat.cubic_to(c1, c2, at(args[2], args[3]));
         last_control = c2;
+        has_last_control = true;
         break;
       }
       case 'A':
         flat.arc_to(args[0], args[1], args[2], args[3] != 0.0f, args[4] != 0.0f,
                     at(args[5], args[6]));
-        last_control.reset();
+        has_last_control = false;
         break;
       default:
         break;
