@@ -50,7 +50,8 @@ std::unique_ptr<WindowClient> SharedController::open(WindowSetup setup) {
   // A folder that cannot be opened is reported inside the window, which stays
   // open without a project.
   if (setup.folder) workbench->open_workspace(*setup.folder, session::Clock::now());
-  return std::make_unique<WorkbenchWindow>(std::move(workbench), std::move(waker));
+  return std::make_unique<WorkbenchWindow>(std::move(workbench), std::move(waker),
+                                           std::move(setup.fallback_fonts));
 }
 
 std::optional<WindowId> SharedController::window_of(const std::filesystem::path& folder) {

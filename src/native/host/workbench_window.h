@@ -5,9 +5,13 @@
 // the next frame when the Workbench's tick has a deadline.
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "native/host/wakers.h"
 #include "native/host/window_client.h"
+#include "ui/shell/fonts.h"
+#include "ui/shell/installed_theme.h"
 #include "ui/shell/workbench_ui.h"
 #include "workbench/session/workbench.h"
 
@@ -16,8 +20,7 @@ namespace vem::native::host {
 class WorkbenchWindow final : public WindowClient {
  public:
   WorkbenchWindow(std::unique_ptr<workbench::session::Workbench> workbench,
-                  std::shared_ptr<RepaintWaker> waker)
-      : ui_(std::move(workbench)), waker_(std::move(waker)) {}
+                  std::shared_ptr<RepaintWaker> waker, std::vector<FallbackFont> fallback_fonts);
 
   WindowId id() const override { return ui_.workbench().window_id().value; }
   std::optional<std::string> workspace_name() const override;
@@ -25,9 +28,8 @@ class WorkbenchWindow final : public WindowClient {
              bool close_requested) override;
   void frame(desktop::Desktop& desktop) override;
   bool close_flag() const override { return ui_.closing(); }
-  // The dark theme: the theme table comes with the window shell.
-  int theme_id() const override { return 1; }
-  std::array<float, 4> background() const override { return {0.118f, 0.125f, 0.149f, 1.0f}; }
+  int theme_id() const override;
+  std::array<float, 4> background() const override;
   void process() override;
   // The session core raises no attention yet: its agent sessions are a seam.
   bool take_attention() override { return false; }
@@ -38,8 +40,16 @@ class WorkbenchWindow final : public WindowClient {
   // The next frame no later than the tick's deadline.
   void schedule(const std::optional<workbench::session::Delay>& delay);
 
+  // Before the toolkit's frame: the window's theme and fonts, installed
+  // again when they changed.
+  void follow_look(desktop::Desktop& desktop);
+
   ui::shell::WorkbenchUi ui_;
   std::shared_ptr<RepaintWaker> waker_;
+  std::vector<FallbackFont> fallback_fonts_;
+  // Built inside the window's GUI context, at its first pass.
+  std::optional<ui::shell::Fonts> fonts_;
+  ui::shell::InstalledTheme theme_;
 };
 
 }  // namespace vem::native::host
