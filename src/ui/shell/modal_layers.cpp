@@ -103,7 +103,7 @@ void WorkbenchUi::modal_layers() {
   bool close_pages = false;
   bool close_settings = false;
   if (layers.settings) page_frame("Settings", close_settings);
-  if (layers.about) page_frame("About vemi", close_pages);
+  if (layers.about && about_.ui(workbench_->shared().config().dir().string())) close_pages = true;
   if (layers.updates) page_frame("Updates", close_pages);
   if (close_pages || close_settings) pending_page_close_ = {close_pages, close_settings};
   if (const auto& question = workbench_->question()) dialog(question->first);

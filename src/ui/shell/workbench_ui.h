@@ -19,6 +19,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
 #include "workbench/forms/dialog.h"
@@ -131,6 +132,7 @@ class WorkbenchUi {
   // A page's Close button: (About and updates, settings), applied after the
   // drawing.
   std::optional<std::pair<bool, bool>> pending_page_close_;
+  AboutView about_;
   std::string welcome_search_;
   std::string search_box_text_;
   std::optional<std::uint64_t> keymap_revision_;
