@@ -156,8 +156,11 @@ void HostWindow::pass(bool skip_paint) {
   const bool close_requested = std::exchange(close_requested_, false);
   const bool focused = (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
   if (client) client->route(pass, desktop_, focused, close_requested);
+  bool had_input = false;
   for (std::size_t i = 0; i < input_.size(); ++i) {
-    if (!pass.events[i].removed) ImGui_ImplSDL2_ProcessEvent(&input_[i]);
+    if (pass.events[i].removed) continue;
+    ImGui_ImplSDL2_ProcessEvent(&input_[i]);
+    had_input = true;
   }
   input_.clear();
 
@@ -167,7 +170,10 @@ void HostWindow::pass(bool skip_paint) {
   ImGui::NewFrame();
   if (client) client->frame(desktop_);
   ImGui::Render();
-  if (needs_another_pass()) next_repaint = Clock::now();
+  // What input changed (a page a button switched, a layer a click closed) is
+  // drawn by the frame after the one that read the input; without it the
+  // window would show the old state until the next event.
+  if (had_input || needs_another_pass()) next_repaint = Clock::now();
 
   refresh_geometry();
   if (client) apply_title(client->workspace_name());
