@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ui/shell/icons.h"
 #include "ui/shell/shell_colors.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/shell/workbench_ui.h"
@@ -22,17 +23,17 @@ struct ToolButton {
   Tool tool;
   const char* title;
   CommandId command;
-  const char* icon;  // the icon's text stand-in
+  Icon icon;
 };
 
 constexpr ToolButton kTools[] = {
-    {Tool::Project, "Project", CommandId::WorkbenchToggleProject, "Prj"},
-    {Tool::Search, "Search", CommandId::WorkbenchToggleSearch, "Find"},
-    {Tool::Git, "Git", CommandId::WorkbenchToggleGit, "Git"},
-    {Tool::GitHub, "GitHub", CommandId::WorkbenchToggleGitHub, "GH"},
-    {Tool::Claude, "Claude Code", CommandId::WorkbenchToggleClaude, "CC"},
-    {Tool::Tests, "Tests", CommandId::TestsShow, "Test"},
-    {Tool::Android, "Android Devices", CommandId::AndroidShowDevices, "And"},
+    {Tool::Project, "Project", CommandId::WorkbenchToggleProject, Icon::Folder},
+    {Tool::Search, "Search", CommandId::WorkbenchToggleSearch, Icon::Search},
+    {Tool::Git, "Git", CommandId::WorkbenchToggleGit, Icon::Branch},
+    {Tool::GitHub, "GitHub", CommandId::WorkbenchToggleGitHub, Icon::GitHub},
+    {Tool::Claude, "Claude Code", CommandId::WorkbenchToggleClaude, Icon::Spark},
+    {Tool::Tests, "Tests", CommandId::TestsShow, Icon::Flask},
+    {Tool::Android, "Android Devices", CommandId::AndroidShowDevices, Icon::Device},
 };
 
 ImRect rect_of(const workbench::Region& region) {
@@ -110,8 +111,8 @@ void WorkbenchUi::activity_bar(const ImRect& bar) {
     active = workbench::parse_tool(layout.active_tool).value_or(Tool::Project);
 
   const float left = bar.Min.x + (bar.GetWidth() - 1 - 32) / 2;
-  const auto button = [&](const char* id, float top, const char* icon, bool is_active,
-                          ImU32 icon_color, const std::string& tooltip) {
+  const auto button = [&](const char* id, float top, Icon icon, bool is_active, ImU32 icon_color,
+                          const std::string& tooltip) {
     ImGui::SetCursorScreenPos(ImVec2(left, top));
     const bool clicked = ImGui::InvisibleButton(id, ImVec2(32, 32));
     const bool hovered = ImGui::IsItemHovered();
@@ -124,11 +125,7 @@ void WorkbenchUi::activity_bar(const ImRect& bar) {
       draw->AddRectFilled(rect.Min, rect.Max, c.hover_bg, 3.0f);
       if (color == c.text_weak) color = c.text;
     }
-    const float size = 11.0f;
-    draw->AddText(
-        ImGui::GetFont(), size,
-        ImVec2(rect.GetCenter().x - text_width(icon, size) / 2, rect.GetCenter().y - size * 0.6f),
-        color, icon);
+    paint(draw, rect.Min, rect.Max, icon, color, 17.0f);
     if (hovered) ImGui::SetItemTooltip("%s", tooltip.c_str());
     return clicked;
   };
@@ -148,8 +145,8 @@ void WorkbenchUi::activity_bar(const ImRect& bar) {
   }
   const std::string settings_tip =
       ws::with_chord_always("Settings", keymap(), CommandId::WorkbenchSettings);
-  if (button("activity-settings", bar.Max.y - 4 - 32, "Set", open_layers().settings, c.text_weak,
-             settings_tip)) {
+  if (button("activity-settings", bar.Max.y - 4 - 32, Icon::Settings, open_layers().settings,
+             c.text_weak, settings_tip)) {
     push(ws::act::Command{CommandId::WorkbenchSettings});
   }
 }

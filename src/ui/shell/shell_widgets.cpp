@@ -41,7 +41,7 @@ void text_right(ImDrawList* draw, float right, float centre_y, float size, ImU32
 
 float flat_width(const FlatContent& content) {
   float width = 14;
-  const float icon = content.icon.empty() ? 0 : text_width(content.icon, kSmallText);
+  const float icon = content.icon ? content.icon_size : 0;
   const float label = content.label.empty() ? 0 : text_width(content.label, kBodyText);
   width += icon + label;
   if (icon > 0 && label > 0) width += 5;
@@ -67,9 +67,11 @@ Response flat_button(const char* id, ImVec2 pos, const FlatContent& content, boo
   }
   const float mid = (rect.Min.y + rect.Max.y) / 2;
   float x = rect.Min.x + 7;
-  if (!content.icon.empty()) {
-    text_at(draw, x, mid, kSmallText, enabled ? content.icon_color : c.text_faint, content.icon);
-    x += text_width(content.icon, kSmallText) + 5;
+  if (content.icon) {
+    const float half = content.icon_size / 2;
+    paint(draw, ImVec2(x, mid - half), ImVec2(x + content.icon_size, mid + half), *content.icon,
+          enabled ? content.icon_color : c.text_faint, content.icon_size);
+    x += content.icon_size + 5;
   }
   if (!content.label.empty()) {
     const ImU32 color = !enabled ? c.text_faint : content.medium ? c.text_strong : c.text;

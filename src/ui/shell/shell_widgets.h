@@ -5,11 +5,14 @@
 // text buttons, menu rows, separators and headings. Where a line icon
 // belongs, the shell writes a short text label in its place.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <imgui.h>
 #include <imgui_internal.h>
+
+#include "ui/shell/icons.h"
 
 namespace vem::ui::shell {
 
@@ -36,10 +39,11 @@ struct Response {
 
 struct FlatContent {
   std::string label;
-  std::string icon;  // the icon's text stand-in; empty: none
+  std::optional<Icon> icon;  // the leading icon, if any
   ImU32 icon_color = 0;
   bool trailing_chevron = false;
   bool medium = false;
+  float icon_size = 14.0f;
 };
 
 // The width a flat button of this content takes.

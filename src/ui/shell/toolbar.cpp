@@ -32,9 +32,9 @@ void WorkbenchUi::toolbar(const ImRect& rect) {
   const float top = rect.GetCenter().y - kButtonHeight / 2;
   float x = rect.Min.x + 6;
 
-  const Response menu_button =
-      flat_button("main-menu", ImVec2(x, top), FlatContent{{}, "Menu", c.text}, true, kButtonHeight,
-                  "Main menu");
+  const Response menu_button = flat_button("main-menu", ImVec2(x, top),
+                                           FlatContent{{}, Icon::Menu, c.text, false, false, 16.0f},
+                                           true, kButtonHeight, "Main menu");
   if (menu_button.clicked) ImGui::OpenPopup("##main-menu");
   ImGui::SetNextWindowPos(ImVec2(menu_button.rect.Min.x, menu_button.rect.Max.y));
   ImGui::SetNextWindowSize(ImVec2(260, 0));
@@ -68,13 +68,13 @@ void WorkbenchUi::toolbar(const ImRect& rect) {
     const std::string tip = ws::branch_tooltip(*git.status, git.operation,
                                                ws::chord_text(keymap(), CommandId::GitBranches));
     const Response branch =
-        flat_button("git-branch", ImVec2(x, top), FlatContent{label, "Br", c.text}, true,
+        flat_button("git-branch", ImVec2(x, top), FlatContent{label, Icon::Branch, c.text}, true,
                     kButtonHeight, tip.c_str());
     branch_anchor_ = branch.rect;
     if (branch.clicked) push(ws::act::Command{CommandId::GitBranches});
     x = branch.rect.Max.x + 2;
     const Response refresh =
-        flat_button("git-refresh", ImVec2(x, top), FlatContent{{}, "Ref", c.text},
+        flat_button("git-refresh", ImVec2(x, top), FlatContent{{}, Icon::Refresh, c.text},
                     !git.refresh_running, kButtonHeight, "Refresh Git status");
     if (refresh.clicked) push(ws::act::Command{CommandId::GitRefresh});
     x = refresh.rect.Max.x + 2;
@@ -140,7 +140,7 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
     x -= 9 + 2;
   };
 
-  if (place("tb-settings", FlatContent{{}, "Set", c.text}, true,
+  if (place("tb-settings", FlatContent{{}, Icon::Settings, c.text, false, false, 15.0f}, true,
             ws::with_chord_always("Settings", map, CommandId::WorkbenchSettings))) {
     push(ws::act::Command{CommandId::WorkbenchSettings});
   }
@@ -158,7 +158,8 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
                              : workbench_->layout().agents_visible ? c.text_strong
                                                                    : c.text;
   if (place("tb-agents",
-            FlatContent{waiting > 0 ? std::to_string(waiting) : std::string(), "Agt", agents_color},
+            FlatContent{waiting > 0 ? std::to_string(waiting) : std::string(), Icon::List,
+                        agents_color},
             true,
             ws::with_chord_always("Agents: what every Claude Code session is doing", map,
                                   CommandId::WorkbenchToggleAgents))) {
@@ -188,14 +189,14 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
         "Agents: Create Task\u2026 makes one.",
         detail);
     if (place("tb-tasks",
-              FlatContent{badge ? fmt::format("Tasks {}", *badge) : std::string("Tasks"), "Tsk",
-                          color, false, medium},
+              FlatContent{badge ? fmt::format("Tasks {}", *badge) : std::string("Tasks"),
+                          Icon::Checklist, color, false, medium},
               true, tip)) {
       push(ws::act::Command{CommandId::AgentsShowTasks});
     }
   }
 
-  if (place("tb-claude", FlatContent{"Claude", "*", c.agent_orange}, true,
+  if (place("tb-claude", FlatContent{"Claude", Icon::Spark, c.agent_orange}, true,
             ws::with_chord_always("New Claude Code session", map, CommandId::ClaudeNew))) {
     push(ws::act::Command{CommandId::ClaudeNew});
   }
@@ -205,11 +206,11 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
     const ws::RunFacts run = facts_->run_controls(*workbench_);
     const bool selected = run.selected.has_value();
     const bool runnable = selected && !run.problem;
-    if (place("tb-stop", FlatContent{{}, "Stop", run.active > 0 ? c.error : c.text_faint},
+    if (place("tb-stop", FlatContent{{}, Icon::Stop, run.active > 0 ? c.error : c.text_faint},
               run.active > 0, ws::with_chord_always("Stop", map, CommandId::RunStop))) {
       push(ws::act::Command{CommandId::RunStop});
     }
-    if (place("tb-rerun", FlatContent{{}, "Re", c.success}, runnable,
+    if (place("tb-rerun", FlatContent{{}, Icon::Refresh, c.success}, runnable,
               ws::with_chord_always(run.active > 0 ? "Stop and Rerun" : "Rerun", map,
                                     CommandId::RunRestart))) {
       push(ws::act::Command{CommandId::RunRestart});
@@ -221,7 +222,7 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
                  : ws::with_chord_always("Debug", map, CommandId::RunDebug);
     if (place("tb-debug",
               FlatContent{{},
-                          "Dbg",
+                          Icon::Debug,
                           debugging  ? c.warning
                           : runnable ? c.success
                                      : c.text_faint},
@@ -234,7 +235,7 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
         : run.problem ? fmt::format("\u201c{}\u201d cannot run: {}", run.name, *run.problem)
                       : fmt::format("Run \u201c{}\u201d ({})", run.name,
                                     ws::chord_text(map, CommandId::RunStart));
-    if (place("tb-run", FlatContent{{}, "Run", can_run ? c.success : c.text_faint}, can_run,
+    if (place("tb-run", FlatContent{{}, Icon::Play, can_run ? c.success : c.text_faint}, can_run,
               run_tip)) {
       push(ws::act::Command{CommandId::RunStart});
     }
@@ -247,7 +248,8 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
             ? fmt::format("{}, {}\nSelect run configuration ({})", run.kind_label, run.scope_label,
                           ws::chord_text(map, CommandId::RunSelectConfiguration))
             : std::string("Run configurations");
-    FlatContent selector{label, run.active > 0 ? ">" : "", c.success, true};
+    FlatContent selector{label, std::nullopt, c.success, true, false, 11.0f};
+    if (run.active > 0) selector.icon = Icon::Play;
     const float width = flat_width(selector);
     const Response chosen = flat_button("tb-run-config", ImVec2(x - width, button_top), selector,
                                         true, kButtonHeight, selector_tip.c_str());
@@ -262,7 +264,8 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
     separator();
   }
 
-  if (place("tb-pulls", FlatContent{{}, "PR", c.text}, project_open, "Pull requests")) {
+  if (place("tb-pulls", FlatContent{{}, Icon::PullRequest, c.text}, project_open,
+            "Pull requests")) {
     push(ws::act::ShowTool{workbench::Tool::GitHub});
   }
   separator();
@@ -274,7 +277,7 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
                                      : fmt::format("Search commands ({})", palette_chord);
   if (available < 34) return;
   if (available < 150) {
-    if (place("tb-search", FlatContent{{}, "Cmd", c.text}, true, search_tip)) {
+    if (place("tb-search", FlatContent{{}, Icon::Search, c.text}, true, search_tip)) {
       push(ws::act::Command{CommandId::WorkbenchCommandPalette});
     }
     return;
