@@ -123,7 +123,7 @@ class Flattener {
                                  a * p0.y + b * c1.y + c * c2.y + d * end.y));
     }
   }
-  // The elliptical arc in centre form (as the SVG specification converts it).
+  // The elliptical arc converted from endpoint form to centre form, as path data defines it.
   void arc_to(float rx, float ry, float rotation_deg, bool large, bool sweep, ImVec2 end) {
     const ImVec2 p1 = point_;
     rx = std::fabs(rx);
