@@ -3,12 +3,13 @@
 // The parts of a window that other subsystems own and that the session core
 // calls into. Each is an interface with a quiet default here; its subsystem
 // implements it when it lands:
-// - Documents (open documents and editor groups): unsaved documents, dropping
-//   them, and the tabs and editor layout of the saved view state;
+// - Documents (open documents and editor groups): unsaved documents and
+//   dropping them (the window itself saves and restores the editor layout
+//   and the bookmarks);
 // - AgentSessions (agent and Claude views): whether Claude Code sessions or
 //   runs of the project still run;
 // - Languages (language server client): stopping the servers at shutdown;
-// - Terminals, explorer and bookmarks reach the snapshot through ViewParts;
+// - Terminals and the explorer reach the snapshot through ViewParts;
 // - Watching (search and file watching): starting a project's file watcher;
 // - ChangeFollowers: the features told of the watcher's change batches.
 
