@@ -294,7 +294,10 @@ void WorkbenchUi::right_controls(float left, float right, float top, float botto
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->AddRectFilled(box.Min, box.Max, hovered ? c.hover_bg : c.text_input_bg, 4.0f);
   draw->AddRect(box.Min, box.Max, has_focus ? c.accent : c.border, 4.0f);
-  text_at(draw, box.Min.x + 8, box.GetCenter().y, kSmallText, c.text_weak, ">");
+  // The magnifier, 13 points, centred 14 points from the box's left edge.
+  const ImVec2 glass(box.Min.x + 14, box.GetCenter().y);
+  paint(draw, ImVec2(glass.x - 6.5f, glass.y - 6.5f), ImVec2(glass.x + 6.5f, glass.y + 6.5f),
+        Icon::Search, c.text_weak, 13.0f);
   float chord_width = 0;
   if (!palette_chord.empty() && available > 150) {
     chord_width = text_width(palette_chord, kSmallText) + 10;
