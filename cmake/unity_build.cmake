@@ -11,5 +11,8 @@ function(vemi_unity target)
   if(VEMI_UNITY_BUILD)
     set_target_properties(${target} PROPERTIES UNITY_BUILD ON
       UNITY_BUILD_BATCH_SIZE ${VEMI_UNITY_BATCH_SIZE})
+    # GCC takes a source included into a batch for a header, and warns of
+    # every type of its own with a member of a type local to that file.
+    target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
   endif()
 endfunction()
