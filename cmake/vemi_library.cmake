@@ -76,5 +76,7 @@ const std::span<const unsigned char> ${name}{vemi_embedded_${name}_begin,
 }  // namespace vem::native::embedded
 " @ONLY)
   target_sources(${target} PRIVATE "${out}")
-  set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${file}")
+  # On its own: the unit must be rebuilt whenever the file changes.
+  set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${file}"
+    SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
