@@ -18,8 +18,17 @@ function(vemi_library name dir)
   set(VEMI_LIB_VISIBILITY ${vis} PARENT_SCOPE)
 endfunction()
 
-# One GoogleTest executable from every *_test.cpp below a folder of tests/.
+# One GoogleTest executable from every *_test.cpp below a folder of tests/,
+# linked to the libraries listed after the folder. SUITES_PER_PROCESS (10 by
+# default) suites run in one process; COST (1) orders the start of its tests.
 function(vemi_test name dir)
+  cmake_parse_arguments(PARSE_ARGV 2 arg "" "SUITES_PER_PROCESS;COST" "")
+  if(NOT arg_SUITES_PER_PROCESS)
+    set(arg_SUITES_PER_PROCESS 10)
+  endif()
+  if(NOT arg_COST)
+    set(arg_COST 1)
+  endif()
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS "${dir}/*_test.cpp")
   if(NOT sources)
     return()
@@ -28,7 +37,7 @@ function(vemi_test name dir)
   add_executable(${name} ${sources} ${support})
   target_compile_options(${name} PRIVATE ${VEMI_WARNINGS})
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}/src" "${PROJECT_SOURCE_DIR}/tests")
-  target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${arg_UNPARSED_ARGUMENTS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${VEMI_GENERATED_DIR}")
   # Not position-independent: a PIE test executable spends half its start-up
   # applying relocations, and every test suite starts one.
@@ -39,6 +48,8 @@ function(vemi_test name dir)
   file(GENERATE OUTPUT "${suites_file}" CONTENT
 "set(VEMI_SUITES_EXE \"$<TARGET_FILE:${name}>\")
 set(VEMI_SUITES_ENV \"ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1\")
+set(VEMI_SUITES_PER_PROCESS ${arg_SUITES_PER_PROCESS})
+set(VEMI_SUITES_COST ${arg_COST})
 include(\"${PROJECT_SOURCE_DIR}/cmake/gtest_suites.cmake\")
 ")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES "${suites_file}")
