@@ -80,8 +80,9 @@ ws::OpenLayers WorkbenchUi::open_layers() const {
 }
 
 workbench::CommandFacts WorkbenchUi::command_facts() const {
-  workbench::CommandFacts facts;
-  facts.project_open = workbench_->workspace() != nullptr;
+  // The window's own facts, and those of the parts the shell still stands in
+  // for.
+  workbench::CommandFacts facts = workbench_->command_facts();
   facts.debugging = facts_->debugging(*workbench_);
   facts.repository = facts_->git(*workbench_).status.has_value();
   return facts;

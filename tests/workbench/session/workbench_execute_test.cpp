@@ -121,6 +121,25 @@ TEST_F(WorkbenchExecuteTest, NewProjectStartsInTheRecentProjectsFolder) {
   EXPECT_EQ(form->name, "");
 }
 
+TEST_F(WorkbenchExecuteTest, FoldAllAndFoldLevelOneLeaveTheSameFolds) {
+  window->documents().add_in(
+      documents::testing::open_text("lib.rs", "fn main() {\n  a();\n  if x {\n    b();\n  }\n}\n"),
+      1);
+  documents::OpenDocument& document = *window->documents().get_mut("lib.rs");
+  ASSERT_TRUE(window->execute(C::FoldAll, platform, now));
+  const auto all = document.folds.regions();
+  ASSERT_FALSE(all.empty());
+  const std::uint64_t generation = document.generation;
+  ASSERT_TRUE(window->execute(C::FoldUnfoldAll, platform, now));
+  EXPECT_TRUE(document.folds.regions().empty());
+  EXPECT_GT(document.generation, generation) << "the views redraw";
+  EXPECT_TRUE(window->command_state(C::FoldUnfoldAll).has_value()) << "nothing is folded";
+  ASSERT_TRUE(window->execute(C::FoldLevel1, platform, now));
+  EXPECT_EQ(document.folds.regions(), all);
+  ASSERT_TRUE(window->execute(C::FoldLevel2, platform, now));
+  EXPECT_NE(document.folds.regions(), all);
+}
+
 struct HistoryCase {
   const char* name;
   bool setting_on;
