@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/config/command_history.h"
+#include "core/support/log_capture.h"
 #include "core/support/temp_tree.h"
 #include "workbench/app/commands/command_history_rules.h"
 #include "workbench/app/commands/command_info.h"
@@ -54,6 +55,7 @@ struct WorkbenchExecuteTest : ::testing::Test {
 };
 
 TEST_F(WorkbenchExecuteTest, ARefusedCommandChangesNothingAndIsNotCounted) {
+  test::LogCapture capture;
   const cfg::LayoutState before = window->layout();
   for (const C command : {C::EditorClose, C::WorkbenchRenameProject, C::EditorReopenClosedTab,
                           C::NavigationBack, C::WorkbenchClearCommandHistory}) {
@@ -65,10 +67,14 @@ TEST_F(WorkbenchExecuteTest, ARefusedCommandChangesNothingAndIsNotCounted) {
   EXPECT_EQ(window->layout(), before);
   EXPECT_TRUE(window->notifications().toasts().empty());
   EXPECT_TRUE(shared.command_history().empty());
+  EXPECT_TRUE(capture.contains(
+      {"DEBUG", "not available", "editor.close", "No tab is open in the editor."}));
 }
 
 TEST_F(WorkbenchExecuteTest, ARunIsCountedAndRemembered) {
+  test::LogCapture capture;
   EXPECT_TRUE(window->execute(C::WorkbenchHidePanel, platform, now));
+  EXPECT_TRUE(capture.contains({"DEBUG", "execute", "workbench.hidePanel"}));
   EXPECT_TRUE(window->execute(C::WorkbenchAbout, platform, now));
   EXPECT_EQ(window->executed_commands(), 2u);
   EXPECT_EQ(window->last_command(), "workbench.about");
