@@ -175,8 +175,8 @@ bool Workbench::run_window_command(CommandId id, Platform& platform, Instant now
       pages_.about = true;
       return true;
     case C::WorkbenchCheckForUpdates:
-      // Asking the updater for a check belongs to the updater's part.
       pages_.updates = true;
+      if (std::shared_ptr<app::Updater> updater = shared_.updater()) updater->check_now();
       return true;
     case C::WindowNextProject:
       shared_.request(app::request::NextWindow{window_id_});

@@ -1,12 +1,13 @@
 #pragma once
 
-// The operations the shell's actions end in that belong to subsystems which
-// have not landed in the Workbench yet: running a command of the command
-// table, the command palette, the dialog catalogue's answers, the file
-// operation collision prompt, the picker, forms, terminals, the explorer's
-// reveal, the environment profile editor and the Android detection. Each
-// subsystem implements its part when it lands; WorkbenchTargets does what the
-// session core can do today.
+// The operations the shell's actions end in: running a command of the
+// command table (always Workbench::execute), and those that belong to
+// subsystems which have not landed in the Workbench yet: the command
+// palette, the dialog catalogue's answers, the file operation collision
+// prompt, the picker, forms, terminals, the explorer's reveal, the
+// environment profile editor and the Android detection. Each subsystem
+// implements its part when it lands; WorkbenchTargets does what the session
+// core can do today.
 
 #include <cstdint>
 #include <string>

@@ -108,6 +108,24 @@ TEST_F(WorkbenchExecuteTest, PanelAndGroupToggles) {
   EXPECT_EQ(window->settings().editor_word_wrap, !wrap);
 }
 
+class CountingUpdater final : public app::Updater {
+ public:
+  void set_auto_check(bool) override {}
+  std::optional<app::PreparedUpdate> prepared() override { return std::nullopt; }
+  std::optional<app::UpdateAnnouncement> take_announcement() override { return std::nullopt; }
+  void check_now() override { ++checks; }
+  int checks = 0;
+};
+
+TEST_F(WorkbenchExecuteTest, CheckForUpdatesOpensThePageAndAsksTheUpdater) {
+  ASSERT_TRUE(window->execute(C::WorkbenchCheckForUpdates, platform, now));
+  EXPECT_TRUE(window->pages().updates) << "also without an updater";
+  auto updater = std::make_shared<CountingUpdater>();
+  shared.set_updater(updater);
+  ASSERT_TRUE(window->execute(C::WorkbenchCheckForUpdates, platform, now));
+  EXPECT_EQ(updater->checks, 1);
+}
+
 TEST_F(WorkbenchExecuteTest, QuitWithoutAnAppHostRunsTheWindowsOwnQuit) {
   ASSERT_TRUE(window->execute(C::WorkbenchQuit, platform, now));
   EXPECT_TRUE(window->close_confirmed());
