@@ -108,6 +108,14 @@ TEST_F(WorkbenchExecuteTest, PanelAndGroupToggles) {
   EXPECT_EQ(window->settings().editor_word_wrap, !wrap);
 }
 
+TEST_F(WorkbenchExecuteTest, ShowingTheDevicesTwiceKeepsTheAndroidToolShown) {
+  for (int run = 0; run < 2; ++run) {
+    ASSERT_TRUE(window->execute(C::AndroidShowDevices, platform, now));
+    EXPECT_TRUE(window->layout().sidebar_visible);
+    EXPECT_EQ(window->layout().active_tool, "android");
+  }
+}
+
 class CountingUpdater final : public app::Updater {
  public:
   void set_auto_check(bool) override {}
