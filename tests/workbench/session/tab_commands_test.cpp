@@ -23,7 +23,7 @@ using documents::testing::open_text;
 
 // The groups in leaf order, e.g. "[a b*] >[c^*]+": ">" marks the active
 // group, "+" the maximized one, "*" each group's active tab, "^" pinned tabs.
-std::string describe(const groups::EditorGroups& all) {
+std::string describe_groups(const groups::EditorGroups& all) {
   std::string text;
   for (const std::uint64_t id : all.tree().leaves()) {
     const groups::Group& group = *all.group(id);
@@ -77,7 +77,7 @@ struct TabCommandsTest : ::testing::Test {
   void run(C command) { window->execute(command, platform, now); }
 };
 
-struct TabCase {
+struct TabCommandCase {
   const char* name;
   std::function<void(TabCommandsTest&)> setup;
   C command;
@@ -92,7 +92,7 @@ TEST_F(TabCommandsTest, EachCommandOverTheGroups) {
     t.three();
     t.run(C::EditorSplitRight);
   };
-  const std::vector<TabCase> cases = {
+  const std::vector<TabCommandCase> cases = {
       {"close the active tab", base, C::EditorClose, ">[a b c*]", ">[a b*]"},
       {"close others keeps pinned tabs",
        [](TabCommandsTest& t) {
@@ -199,13 +199,13 @@ TEST_F(TabCommandsTest, EachCommandOverTheGroups) {
        },
        C::EditorReopenClosedTab, ">[b c*]", ">[c* b c]"},
   };
-  for (const TabCase& c : cases) {
+  for (const TabCommandCase& c : cases) {
     SCOPED_TRACE(c.name);
     docs().clear();
     c.setup(*this);
-    ASSERT_EQ(describe(all()), c.before);
+    ASSERT_EQ(describe_groups(all()), c.before);
     EXPECT_EQ(window->execute(c.command, platform, now), c.runs);
-    EXPECT_EQ(describe(all()), c.after);
+    EXPECT_EQ(describe_groups(all()), c.after);
   }
 }
 
@@ -236,7 +236,7 @@ TEST_F(TabCommandsTest, TheLastTabOfAModifiedDocumentAsksFirst) {
   documents::testing::edit(*docs().get_mut("c.rs"), 0, 0, "new ");
   run(C::EditorClose);
   EXPECT_FALSE(window->question()) << "another tab still shows the document";
-  EXPECT_EQ(describe(all()), ">[a b c*]");
+  EXPECT_EQ(describe_groups(all()), ">[a b c*]");
 
   run(C::EditorClose);
   ASSERT_TRUE(window->question());
@@ -245,13 +245,13 @@ TEST_F(TabCommandsTest, TheLastTabOfAModifiedDocumentAsksFirst) {
   EXPECT_EQ(dialog.message, "c.rs has unsaved changes.");
   ASSERT_EQ(dialog.buttons.size(), 3u);
   EXPECT_EQ(dialog.buttons[0].label, "Save");
-  EXPECT_EQ(describe(all()), ">[a b c*]") << "nothing closes while the question is open";
+  EXPECT_EQ(describe_groups(all()), ">[a b c*]") << "nothing closes while the question is open";
 
   forms::answer_dialog(*window, forms::Answer::Cancel, nullptr, now);
-  EXPECT_EQ(describe(all()), ">[a b c*]");
+  EXPECT_EQ(describe_groups(all()), ">[a b c*]");
   run(C::EditorClose);
   forms::answer_dialog(*window, forms::Answer::Discard, nullptr, now);
-  EXPECT_EQ(describe(all()), ">[a b*]");
+  EXPECT_EQ(describe_groups(all()), ">[a b*]");
   EXPECT_EQ(docs().get("c.rs"), nullptr);
 }
 
@@ -264,7 +264,7 @@ TEST_F(TabCommandsTest, OneQuestionCoversEveryModifiedDocument) {
   EXPECT_EQ(window->question()->first.message, "2 files have unsaved changes: a.rs, b.rs");
   EXPECT_EQ(window->question()->first.buttons[0].label, "Save All");
   forms::answer_dialog(*window, forms::Answer::Discard, nullptr, now);
-  EXPECT_EQ(describe(all()), ">[]");
+  EXPECT_EQ(describe_groups(all()), ">[]");
 
   // The guard of closing the project or the window names "Save All" also
   // for one document.
@@ -282,7 +282,7 @@ TEST_F(TabCommandsTest, TabsClosedMeanwhileAreSkipped) {
   ASSERT_TRUE(window->question());
   window->close_views_now({view_of("b.rs")});
   forms::answer_dialog(*window, forms::Answer::Discard, nullptr, now);
-  EXPECT_EQ(describe(all()), ">[]");
+  EXPECT_EQ(describe_groups(all()), ">[]");
 }
 
 TEST_F(TabCommandsTest, AClosedDocumentLeavesItsBookmarksBehind) {
@@ -299,16 +299,17 @@ TEST_F(TabCommandsTest, DroppingATabOntoAGroupShowingItsDocument) {
   three();
   run(C::EditorSplitRight);  // [a b c] >[c]
   docs().open_in("a.rs", all().active_group_id());
-  ASSERT_EQ(describe(all()), "[a b c*] >[c a*]");
+  ASSERT_EQ(describe_groups(all()), "[a b c*] >[c a*]");
   const std::uint64_t left = all().tree().leaves()[0];
   const std::uint64_t right = all().tree().leaves()[1];
   window->drop_tab(view_of("c.rs", 0), right, std::nullopt, 1);
-  EXPECT_EQ(describe(all()), "[a b*] >[a c*]") << "the existing tab moves to the drop index";
+  EXPECT_EQ(describe_groups(all()), "[a b*] >[a c*]") << "the existing tab moves to the drop index";
   window->drop_tab(view_of("b.rs"), left, groups::SplitDirection::Down, std::nullopt);
-  EXPECT_EQ(describe(all()), "[a*] >[b*] [a c*]") << "an edge drop splits the target";
+  EXPECT_EQ(describe_groups(all()), "[a*] >[b*] [a c*]") << "an edge drop splits the target";
   window->drop_tab(view_of("b.rs"), all().active_group_id(), groups::SplitDirection::Right,
                    std::nullopt);
-  EXPECT_EQ(describe(all()), "[a*] >[b*] [a c*]") << "a lone tab does not split its own group";
+  EXPECT_EQ(describe_groups(all()), "[a*] >[b*] [a c*]")
+      << "a lone tab does not split its own group";
 }
 
 }  // namespace

@@ -116,7 +116,7 @@ TEST_F(WorkbenchExecuteTest, ShowingTheDevicesTwiceKeepsTheAndroidToolShown) {
   }
 }
 
-class CountingUpdater final : public app::Updater {
+class CheckCountingUpdater final : public app::Updater {
  public:
   void set_auto_check(bool) override {}
   std::optional<app::PreparedUpdate> prepared() override { return std::nullopt; }
@@ -128,7 +128,7 @@ class CountingUpdater final : public app::Updater {
 TEST_F(WorkbenchExecuteTest, CheckForUpdatesOpensThePageAndAsksTheUpdater) {
   ASSERT_TRUE(window->execute(C::WorkbenchCheckForUpdates, platform, now));
   EXPECT_TRUE(window->pages().updates) << "also without an updater";
-  auto updater = std::make_shared<CountingUpdater>();
+  auto updater = std::make_shared<CheckCountingUpdater>();
   shared.set_updater(updater);
   ASSERT_TRUE(window->execute(C::WorkbenchCheckForUpdates, platform, now));
   EXPECT_EQ(updater->checks, 1);
@@ -172,7 +172,7 @@ TEST_F(WorkbenchExecuteTest, FoldAllAndFoldLevelOneLeaveTheSameFolds) {
   EXPECT_NE(document.folds.regions(), all);
 }
 
-struct HistoryCase {
+struct CommandHistoryCase {
   const char* name;
   bool setting_on;
   std::vector<C> palette_runs;
@@ -180,7 +180,7 @@ struct HistoryCase {
 };
 
 TEST_F(WorkbenchExecuteTest, PaletteRunsAreRecordedByTheRules) {
-  const std::vector<HistoryCase> cases = {
+  const std::vector<CommandHistoryCase> cases = {
       {"most recent first",
        true,
        {C::EditorSave, C::WorkbenchAbout},
@@ -195,7 +195,7 @@ TEST_F(WorkbenchExecuteTest, PaletteRunsAreRecordedByTheRules) {
        {"workbench.about"}},
       {"the setting off records nothing", false, {C::EditorSave, C::WorkbenchAbout}, {}},
   };
-  for (const HistoryCase& c : cases) {
+  for (const CommandHistoryCase& c : cases) {
     SCOPED_TRACE(c.name);
     shared.clear_command_history();
     set_history_setting(c.setting_on);
