@@ -80,8 +80,9 @@ ws::OpenLayers WorkbenchUi::open_layers() const {
 }
 
 workbench::CommandFacts WorkbenchUi::command_facts() const {
-  workbench::CommandFacts facts;
-  facts.project_open = workbench_->workspace() != nullptr;
+  // The window's own facts, and those of the parts the shell still stands in
+  // for.
+  workbench::CommandFacts facts = workbench_->command_facts();
   facts.debugging = facts_->debugging(*workbench_);
   facts.repository = facts_->git(*workbench_).status.has_value();
   return facts;
@@ -129,7 +130,7 @@ void WorkbenchUi::route(ws::PassEvents& pass, Platform& platform, bool focused,
   if (!layers.any() && focused_on(command_search_id())) {
     if (std::optional<ws::Action> search = ws::take_search_box_input(pass)) push(*search);
   }
-  targets_->close_pages(routing.close_pages, routing.close_settings);
+  targets_->close_pages(*workbench_, routing.close_pages, routing.close_settings);
   routing_ = std::move(routing);
 }
 
@@ -160,7 +161,7 @@ std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
   }
   if (pending_page_close_) {
     const auto [pages, settings] = *std::exchange(pending_page_close_, std::nullopt);
-    targets_->close_pages(pages, settings);
+    targets_->close_pages(*workbench_, pages, settings);
   }
   if (routing_) {
     ws::apply_routing_closes(*routing_, *workbench_, *targets_);

@@ -48,6 +48,8 @@ class Updater {
   virtual std::optional<PreparedUpdate> prepared() = 0;
   // Takes the pending announcement under the updater's own lock, leaving none.
   virtual std::optional<UpdateAnnouncement> take_announcement() = 0;
+  // Checks for an update at once (the Check for Updates command).
+  virtual void check_now() = 0;
 };
 
 }  // namespace vem::workbench::app

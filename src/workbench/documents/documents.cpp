@@ -1,6 +1,7 @@
 #include "workbench/documents/documents.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vem::workbench::documents {
 
@@ -198,6 +199,16 @@ std::vector<std::string> Documents::open_paths() const {
   for (const OpenDocument& document : docs_)
     paths.push_back(document.path);
   return paths;
+}
+
+std::vector<std::string> Documents::unsaved_names() const {
+  std::vector<std::string> names;
+  for (const OpenDocument& document : docs_) {
+    if (!document.dirty()) continue;
+    const std::string name = std::filesystem::path(document.path).filename().string();
+    names.push_back(name.empty() ? document.path : name);
+  }
+  return names;
 }
 
 }  // namespace vem::workbench::documents

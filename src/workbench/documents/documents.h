@@ -61,6 +61,8 @@ class Documents : public session::Documents {
   std::optional<session::ActiveDocument> active() const override;
   void clear() override;
   std::vector<std::string> open_paths() const override;
+  // The file names of the modified documents, in document order.
+  std::vector<std::string> unsaved_names() const override;
 
  private:
   // The document of a tab, when it is a document tab and its file is open.

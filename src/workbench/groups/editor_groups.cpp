@@ -125,6 +125,12 @@ bool EditorGroups::focus(std::uint64_t view) {
   return true;
 }
 
+bool EditorGroups::activate(std::uint64_t id) {
+  if (find_group(id) == nullptr) return false;
+  set_active(id);
+  return true;
+}
+
 void EditorGroups::set_maximized(std::optional<std::uint64_t> id) {
   if (id && group(*id) == nullptr) return;
   maximized_ = id;

@@ -116,6 +116,9 @@ class EditorGroups {
   // Shows the tab: its group's active tab, the active group; a maximized
   // other group is no longer maximized. False for an unknown view.
   bool focus(std::uint64_t view);
+  // Makes an existing group active (a maximized other group is no longer
+  // maximized). False for an unknown group.
+  bool activate(std::uint64_t group);
   // Maximizes an existing group, or clears the maximized group with none.
   void set_maximized(std::optional<std::uint64_t> group);
   std::optional<std::uint64_t> split(std::uint64_t group, SplitDirection direction);

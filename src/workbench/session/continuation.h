@@ -55,6 +55,11 @@ struct ClearRunHistory {
 struct AuthorizeTests {
   std::shared_ptr<SeamPayload> choice;
 };
+// Close these tabs once the unsaved-changes question was answered or their
+// documents were saved; tabs closed meanwhile are skipped.
+struct CloseViews {
+  std::vector<std::uint64_t> views;
+};
 // A case of another subsystem: its number and its payload, handed over when
 // that subsystem lands.
 struct Deferred {
@@ -67,7 +72,8 @@ using Continuation =
     std::variant<next::CloseProject, next::SwitchProjectDiscarding, next::OpenProjectHere,
                  next::CloseProjectWithAgents, next::SwitchProjectWithAgents,
                  next::OpenFolderOrRepository, next::QuitWindow, next::QuitWithAgents,
-                 next::TrashEntries, next::ClearRunHistory, next::AuthorizeTests, next::Deferred>;
+                 next::TrashEntries, next::ClearRunHistory, next::AuthorizeTests, next::CloseViews,
+                 next::Deferred>;
 
 // The number a case has in the continuation table.
 std::uint8_t case_number(const Continuation& next);

@@ -786,7 +786,9 @@ void Workbench::ask(forms::Dialog dialog, Continuation next) {
 bool Workbench::ask_about_dirty(Continuation next) {
   if (!parts_.documents->has_unsaved()) return false;
   const std::vector<std::string> names = parts_.documents->unsaved_names();
-  ask(forms::Dialog::unsaved(names, names.size() == 1 ? "Save" : "Save All"), std::move(next));
+  // The question covers every modified document, so its saving answer is
+  // "Save All" even for one.
+  ask(forms::Dialog::unsaved(names, "Save All"), std::move(next));
   return true;
 }
 
@@ -1075,6 +1077,7 @@ void Workbench::continue_with(Continuation next, Instant now) {
       // Running the choice, or the discovery, is the test runner's.
       (void)c;
     }
+    void operator()(next::CloseViews& c) { w.close_views_now(c.views); }
     void operator()(next::Deferred& c) {
       log::debug(kLogTarget, "continuation has no handler in this build",
                  {log::field("case", static_cast<unsigned>(c.number))});

@@ -26,16 +26,18 @@
 #include "core/project/project_state.h"
 #include "core/workspace/workspace.h"
 #include "core/workspace/workspace_manager.h"
+#include "workbench/app/commands/command_id.h"
+#include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/layout/theme_id.h"
 #include "workbench/app/notifications.h"
 #include "workbench/app/shared.h"
+#include "workbench/documents/documents.h"
+#include "workbench/documents/documents_navigation.h"
+#include "workbench/documents/line_marks.h"
 #include "workbench/forms/dialog.h"
 #include "workbench/forms/form.h"
 #include "workbench/images/image_states.h"
 #include "workbench/large/large_views.h"
-#include "workbench/documents/documents.h"
-#include "workbench/documents/documents_navigation.h"
-#include "workbench/documents/line_marks.h"
 #include "workbench/navigation/navigation.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
@@ -45,6 +47,7 @@
 #include "workbench/session/io_worker.h"
 #include "workbench/session/platform.h"
 #include "workbench/session/seams.h"
+#include "workbench/session/window_pages.h"
 #include "workbench/watch/project_watching.h"
 
 namespace vem::workbench::session {
@@ -248,7 +251,55 @@ class Workbench {
   // ---- shutdown ----
   void shutdown(Instant now);
 
-  // ---- command bookkeeping (the command table's execute records here) ----
+  // ---- tabs and groups (workbench_tabs.cpp) ----
+  // Closing asks first when a modified document would lose its last tab.
+  void close_view(std::uint64_t view);
+  void close_views(std::vector<std::uint64_t> views);
+  // Closes without a question; views whose tab is gone are skipped.
+  void close_views_now(const std::vector<std::uint64_t>& views);
+  // What outlives a document whose last tab closed: its line marks.
+  void document_closed(const documents::OpenDocument& document);
+  void close_group(std::uint64_t group);
+  void close_other_groups();
+  void close_other_tabs(std::uint64_t view);
+  void close_tabs_to_right(std::uint64_t view);
+  void close_all_tabs(std::uint64_t group, bool pinned_too);
+  void focus_group(int step);
+  void activate_group(std::uint64_t group);
+  void split_editor(groups::SplitDirection direction);
+  void move_to_group(int step);
+  void open_in_other_group();
+  void drop_tab(std::uint64_t view, std::uint64_t target,
+                std::optional<groups::SplitDirection> direction, std::optional<std::size_t> index);
+  void reopen_closed_tab();
+  // The maximize command: clears a maximized group, else maximizes the
+  // active one when there are two groups or more.
+  void toggle_maximized_group();
+
+  // ---- commands (workbench_execute.cpp) ----
+  // What the command table's enablement reads of this window now. The parts
+  // of subsystems the window does not hold yet stay at their defaults.
+  CommandFacts command_facts() const;
+  // Nothing when the command may run now, else the sentence that says why.
+  std::optional<std::string> command_state(CommandId id) const;
+  // The one way a command runs: false (and nothing changes) when it is not
+  // available; otherwise it is counted and carried out, and true comes back
+  // whatever the operation it calls reports.
+  bool execute(CommandId id, Platform& platform, Instant now);
+  // A palette run after execute returned true: added to the shared command
+  // history (unless the commandHistory setting is off or the command clears
+  // the history) and saved on "vem-io".
+  void record_command(CommandId id);
+  // Empties the shared command history, saves it on "vem-io" and tells the
+  // user at once.
+  void clear_command_history(Instant now);
+  // The folder a new project is offered in: the first recent project's
+  // parent that is a directory, else HOME, else "".
+  std::string default_projects_folder() const;
+  // The pages that cover the window; commands open them, their views close
+  // them.
+  WindowPages& pages() { return pages_; }
+  const WindowPages& pages() const { return pages_; }
   void note_executed(std::string command) {
     ++executed_commands_;
     last_command_ = std::move(command);
@@ -326,6 +377,11 @@ class Workbench {
             std::pair<Inbox, InboxReceiver> channel);
 
   void notify(std::uint8_t level, const std::string& text, Instant now);
+  // The parts of execute (workbench_execute.cpp); each returns false for a
+  // command it does not carry out.
+  bool run_window_command(CommandId id, Platform& platform, Instant now);
+  bool run_editor_command(CommandId id, Platform& platform, Instant now);
+  bool run_group_command(CommandId id);
   void handle_trashed(TrashAnswer answer, Instant now);
   void handle_files_changed(ChangeBatch batch, Instant now);
   void handle_clone_finished(Message& message, Instant now);
@@ -347,6 +403,10 @@ class Workbench {
   // The saved form of a Document tab; none when it is not to be saved.
   std::optional<core::project::ViewState> describe_view(const groups::Tab& tab) const;
   bool is_project_file(const std::string& path) const;
+  // Reopening a closed tab whose file is not open: the file is to be opened
+  // into `target` at the tab's old index and pinned flag. Opening files is
+  // not part of the window yet; this is the one place that joins it.
+  void open_closed_file(const groups::ClosedTab& closed, std::uint64_t target);
   void save_recent_files();
   void save_search_history();
   images::DecodeContext image_context() const {
@@ -412,6 +472,7 @@ class Workbench {
   std::optional<PasteTarget> primary_target_;
   std::vector<app::AgentSummary> agent_summaries_;
   std::uint64_t executed_commands_ = 0;
+  WindowPages pages_;
   std::optional<std::string> last_command_;
   bool skip_agents_question_ = false;
   bool close_confirmed_ = false;

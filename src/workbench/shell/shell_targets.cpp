@@ -3,8 +3,6 @@
 #include <variant>
 
 #include "core/log/log.h"
-#include "workbench/app/commands/command_info.h"
-#include "workbench/app/commands/command_targets.h"
 #include "workbench/forms/answer_dialog.h"
 #include "workbench/forms/cancel_form.h"
 
@@ -22,41 +20,7 @@ void not_here(std::string_view what) {
 
 void WorkbenchTargets::execute(Workbench& workbench, CommandId command, Platform& platform,
                                Instant now) {
-  const CommandInfo& row = info(command);
-  workbench.note_executed(std::string(row.id));
-  core::config::LayoutState layout = workbench.layout();
-  if (apply_layout_command(command, layout)) {
-    workbench.set_layout(std::move(layout), now);
-    return;
-  }
-  switch (command) {
-    case CommandId::WorkbenchOpenProject:
-      platform.pick_folder(session::PathReply(workbench.inbox(), [](auto path) {
-        return session::Message::folder_picked(std::move(path));
-      }));
-      return;
-    case CommandId::WorkbenchCloseProject:
-      if (!workbench.workspace()) return;
-      if (!workbench.ask_about_dirty(session::next::CloseProject{})) {
-        workbench.continue_with(session::next::CloseProject{}, now);
-      }
-      return;
-    case CommandId::WorkbenchQuit:
-      workbench.shared().request(app::request::Quit{});
-      return;
-    case CommandId::WorkbenchAbout:
-      pages.about = true;
-      return;
-    case CommandId::WorkbenchCheckForUpdates:
-      pages.updates = true;
-      return;
-    case CommandId::WorkbenchSettings:
-    case CommandId::WorkbenchKeyboardShortcuts:
-      pages.settings = true;
-      return;
-    default:
-      not_here(row.id);
-  }
+  (void)workbench.execute(command, platform, now);
 }
 
 void WorkbenchTargets::open_command_palette_with(Workbench&, const std::string&) {
@@ -113,15 +77,17 @@ void WorkbenchTargets::close_env_editor(Workbench&) {
 
 namespace vem::workbench::shell {
 
-void WorkbenchTargets::fill_layers(const Workbench&, OpenLayers& layers) const {
+void WorkbenchTargets::fill_layers(const Workbench& workbench, OpenLayers& layers) const {
+  const session::WindowPages& pages = workbench.pages();
   layers.about = pages.about;
   layers.updates = pages.updates;
-  layers.settings = pages.settings;
+  layers.settings = pages.settings.has_value();
 }
 
-void WorkbenchTargets::close_pages(bool about_and_updates, bool settings) {
+void WorkbenchTargets::close_pages(Workbench& workbench, bool about_and_updates, bool settings) {
+  session::WindowPages& pages = workbench.pages();
   if (about_and_updates) pages.about = pages.updates = false;
-  if (settings) pages.settings = false;
+  if (settings) pages.settings.reset();
 }
 
 }  // namespace vem::workbench::shell

@@ -1,12 +1,13 @@
 #pragma once
 
-// The operations the shell's actions end in that belong to subsystems which
-// have not landed in the Workbench yet: running a command of the command
-// table, the command palette, the dialog catalogue's answers, the file
-// operation collision prompt, the picker, forms, terminals, the explorer's
-// reveal, the environment profile editor and the Android detection. Each
-// subsystem implements its part when it lands; WorkbenchTargets does what the
-// session core can do today.
+// The operations the shell's actions end in: running a command of the
+// command table (always Workbench::execute), and those that belong to
+// subsystems which have not landed in the Workbench yet: the command
+// palette, the dialog catalogue's answers, the file operation collision
+// prompt, the picker, forms, terminals, the explorer's reveal, the
+// environment profile editor and the Android detection. Each subsystem
+// implements its part when it lands; WorkbenchTargets does what the session
+// core can do today.
 
 #include <cstdint>
 #include <string>
@@ -27,7 +28,7 @@ class ShellTargets {
  public:
   virtual ~ShellTargets() = default;
 
-  // Workbench::execute of the command table.
+  // Runs a command of the command table (Workbench::execute).
   virtual void execute(Workbench& workbench, CommandId command, Platform& platform,
                        Instant now) = 0;
   virtual void open_command_palette_with(Workbench& workbench, const std::string& text) = 0;
@@ -51,24 +52,16 @@ class ShellTargets {
   virtual void close_run_editor(Workbench& workbench) = 0;
   virtual void close_env_editor(Workbench& workbench) = 0;
 
-  // The open flags of the layers the Workbench does not hold yet (About,
-  // updates and settings pages, and the other subsystems' views).
+  // The open flags of the layers the Workbench does not hold yet (the other
+  // subsystems' views); the pages that cover the window are its own.
   virtual void fill_layers(const Workbench& workbench, OpenLayers& layers) const = 0;
-  // Escape closed the About and updates pages, or the settings page.
-  virtual void close_pages(bool about_and_updates, bool settings) = 0;
+  // Escape, or a page's Close button, closed the About and updates pages, or
+  // the settings page.
+  virtual void close_pages(Workbench& workbench, bool about_and_updates, bool settings) = 0;
 };
 
-// The open flags of the pages that cover the window.
-struct PageFlags {
-  bool about = false;
-  bool updates = false;
-  bool settings = false;
-};
-
-// What the session core carries out today: commands that only change the
-// layout, opening a project through the folder dialog, closing the project
-// (unsaved documents first), the quit command, the commands that open the About, updates and
-// settings pages, the open question's answers (3 cancels; any other
+// What the session core carries out today: commands go to
+// Workbench::execute, the open question's answers (3 cancels; any other
 // answer continues) and cancelling a form (a running clone is cancelled and
 // its form stays). Everything else is left for its subsystem and logged.
 class WorkbenchTargets : public ShellTargets {
@@ -91,11 +84,7 @@ class WorkbenchTargets : public ShellTargets {
   void close_run_editor(Workbench& workbench) override;
   void close_env_editor(Workbench& workbench) override;
   void fill_layers(const Workbench& workbench, OpenLayers& layers) const override;
-  void close_pages(bool about_and_updates, bool settings) override;
-
-  // Opened by workbench.about, workbench.checkForUpdates, workbench.settings
-  // and workbench.keyboardShortcuts; the pages' views draw and close them.
-  PageFlags pages;
+  void close_pages(Workbench& workbench, bool about_and_updates, bool settings) override;
 };
 
 }  // namespace vem::workbench::shell

@@ -183,6 +183,7 @@ class ReadyUpdater final : public Updater {
   void set_auto_check(bool) override {}
   std::optional<PreparedUpdate> prepared() override { return PreparedUpdate{"2.0"}; }
   std::optional<UpdateAnnouncement> take_announcement() override { return std::nullopt; }
+  void check_now() override {}
 };
 
 TEST_F(SharedFixture, UpdateRestartAndItsCancellation) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
+#include "workbench/documents/doc_fixture.h"
 #include "workbench/forms/form.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
@@ -136,7 +137,7 @@ TEST_F(ApplyFixture, PagesOpenByCommandAndCloseOnEscape) {
   EXPECT_TRUE(layers.about);
   EXPECT_TRUE(layers.settings);
   EXPECT_EQ(layers.top(), Layer::About);
-  targets.close_pages(true, false);
+  targets.close_pages(*window, true, false);
   layers = {};
   targets.fill_layers(*window, layers);
   EXPECT_FALSE(layers.about);
@@ -160,6 +161,26 @@ TEST_F(ApplyFixture, OpenAndCloseProjectThroughTheirCommands) {
 
   apply({act::Command{CommandId::WorkbenchCloseProject}});
   EXPECT_EQ(window->workspace(), nullptr);
+}
+
+}  // namespace
+}  // namespace vem::workbench::shell
+
+namespace vem::workbench::shell {
+namespace {
+
+TEST_F(ApplyFixture, CommandActionsRunThroughTheWindowsExecute) {
+  apply({act::Command{CommandId::EditorSplitRight}});
+  EXPECT_EQ(window->executed_commands(), 0u) << "refused: no tab to split";
+  EXPECT_EQ(window->documents().groups().groups().size(), 1u);
+
+  window->documents().add_in(documents::testing::open_text("a.rs", "x\n"), 1);
+  apply({act::Command{CommandId::EditorSplitRight}, act::Command{CommandId::EditorPinTab}});
+  EXPECT_EQ(window->executed_commands(), 2u);
+  EXPECT_EQ(window->last_command(), "editor.pinTab");
+  EXPECT_EQ(window->documents().groups().groups().size(), 2u);
+  ASSERT_TRUE(window->documents().groups().active_tab());
+  EXPECT_TRUE(window->documents().groups().active_tab()->pinned);
 }
 
 }  // namespace
