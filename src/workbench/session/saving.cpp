@@ -260,23 +260,24 @@ std::optional<Delay> Workbench::autosave_pass(Instant now) {
   doc_io_.was_focused = doc_io_.focused;
   std::optional<Delay> shortest;
   std::vector<std::string> due;
-  std::map<std::uint64_t, std::pair<std::uint64_t, Instant>> timers;
+  std::size_t dirty = 0;
   const Delay delay = std::chrono::seconds(settings_.autosave_delay_secs);
+  auto& timers = doc_io_.autosave_timers;
   for (const documents::OpenDocument& document : documents().docs()) {
-    if (!document.dirty()) continue;
-    const std::uint64_t revision = document.doc.edit_count;
-    std::pair<std::uint64_t, Instant> timer{revision, now};
-    if (auto kept = doc_io_.autosave_timers.find(document.id);
-        kept != doc_io_.autosave_timers.end() && kept->second.first == revision) {
-      timer = kept->second;
+    if (!document.dirty()) {
+      timers.erase(document.id);
+      continue;
     }
-    timers.emplace(document.id, timer);
+    ++dirty;
+    const std::uint64_t revision = document.doc.edit_count;
+    auto [timer, fresh] = timers.try_emplace(document.id, revision, now);
+    if (!fresh && timer->second.first != revision) timer->second = {revision, now};
     if (!settings_.autosave) continue;
     if (document.read_only || document.saving ||
         document.disk_state != documents::DiskState::InSync || document.failed_save == revision) {
       continue;
     }
-    const Instant deadline = timer.second + delay;
+    const Instant deadline = timer->second.second + delay;
     if (focus_lost || now >= deadline) {
       due.push_back(document.path);
     } else {
@@ -284,7 +285,15 @@ std::optional<Delay> Workbench::autosave_pass(Instant now) {
       shortest = shortest ? std::min(*shortest, left) : left;
     }
   }
-  doc_io_.autosave_timers = std::move(timers);
+  // Timers of documents closed meanwhile.
+  if (timers.size() > dirty) {
+    std::erase_if(timers, [this](const auto& entry) {
+      const std::vector<documents::OpenDocument>& docs = documents().docs();
+      return std::none_of(docs.begin(), docs.end(), [&](const documents::OpenDocument& document) {
+        return document.id == entry.first;
+      });
+    });
+  }
   for (const std::string& path : due)
     autosave(path);
   return shortest;

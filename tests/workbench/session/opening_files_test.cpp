@@ -159,3 +159,28 @@ TEST_F(OpeningFilesTest, ResultsOfAClosedProjectAreDropped) {
 
 }  // namespace
 }  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+using BackgroundParseTest = testing::DocumentIoTest;
+
+TEST_F(BackgroundParseTest, AnEditedDocumentIsParsedAgainOnTheParseWorker) {
+  // Past the size that parses on the spot.
+  std::string text;
+  for (int i = 0; text.size() <= 300 * 1024; ++i)
+    text += "fn f" + std::to_string(i) + "() {}\n";
+  write("a.rs", text);
+  ASSERT_NE(open("a.rs"), nullptr);
+  ASSERT_TRUE(doc("a.rs")->syntax().has_value());
+  type("a.rs", "fn before() {}\n");
+  ASSERT_TRUE(doc("a.rs")->needs_parse());
+  pump();  // queued: its answer waits in the inbox
+  EXPECT_TRUE(doc("a.rs")->parsing());
+  pump();
+  EXPECT_FALSE(doc("a.rs")->parsing());
+  EXPECT_FALSE(doc("a.rs")->needs_parse());
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
