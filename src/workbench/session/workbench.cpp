@@ -936,6 +936,10 @@ void Workbench::restore_project() {
       state.bookmarks, [this](const std::string& path) { return is_project_file(path); });
   restore_editor_layout(state);
   parts_.views->restore(state);
+  // The restored tabs wait for their files, which are read now.
+  for (const auto& [group, tab] : documents().groups().tabs()) {
+    if (tab.kind.type == groups::TabKind::Type::Document) open_file(tab.kind.path);
+  }
   project_ = OpenProject{.saved = std::move(state),
                          .root = root,
                          .name = std::move(name),

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/project/project.h"
 #include "core/workspace/workspace.h"
 #include "workbench/session/document_io_fixture.h"
 
@@ -180,6 +181,42 @@ TEST_F(BackgroundParseTest, AnEditedDocumentIsParsedAgainOnTheParseWorker) {
   pump();
   EXPECT_FALSE(doc("a.rs")->parsing());
   EXPECT_FALSE(doc("a.rs")->needs_parse());
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+using RestoredTabsTest = testing::DocumentIoTest;
+
+TEST_F(RestoredTabsTest, TheFilesOfRestoredTabsLoadIntoThem) {
+  write("a.txt", "a\n");
+  write("b.txt", "b\nb\nb\n");
+  window->close_workspace_now(now);
+  core::project::ProjectState saved;
+  core::project::EditorLayoutState editor;
+  core::project::GroupState group;
+  for (const char* name : {"a.txt", "b.txt"}) {
+    core::project::ViewState view;
+    view.path = name;
+    view.line = 2;
+    group.tabs.push_back(view);
+  }
+  group.active = 1;
+  editor.groups = {group};
+  editor.split = core::project::SplitState{core::project::SplitState::Group{0}};
+  saved.editor = editor;
+  ASSERT_TRUE(core::project::Project(project).save_state(saved).has_value());
+  ASSERT_TRUE(window->open_workspace(project, now));
+  EXPECT_TRUE(window->is_loading("a.txt"));
+  pump();
+  ASSERT_NE(doc("a.txt"), nullptr);
+  ASSERT_NE(doc("b.txt"), nullptr);
+  EXPECT_EQ(window->documents().groups().tabs().size(), 2u);
+  EXPECT_EQ(window->documents().active_document()->path, "b.txt");
+  EXPECT_EQ(doc("b.txt")->doc.line_col(doc("b.txt")->doc.selection.primary().head).first, 2u);
 }
 
 }  // namespace
