@@ -118,6 +118,14 @@ struct Placement {
   bool pinned = false;
 };
 
+// A place to put the caret once a file is open: 1-based line (0 counts as
+// 1) and optional 1-based column.
+struct GoTo {
+  std::string path;
+  std::uint32_t line = 1;
+  std::optional<std::uint32_t> column;
+};
+
 // What became of a request to write a document.
 enum class WriteStart : std::uint8_t {
   Queued,    // a write job is on its way
@@ -137,6 +145,7 @@ struct DocumentIoState {
   // Since when the unsaved text of a document (by id) has existed: its text
   // revision and the time.
   std::map<std::uint64_t, std::pair<std::uint64_t, Instant>> autosave_timers;
+  std::optional<GoTo> pending_goto;
   bool focused = true;
   bool was_focused = true;
 
@@ -147,6 +156,7 @@ struct DocumentIoState {
     moved_while_loading.clear();
     queued_saves.clear();
     autosave_timers.clear();
+    pending_goto.reset();
   }
 };
 

@@ -114,6 +114,33 @@ void Workbench::open_file_in(const std::string& path, std::uint64_t group) {
   open_file(path);
 }
 
+void Workbench::open_file_at(
+    const std::string& path,
+    std::optional<std::pair<std::uint32_t, std::optional<std::uint32_t>>> position) {
+  doc_io_.pending_goto.reset();
+  if (position) doc_io_.pending_goto = GoTo{path, position->first, position->second};
+  if (documents().get(path) != nullptr) {
+    documents().activate(path);
+    place_goto(path);
+    return;
+  }
+  open_file(path);
+}
+
+void Workbench::place_goto(const std::string& path) {
+  if (!doc_io_.pending_goto || doc_io_.pending_goto->path != path) return;
+  const GoTo place = std::move(*doc_io_.pending_goto);
+  doc_io_.pending_goto.reset();
+  documents::OpenDocument* document = documents().get_mut(path);
+  if (document == nullptr) return;
+  editor::document::Document& text = document->doc;
+  const std::size_t last = text.len_lines() - 1;
+  const std::size_t line = std::min<std::size_t>(std::max<std::uint32_t>(place.line, 1) - 1, last);
+  const std::size_t column = place.column ? std::max<std::uint32_t>(*place.column, 1) - 1 : 0;
+  text.set_cursor(text.pos_at(line, column), false);
+  document->reveal = true;
+}
+
 void Workbench::drop_waiting_tabs(const std::string& path) {
   doc_io_.placements.erase(path);
   documents::Documents& docs = documents();
@@ -143,9 +170,12 @@ void Workbench::handle_file_loaded(FileLoaded loaded, Instant now) {
       add_loaded(documents::OpenDocument(path, std::move(**built)));
     }
     restore_tab(path);
+    place_goto(path);
     finish_restore();
     return;
   }
+  // A placement waits for text; this file has none.
+  if (doc_io_.pending_goto && doc_io_.pending_goto->path == path) doc_io_.pending_goto.reset();
   const LoadError& error = std::get<LoadError>(loaded.result);
   if (error.kind == LoadError::Kind::TooLarge) {
     // The tabs that waited for the text become the large-file view's.

@@ -253,6 +253,11 @@ class Workbench {
   void open_file(const std::string& path);
   // Opens the file with its tab in that group.
   void open_file_in(const std::string& path, std::uint64_t group);
+  // Opens the file and puts a single caret at the position (1-based line,
+  // optional 1-based column) once it is open; without a position a waiting
+  // placement is dropped, whatever file it was for.
+  void open_file_at(const std::string& path,
+                    std::optional<std::pair<std::uint32_t, std::optional<std::uint32_t>>> position);
   // Removes the tabs that waited for a file that failed to load.
   void drop_waiting_tabs(const std::string& path);
   // Where a file that has not loaded yet is to get its tab.
@@ -404,6 +409,8 @@ class Workbench {
   void handle_files_changed(ChangeBatch batch, Instant now);
   void handle_clone_finished(Message& message, Instant now);
   void handle_file_loaded(FileLoaded loaded, Instant now);
+  // Applies the waiting caret placement when it is for this open file.
+  void place_goto(const std::string& path);
   void handle_parsed(Parsed parsed);
   void handle_saved(Saved saved, Instant now);
   void handle_disk_checked(DiskChecked checked, Instant now);

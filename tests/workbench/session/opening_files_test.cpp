@@ -221,3 +221,44 @@ TEST_F(RestoredTabsTest, TheFilesOfRestoredTabsLoadIntoThem) {
 
 }  // namespace
 }  // namespace vem::workbench::session
+
+namespace vem::workbench::session {
+namespace {
+
+using OpenAtTest = testing::DocumentIoTest;
+
+std::pair<std::size_t, std::size_t> caret_of(const documents::OpenDocument& document) {
+  return document.doc.line_col(document.doc.selection.primary().head);
+}
+
+TEST_F(OpenAtTest, TheCaretGoesToThePositionOnceTheFileIsOpen) {
+  write("a.txt", "zero\none\ntwo\nthree\n");
+  write("b.txt", "b\n");
+  struct Case {
+    std::uint32_t line;
+    std::optional<std::uint32_t> column;
+    std::pair<std::size_t, std::size_t> caret;
+  };
+  const std::vector<Case> cases = {
+      {3, 2, {2, 1}},             // 1-based in, 0-based kept
+      {0, std::nullopt, {0, 0}},  // line 0 counts as 1
+      {99, 1, {4, 0}},            // clamped to the last line
+  };
+  for (const Case& c : cases) {
+    window->open_file_at("a.txt", std::make_pair(c.line, c.column));
+    pump();
+    ASSERT_NE(doc("a.txt"), nullptr);
+    EXPECT_EQ(caret_of(*doc("a.txt")), c.caret) << c.line;
+    EXPECT_TRUE(doc("a.txt")->reveal);
+  }
+  // No position drops the placement still waiting for another file.
+  window->documents().remove("a.txt");
+  window->open_file_at("a.txt", std::make_pair(3u, std::optional<std::uint32_t>()));
+  window->open_file_at("b.txt", std::nullopt);
+  pump();
+  ASSERT_NE(doc("a.txt"), nullptr);
+  EXPECT_EQ(caret_of(*doc("a.txt")), (std::pair<std::size_t, std::size_t>{0, 0}));
+}
+
+}  // namespace
+}  // namespace vem::workbench::session
