@@ -292,11 +292,6 @@ class Workbench {
   void autosave(const std::string& path);
   // With autosave on, every qualifying dirty document at once.
   void autosave_all();
-  // The editor's middle click: the primary selection goes to the active
-  // document, and only while it stays active.
-  void paste_primary_into_document();
-  // The path of the active tab's file when it is open and writable.
-  std::optional<std::string> active_relative_file() const;
   // The window's keyboard focus this frame (the shell sets it every frame).
   void set_focused(bool focused) { doc_io_.focused = focused; }
   // The quit on a termination signal: dirty documents of files are written
@@ -310,7 +305,7 @@ class Workbench {
   void apply_disk_check(const std::string& path, DiskCheck check, Instant now);
   void reload_from_disk_as(const std::string& path, core::encoding::TextEncoding encoding);
 
-  // ---- encodings and line endings (encodings.cpp) ----
+  // ---- encodings, line endings and paste (encodings.cpp) ----
   // The rows of the encoding picker ("Convert to Encoding" when convert,
   // else "Reopen with Encoding") for the active document; none when no picker
   // opens (no writable active document, or reopening a dirty one, which is
@@ -323,6 +318,11 @@ class Workbench {
   // After an encoding or line-ending change: written at once when the text
   // is as saved, else told that the next save writes it.
   void write_format_change(const std::string& path, Instant now);
+  // The editor's middle click: the primary selection goes to the active
+  // document, and only while it stays active.
+  void paste_primary_into_document();
+  // The path of the active tab's file when it is open and writable.
+  std::optional<std::string> active_relative_file() const;
 
   // ---- shutdown ----
   void shutdown(Instant now);
