@@ -113,6 +113,10 @@ class ConfigStore {
   template <typename T>
   Status save_private(std::string_view name, const T& record) const;
 
+  // Plain text saved privately like save_private, e.g. a recovery copy of
+  // unsaved editor text.
+  Status save_private_text(std::string_view name, std::string_view text) const;
+
   // ---- settings.json ----
 
   // The file's settings, migrated; the defaults when the file is missing,

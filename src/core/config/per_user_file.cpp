@@ -129,4 +129,8 @@ Status ConfigStore::write_text(std::string_view name, const Result<std::string>&
   return {};
 }
 
+Status ConfigStore::save_private_text(std::string_view name, std::string_view text) const {
+  return write_text(name, Result<std::string>(std::string(text)), SaveKind::Private);
+}
+
 }  // namespace vem::core::config

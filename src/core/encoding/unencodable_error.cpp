@@ -29,7 +29,9 @@ bool shows_as_itself(char32_t c) {
   }
 }
 
-std::string quoted(char32_t c) {
+}  // namespace
+
+std::string quoted_character(char32_t c) {
   std::string out = "'";
   switch (c) {
     case U'\0':
@@ -61,11 +63,9 @@ std::string quoted(char32_t c) {
   return out;
 }
 
-}  // namespace
-
 CoreError unencodable_error(const EncodeError& error) {
   return CoreError::Message{fmt::format("{} cannot represent the character {} (U+{:04X})",
-                                        error.encoding.label(), quoted(error.character),
+                                        error.encoding.label(), quoted_character(error.character),
                                         static_cast<std::uint32_t>(error.character))};
 }
 

@@ -250,6 +250,7 @@ void App::handle_user_event(const UserEvent& event) {
   } else if (const auto* signal = std::get_if<SignalEvent>(&event)) {
     core::log::info(kTarget, "quitting on a signal", {core::log::field("signal", signal->signal)});
     parts_.controller->drop_update_restart();
+    signalled_ = true;
     exit_ = true;
   }
 }
@@ -346,6 +347,7 @@ void App::exiting() {
   windows_.clear();
   for (auto& window : windows) {
     parts_.controller->remove_window(window->client->id(), window->geometry);
+    if (signalled_) window->client->rescue_unsaved();
     window->client->shutdown();
     window->release_painter();
     window.reset();

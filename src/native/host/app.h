@@ -64,6 +64,7 @@ class App {
   std::vector<std::unique_ptr<window::HostWindow>> windows_;
   StartProject start_project_;
   bool exit_ = false;
+  bool signalled_ = false;  // the loop ends on a termination signal
 };
 
 }  // namespace vem::native::host

@@ -60,6 +60,9 @@ class WindowClient {
   virtual void quit() = 0;
   // Window teardown at close or exit.
   virtual void shutdown() = 0;
+  // The process ends on a termination signal, before shutdown: nothing the
+  // user typed may be dropped without a trace.
+  virtual void rescue_unsaved() {}
 };
 
 // Requests windows queue for the host.

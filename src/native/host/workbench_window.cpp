@@ -77,6 +77,10 @@ void WorkbenchWindow::quit() {
   }
 }
 
+void WorkbenchWindow::rescue_unsaved() {
+  ui_.workbench().rescue_unsaved(session::Clock::now());
+}
+
 void WorkbenchWindow::shutdown() {
   ui_.workbench().shutdown(session::Clock::now());
 }

@@ -35,6 +35,7 @@ class WorkbenchWindow final : public WindowClient {
   bool take_attention() override { return false; }
   void quit() override;
   void shutdown() override;
+  void rescue_unsaved() override;
 
  private:
   // The next frame no later than the tick's deadline.

@@ -98,8 +98,10 @@ void WorkbenchUi::route(ws::PassEvents& pass, Platform& platform, bool focused,
   if (focused && !focused_) {
     if (workbench_->workspace()) workbench_->refresh_git(now, std::chrono::milliseconds(100));
     workbench_->shared().reload_settings_from_disk();
+    workbench_->check_all_documents();
   }
   focused_ = focused;
+  workbench_->set_focused(focused);
   workbench_->run_platform_requests(platform);
   (void)workbench_->process(now);
 

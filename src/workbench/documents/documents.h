@@ -63,6 +63,11 @@ class Documents : public session::Documents {
   std::vector<std::string> open_paths() const override;
   // The file names of the modified documents, in document order.
   std::vector<std::string> unsaved_names() const override;
+  // Text for the active document: inserted at every cursor as an undo step of
+  // its own, unless the document is read-only or is no longer the one the
+  // text was asked for.
+  void paste_text(const session::PasteTarget& target,
+                  const std::optional<std::string>& text) override;
 
  private:
   // The document of a tab, when it is a document tab and its file is open.

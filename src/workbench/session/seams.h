@@ -33,6 +33,9 @@ namespace vem::workbench::session {
 // Where pasted text goes: the active document, or a terminal tab by id.
 struct PasteTarget {
   std::optional<std::uint64_t> terminal;  // none: the active document
+  // The id of the document that was active when the text was asked for: the
+  // text goes nowhere once another one is active.
+  std::optional<std::uint64_t> document;
 
   friend bool operator==(const PasteTarget&, const PasteTarget&) = default;
 };
@@ -61,10 +64,12 @@ class Documents {
   // The display names of the documents with unsaved changes, as the
   // unsaved-changes question lists them.
   virtual std::vector<std::string> unsaved_names() const { return {}; }
-  // Compares the open document at `path` with the file on disk.
+  // Told when the window compares the open document at `path` with the file
+  // on disk (the window runs the check itself).
   virtual void check_disk(const std::string& path) { (void)path; }
-  // Writes the document with this id as an ordinary save; false when it is
-  // no longer open.
+  // A write that waited for a file operation, for a collection that writes
+  // its documents itself: true when it took the write, else the window
+  // writes the document with this id.
   virtual bool write_if_open(std::uint64_t id) {
     (void)id;
     return false;

@@ -59,6 +59,13 @@ bool acceptable_url(std::string_view url) {
   return true;
 }
 
+// The boxed payload of a message when it is of type T.
+template <typename T>
+T* unbox(Message& message) {
+  auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload);
+  return box != nullptr ? dynamic_cast<T*>(box->get()) : nullptr;
+}
+
 // "\"name\"" for one entry, "{} items" for several.
 std::string entries_label(const std::vector<next::TrashEntry>& entries) {
   if (entries.size() == 1) {
@@ -107,12 +114,7 @@ Workbench::Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOption
       parts_(std::move(options.parts)),
       navigation_documents_(
           *parts_.documents, [this](const std::string& path) { return is_project_file(path); },
-          [](const std::string& path, std::uint64_t group) {
-            // Opening files has its own feature; until it is in the window
-            // a place in a closed file cannot be shown.
-            log::debug(kLogTarget, "no file opening in this build",
-                       {log::field("path", path), log::field("group", group)});
-          }) {
+          [this](const std::string& path, std::uint64_t group) { open_file_in(path, group); }) {
   // Copies of the shared settings and of the state's layout.
   std::tie(settings_, settings_revision_) = shared_.settings();
   layout_ = shared_.state().layout;
@@ -268,6 +270,25 @@ void Workbench::handle(Message message, Instant now) {
         large_.apply(std::move(*box), large_context());
       }
       return;
+    case MessageKind::FileLoaded:
+      if (auto* loaded = unbox<FileLoaded>(message)) handle_file_loaded(std::move(*loaded), now);
+      return;
+    case MessageKind::ParseFinished:
+      if (auto* parsed = unbox<Parsed>(message)) handle_parsed(std::move(*parsed));
+      return;
+    case MessageKind::DocumentSaved:
+      if (auto* saved = unbox<Saved>(message)) handle_saved(std::move(*saved), now);
+      return;
+    case MessageKind::DiskChecked:
+      if (auto* checked = unbox<DiskChecked>(message)) {
+        handle_disk_checked(std::move(*checked), now);
+      }
+      return;
+    case MessageKind::ReloadedWithEncoding:
+      if (auto* reloaded = unbox<ReloadedAs>(message)) {
+        handle_reloaded_as(std::move(*reloaded), now);
+      }
+      return;
     case MessageKind::ProjectSaveFailed: {
       auto* failure = std::get_if<SaveFailure>(&message.payload);
       const std::string error = failure != nullptr ? failure->error : std::string();
@@ -324,16 +345,11 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::LanguageServerEvent:
     case MessageKind::FormatFinished:
     case MessageKind::DirListed:
-    case MessageKind::FileLoaded:
     case MessageKind::WatchedFilesMatched:
     case MessageKind::SemanticTokens:
     case MessageKind::EditFilesRead:
     case MessageKind::EditHeadRead:
-    case MessageKind::DocumentSaved:
-    case MessageKind::DiskChecked:
     case MessageKind::RevisionCompared:
-    case MessageKind::ParseFinished:
-    case MessageKind::ReloadedWithEncoding:
     case MessageKind::RunExited:
     case MessageKind::RunEnvReady:
     case MessageKind::RunTasksFound:
@@ -397,7 +413,9 @@ void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
         std::any_of(batch.paths.begin(), batch.paths.end(), [&](const std::string& changed) {
           return path == changed || (path.starts_with(changed) && path[changed.size()] == '/');
         });
-    if (affected) parts_.documents->check_disk(path);
+    if (!affected) continue;
+    parts_.documents->check_disk(path);
+    check_disk(path);
   }
   large_.changed(batch.paths, batch.rescan, large_context());
   images_changed(batch.paths, batch.rescan);
@@ -514,6 +532,9 @@ std::optional<Delay> Workbench::process(Instant now) {
   }
   b = earliest(b, save_project_when_due(now));
   result = earliest(result, b);
+  // Background parses and autosave.
+  start_parses();
+  result = earliest(result, autosave_pass(now));
   // 29. Notifications.
   result = earliest(result, notifications_.expire(now));
   // 31. Git status refresh.
@@ -916,6 +937,10 @@ void Workbench::restore_project() {
       state.bookmarks, [this](const std::string& path) { return is_project_file(path); });
   restore_editor_layout(state);
   parts_.views->restore(state);
+  // The restored tabs wait for their files, which are read now.
+  for (const auto& [group, tab] : documents().groups().tabs()) {
+    if (tab.kind.type == groups::TabKind::Type::Document) open_file(tab.kind.path);
+  }
   project_ = OpenProject{.saved = std::move(state),
                          .root = root,
                          .name = std::move(name),
@@ -961,6 +986,7 @@ void Workbench::close_workspace_now(Instant now) {
   // 7-10. The project's record, documents and pending action.
   project_.reset();
   parts_.documents->clear();
+  doc_io_.forget_project();
   images_.clear();
   large_.clear();
   pending_.reset();
@@ -1150,11 +1176,13 @@ std::optional<RunningOp> Workbench::end_op() {
   // before the writes that waited for it.
   if (!op->locked.empty()) {
     for (const std::string& path : parts_.documents->open_paths()) {
-      if (is_locked(op->locked, path)) parts_.documents->check_disk(path);
+      if (!is_locked(op->locked, path)) continue;
+      parts_.documents->check_disk(path);
+      check_disk(path);
     }
   }
   for (std::uint64_t id : deferred)
-    parts_.documents->write_if_open(id);
+    if (!parts_.documents->write_if_open(id)) write_by_id(id);
   return op;
 }
 
@@ -1327,7 +1355,22 @@ void Workbench::add_loaded(documents::OpenDocument document) {
   const std::vector<std::uint64_t> waiting =
       docs.groups().views_of(groups::TabKind::document(path));
   if (waiting.empty()) {
-    docs.add_in(std::move(document), docs.groups().active_group_id());
+    auto placement = doc_io_.placements.find(path);
+    if (placement == doc_io_.placements.end()) {
+      docs.add_in(std::move(document), docs.groups().active_group_id());
+    } else {
+      const Placement place = placement->second;
+      doc_io_.placements.erase(placement);
+      const std::uint64_t view = docs.add_in(std::move(document), place.group);
+      groups::EditorGroups& groups = docs.groups();
+      if (place.index) {
+        if (std::optional<std::uint64_t> group = groups.group_of(view)) {
+          groups.move_view(view, *group, place.index);
+        }
+      }
+      if (place.pinned) groups.set_pinned(view, true);
+      docs.sync();
+    }
   } else {
     for (std::uint64_t view : waiting)
       document.add_view(view);

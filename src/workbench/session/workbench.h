@@ -41,6 +41,7 @@
 #include "workbench/navigation/navigation.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
+#include "workbench/session/document_io.h"
 #include "workbench/session/file_ops.h"
 #include "workbench/session/fonts.h"
 #include "workbench/session/inbox.h"
@@ -248,6 +249,84 @@ class Workbench {
     return large_.load(path, first, count, large_context());
   }
 
+  // ---- opening files (open_files.cpp) ----
+  // Activates the open document of the path, or reads the file on "vem-io";
+  // its tab is made when it has loaded. An image opens in an image tab, a
+  // file over the size limit in the large-file view.
+  void open_file(const std::string& path);
+  // Opens the file with its tab in that group.
+  void open_file_in(const std::string& path, std::uint64_t group);
+  // Opens the file and puts a single caret at the position (1-based line,
+  // optional 1-based column) once it is open; without a position a waiting
+  // placement is dropped, whatever file it was for.
+  void open_file_at(const std::string& path,
+                    std::optional<std::pair<std::uint32_t, std::optional<std::uint32_t>>> position);
+  // Removes the tabs that waited for a file that failed to load.
+  void drop_waiting_tabs(const std::string& path);
+  // Where a file that has not loaded yet is to get its tab.
+  void set_placement(const std::string& path, Placement placement) {
+    doc_io_.placements[path] = placement;
+  }
+  // Once per frame: queues the background parses that are due.
+  void start_parses();
+  // The file operations record files moved while their read ran.
+  void moved_while_loading(std::string old_path, std::string new_path) {
+    doc_io_.moved_while_loading.emplace_back(std::move(old_path), std::move(new_path));
+  }
+  bool is_loading(const std::string& path) const { return doc_io_.loading.contains(path); }
+
+  // ---- saving and autosave (saving.cpp) ----
+  // An ordinary save (overwrite false) never replaces a file that changed on
+  // disk since the document was loaded or last saved; overwrite writes it
+  // unconditionally (the disk banner's "Overwrite Disk with Mine").
+  WriteStart save(const std::string& path, bool overwrite);
+  // The Save command: the active tab's document, dirty or not.
+  void save_active();
+  // The Save All command: every dirty document.
+  void save_all();
+  // Saves the dirty documents `next` concerns and runs it once all of them
+  // are written and clean. `closing_views`: the views a tab close removes;
+  // only documents whose every view is among them are saved.
+  void save_then(Continuation next, Instant now,
+                 std::optional<std::vector<documents::ViewId>> closing_views = std::nullopt);
+  WriteStart write_document(const std::string& path, bool overwrite);
+  // The write of a document that waited for a file operation.
+  bool write_by_id(std::uint64_t document);
+  void autosave(const std::string& path);
+  // With autosave on, every qualifying dirty document at once.
+  void autosave_all();
+  // The window's keyboard focus this frame (the shell sets it every frame).
+  void set_focused(bool focused) { doc_io_.focused = focused; }
+  // The quit on a termination signal: dirty documents of files are written
+  // when autosave is on; otherwise, or when that fails, their text goes to a
+  // private recovery copy in the configuration folder, and every one is logged.
+  void rescue_unsaved(Instant now);
+
+  // ---- disk checks and reload (disk_checks.cpp) ----
+  void check_disk(const std::string& path);
+  void check_all_documents();
+  void apply_disk_check(const std::string& path, DiskCheck check, Instant now);
+  void reload_from_disk_as(const std::string& path, core::encoding::TextEncoding encoding);
+
+  // ---- encodings, line endings and paste (encodings.cpp) ----
+  // The rows of the encoding picker ("Convert to Encoding" when convert,
+  // else "Reopen with Encoding") for the active document; none when no picker
+  // opens (no writable active document, or reopening a dirty one, which is
+  // told).
+  std::optional<std::vector<EditorPickRow>> encoding_rows(bool convert, Instant now);
+  // The rows of the "Line Endings" picker for the active document.
+  std::optional<std::vector<EditorPickRow>> line_ending_rows() const;
+  // Applies a chosen row to the active document.
+  void editor_picked(const EditorPick& pick, Instant now);
+  // After an encoding or line-ending change: written at once when the text
+  // is as saved, else told that the next save writes it.
+  void write_format_change(const std::string& path, Instant now);
+  // The editor's middle click: the primary selection goes to the active
+  // document, and only while it stays active.
+  void paste_primary_into_document();
+  // The path of the active tab's file when it is open and writable.
+  std::optional<std::string> active_relative_file() const;
+
   // ---- shutdown ----
   void shutdown(Instant now);
 
@@ -385,6 +464,17 @@ class Workbench {
   void handle_trashed(TrashAnswer answer, Instant now);
   void handle_files_changed(ChangeBatch batch, Instant now);
   void handle_clone_finished(Message& message, Instant now);
+  void handle_file_loaded(FileLoaded loaded, Instant now);
+  // Applies the waiting caret placement when it is for this open file.
+  void place_goto(const std::string& path);
+  void handle_parsed(Parsed parsed);
+  void handle_saved(Saved saved, Instant now);
+  void handle_disk_checked(DiskChecked checked, Instant now);
+  void handle_reloaded_as(ReloadedAs reloaded, Instant now);
+  std::optional<Delay> autosave_pass(Instant now);
+  // Whether a write of the document would be deferred by the running file
+  // operation.
+  bool write_waits_for_op(const std::string& path) const;
   void follow_shared_settings();
   void follow_shared_keymap();
   // Takes new (normalised) settings as the window's own. The reactions of the
@@ -480,6 +570,7 @@ class Workbench {
   std::uint64_t dropped_seam_messages_ = 0;
   images::ImageStates images_;
   large::LargeViews large_;
+  DocumentIoState doc_io_;
 };
 
 }  // namespace vem::workbench::session

@@ -267,7 +267,17 @@ bool Workbench::run_editor_command(CommandId id, Platform& platform, Instant now
       if (documents::OpenDocument* document = docs.active_mut()) document->unfold_all();
       return true;
     case C::EditorPaste:
-      if (docs.active_document() != nullptr) paste_from_clipboard(PasteTarget{}, platform);
+      if (const documents::OpenDocument* document = docs.active_document()) {
+        PasteTarget target;
+        target.document = document->id;
+        paste_from_clipboard(target, platform);
+      }
+      return true;
+    case C::EditorSave:
+      save_active();
+      return true;
+    case C::EditorSaveAll:
+      save_all();
       return true;
     default:
       return false;

@@ -16,8 +16,6 @@
 namespace vem::workbench::session {
 namespace {
 
-constexpr std::string_view kTabsTarget = "vem_workbench::session";
-
 // The name the unsaved-changes question shows for a document.
 std::string unsaved_display_name(const std::string& path) {
   const std::string name = std::filesystem::path(path).filename().string();
@@ -257,8 +255,7 @@ void Workbench::reopen_closed_tab() {
 }
 
 void Workbench::open_closed_file(const groups::ClosedTab& closed, std::uint64_t target) {
-  core::log::debug(kTabsTarget, "no file opening in this build",
-                   {core::log::field("path", closed.kind.path), core::log::field("group", target)});
+  open_file_in(closed.kind.path, target);
 }
 
 void Workbench::toggle_maximized_group() {

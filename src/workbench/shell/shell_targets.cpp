@@ -27,10 +27,32 @@ void WorkbenchTargets::open_command_palette_with(Workbench&, const std::string&)
   not_here("command palette");
 }
 
+namespace {
+
+// A Save answer writes the documents the question was about, then goes on.
+// Closing tabs saves only the documents whose every view closes.
+class WindowSaving final : public forms::Saving {
+ public:
+  WindowSaving(Workbench& workbench, Instant now) : workbench_(workbench), now_(now) {}
+
+  void save_then(session::Continuation next) override {
+    std::optional<std::vector<documents::ViewId>> closing;
+    if (const auto* close = std::get_if<session::next::CloseViews>(&next)) {
+      closing = close->views;
+    }
+    workbench_.save_then(std::move(next), now_, std::move(closing));
+  }
+
+ private:
+  Workbench& workbench_;
+  Instant now_;
+};
+
+}  // namespace
+
 void WorkbenchTargets::answer_dialog(Workbench& workbench, std::uint8_t answer, Instant now) {
-  // Saving before a continuation belongs to the documents' saving, which
-  // does not take part here yet: a Save answer is dropped and logged.
-  forms::answer_dialog(workbench, static_cast<forms::Answer>(answer), nullptr, now);
+  WindowSaving saving(workbench, now);
+  forms::answer_dialog(workbench, static_cast<forms::Answer>(answer), &saving, now);
 }
 
 void WorkbenchTargets::answer_collision(Workbench&, std::uint8_t, bool, Instant) {

@@ -661,15 +661,15 @@ TEST_F(WorkbenchFixture, ASecondMiddleClickReplacesTheWaitingPasteTarget) {
   options.parts.documents = pasting;
   auto window = Workbench::in_app(shared, waker, std::move(options));
   test::FakePlatform platform;
-  window->request_primary_paste(PasteTarget{std::nullopt});
+  window->request_primary_paste(PasteTarget{std::nullopt, std::nullopt});
   window->run_platform_requests(platform);
-  window->request_primary_paste(PasteTarget{7});
+  window->request_primary_paste(PasteTarget{7, std::nullopt});
   window->run_platform_requests(platform);
   ASSERT_EQ(platform.primary_replies.size(), 2u);
   std::move(platform.primary_replies[0]).send(std::string("first"));
   window->process(now);
   ASSERT_EQ(pasting->pasted.size(), 1u);
-  EXPECT_EQ(pasting->pasted[0].first, PasteTarget{7});
+  EXPECT_EQ(pasting->pasted[0].first, (PasteTarget{7, std::nullopt}));
   EXPECT_EQ(pasting->pasted[0].second, std::optional<std::string>("first"));
   window->set_primary_text("selected");
   window->run_platform_requests(platform);
