@@ -4,6 +4,7 @@ namespace vem::workbench::session {
 
 std::uint8_t case_number(const Continuation& next) {
   struct Visitor {
+    std::uint8_t operator()(const next::CloseViews&) const { return 0; }
     std::uint8_t operator()(const next::CloseProject&) const { return 2; }
     std::uint8_t operator()(const next::SwitchProjectDiscarding&) const { return 3; }
     std::uint8_t operator()(const next::OpenProjectHere&) const { return 4; }

@@ -17,6 +17,10 @@
 namespace vem::workbench::session {
 
 namespace next {
+// Close these editor views without asking again, unsaved documents too.
+struct CloseViews {
+  std::vector<std::uint64_t> views;
+};
 struct CloseProject {};
 // Replace the project, dropping the unsaved documents once every question
 // has been answered.
@@ -64,8 +68,8 @@ struct Deferred {
 }  // namespace next
 
 using Continuation =
-    std::variant<next::CloseProject, next::SwitchProjectDiscarding, next::OpenProjectHere,
-                 next::CloseProjectWithAgents, next::SwitchProjectWithAgents,
+    std::variant<next::CloseViews, next::CloseProject, next::SwitchProjectDiscarding,
+                 next::OpenProjectHere, next::CloseProjectWithAgents, next::SwitchProjectWithAgents,
                  next::OpenFolderOrRepository, next::QuitWindow, next::QuitWithAgents,
                  next::TrashEntries, next::ClearRunHistory, next::AuthorizeTests, next::Deferred>;
 

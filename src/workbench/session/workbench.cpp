@@ -1011,6 +1011,7 @@ void Workbench::continue_with(Continuation next, Instant now) {
   struct Visitor {
     Workbench& w;
     Instant now;
+    void operator()(next::CloseViews& c) { w.close_views_now(c.views); }
     void operator()(next::CloseProject&) {
       if (w.ask_about_agents(next::CloseProjectWithAgents{})) return;
       w.close_workspace_now(now);

@@ -29,13 +29,14 @@
 #include "workbench/app/commands/layout/theme_id.h"
 #include "workbench/app/notifications.h"
 #include "workbench/app/shared.h"
+#include "workbench/documents/documents.h"
+#include "workbench/documents/documents_navigation.h"
+#include "workbench/documents/line_marks.h"
+#include "workbench/find/find.h"
 #include "workbench/forms/dialog.h"
 #include "workbench/forms/form.h"
 #include "workbench/images/image_states.h"
 #include "workbench/large/large_views.h"
-#include "workbench/documents/documents.h"
-#include "workbench/documents/documents_navigation.h"
-#include "workbench/documents/line_marks.h"
 #include "workbench/navigation/navigation.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
@@ -62,6 +63,13 @@ struct OpenProject {
   std::optional<Instant> save_due;
   bool restored = false;
   bool save_error_shown = false;
+};
+
+// The rename prompt: the name being typed and the symbol's current name.
+struct RenamePrompt {
+  std::string new_name;
+  std::string symbol;
+  friend bool operator==(const RenamePrompt&, const RenamePrompt&) = default;
 };
 
 // A continuation parked until a set of document saves has finished.
@@ -245,6 +253,56 @@ class Workbench {
     return large_.load(path, first, count, large_context());
   }
 
+  // ---- editor tabs and groups (editor_tabs.cpp) ----
+  // Shows the tab: its group's active tab, the active group; the active view
+  // is bound to its document.
+  void activate_tab(std::uint64_t view);
+  void activate_group(std::uint64_t group);
+  // Closes the tabs; when a document would lose its last view with unsaved
+  // changes, the unsaved-changes question comes first and the tabs close
+  // after its Discard.
+  void close_views(const std::vector<std::uint64_t>& views);
+  // Closes the tabs without asking, unsaved documents too; the last tab of a
+  // large file or an image drops that path's state.
+  void close_views_now(const std::vector<std::uint64_t>& views);
+  // The unpinned tabs right of the view's tab in its group (asking first).
+  void close_tabs_to_right(std::uint64_t view);
+  // Closes the group's tabs (asking first); the emptied group goes. Never
+  // the last group.
+  void close_group(std::uint64_t group);
+  // The view ids of the group's tabs in order, pinned ones only when asked.
+  std::vector<std::uint64_t> group_views(std::uint64_t group, bool include_pinned) const;
+  // A dragged tab let go over a group: with a direction the target is split
+  // on that side first (not when the target is the tab's own group with
+  // fewer than two tabs). A target group that already shows the same file
+  // closes the dragged tab and shows its own; otherwise the tab moves there
+  // (at the index when given).
+  void drop_tab(std::uint64_t view, std::uint64_t target,
+                std::optional<groups::SplitDirection> direction, std::optional<std::size_t> index);
+  // Splits the active group (right or down) and opens the active document
+  // in the new group.
+  void split_editor(groups::SplitDirection direction);
+  // Moves the active tab to the next group, splitting a group of two or more
+  // tabs to the right when there is no other group.
+  void move_to_group();
+  // Opens the active document in the next group, splitting when there is none.
+  void open_in_other_group();
+
+  // ---- find bar and prompts ----
+  find::Find& find() { return find_; }
+  const find::Find& find() const { return find_; }
+  // The go-to-line prompt's text; present while the prompt is open.
+  std::optional<std::string>& goto_line() { return goto_line_; }
+  const std::optional<std::string>& goto_line() const { return goto_line_; }
+  // Moves the active document's cursor to the prompt's place, records the
+  // place it leaves in the navigation history and closes the prompt. False,
+  // changing nothing, without an active document or for text that does not
+  // parse.
+  bool apply_goto_line();
+  // The rename prompt; present while it is open.
+  std::optional<RenamePrompt>& rename() { return rename_; }
+  const std::optional<RenamePrompt>& rename() const { return rename_; }
+
   // ---- shutdown ----
   void shutdown(Instant now);
 
@@ -419,6 +477,9 @@ class Workbench {
   std::uint64_t dropped_seam_messages_ = 0;
   images::ImageStates images_;
   large::LargeViews large_;
+  find::Find find_;
+  std::optional<std::string> goto_line_;
+  std::optional<RenamePrompt> rename_;
 };
 
 }  // namespace vem::workbench::session

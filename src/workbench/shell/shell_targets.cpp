@@ -113,6 +113,18 @@ void WorkbenchTargets::close_env_editor(Workbench&) {
 
 namespace vem::workbench::shell {
 
+void WorkbenchTargets::disk_choice(Workbench&, const std::string&, edit::DiskChoice, Instant) {
+  // Saving, reloading and comparing belong to the documents' saving.
+  not_here("disk banner");
+}
+
+void WorkbenchTargets::submit_rename(Workbench& workbench, Instant) {
+  // The request itself belongs to the language server client; the prompt
+  // closes as it would once the request was sent.
+  workbench.rename().reset();
+  not_here("rename");
+}
+
 void WorkbenchTargets::fill_layers(const Workbench&, OpenLayers& layers) const {
   layers.about = pages.about;
   layers.updates = pages.updates;

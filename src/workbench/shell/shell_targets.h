@@ -51,6 +51,15 @@ class ShellTargets {
   virtual void close_run_editor(Workbench& workbench) = 0;
   virtual void close_env_editor(Workbench& workbench) = 0;
 
+  // The disk-change banner's buttons: saving (forced over the disk's
+  // version, or the ordinary save), reloading with the document's encoding,
+  // and comparing with the disk.
+  virtual void disk_choice(Workbench& workbench, const std::string& path, edit::DiskChoice choice,
+                           Instant now) = 0;
+  // The rename prompt's Enter: the prompt's name goes to the language
+  // server client, which closes the prompt.
+  virtual void submit_rename(Workbench& workbench, Instant now) = 0;
+
   // The open flags of the layers the Workbench does not hold yet (About,
   // updates and settings pages, and the other subsystems' views).
   virtual void fill_layers(const Workbench& workbench, OpenLayers& layers) const = 0;
@@ -90,6 +99,9 @@ class WorkbenchTargets : public ShellTargets {
   void android_detect(Workbench& workbench) override;
   void close_run_editor(Workbench& workbench) override;
   void close_env_editor(Workbench& workbench) override;
+  void disk_choice(Workbench& workbench, const std::string& path, edit::DiskChoice choice,
+                   Instant now) override;
+  void submit_rename(Workbench& workbench, Instant now) override;
   void fill_layers(const Workbench& workbench, OpenLayers& layers) const override;
   void close_pages(bool about_and_updates, bool settings) override;
 
