@@ -28,10 +28,15 @@ ImGuiID editor_field_seed() {
   return ImHashStr("editor-fields");
 }
 
+// The field's label: no visible text, only the id.
+std::string editor_field_label(const char* name) {
+  return std::string("##") + name;
+}
+
 }  // namespace
 
 ImGuiID editor_field_id(const char* name) {
-  return ImHashStr(name, 0, editor_field_seed());
+  return ImHashStr(editor_field_label(name).c_str(), 0, editor_field_seed());
 }
 
 FieldResult editor_field(const char* name, const char* hint, std::string& text, float width,
@@ -43,7 +48,7 @@ FieldResult editor_field(const char* name, const char* hint, std::string& text, 
   if (text.capacity() < 16) text.reserve(16);
   FieldResult result;
   result.changed = ImGui::InputTextWithHint(
-      name, hint, text.data(), text.capacity() + 1,
+      editor_field_label(name).c_str(), hint, text.data(), text.capacity() + 1,
       ImGuiInputTextFlags_CallbackResize | ImGuiInputTextFlags_CallbackAlways,
       editor_field_callback, &data);
   // A shorter text leaves the string's length behind its terminator.

@@ -106,6 +106,12 @@ std::vector<std::pair<std::uint64_t, ImRect>> EditorView::tab_strip(Pass& pass, 
     offset = std::max(0.0f, right - area.GetWidth());
   }
 
+  // The file's colour from the explorer's table; a number the theme has no
+  // colour for shows in the muted text colour rather than not at all.
+  const auto file_icon_colour = [&pass](const std::string& path) {
+    const ImU32 tint = pass.colour(workbench::explorer::file_color(file_name_of(path)));
+    return (tint & IM_COL32_A_MASK) != 0 ? tint : pass.colour(colour::kMutedText);
+  };
   std::optional<std::uint64_t> activate;
   std::optional<std::uint64_t> close;
   draw->PushClipRect(area.Min, area.Max, true);
@@ -167,8 +173,7 @@ std::vector<std::pair<std::uint64_t, ImRect>> EditorView::tab_strip(Pass& pass, 
       case TabKind::Type::Document:
       case TabKind::Type::Large:
       case TabKind::Type::Image:
-        shell::paint(draw, icon_min, icon_max, Icon::File,
-                     pass.colour(workbench::explorer::file_color(file_name_of(tab.kind.path))), 14);
+        shell::paint(draw, icon_min, icon_max, Icon::File, file_icon_colour(tab.kind.path), 14);
         break;
       case TabKind::Type::Git:
         shell::paint(draw, icon_min, icon_max, Icon::Branch, pass.colour(colour::kMutedText), 14);
@@ -184,7 +189,7 @@ std::vector<std::pair<std::uint64_t, ImRect>> EditorView::tab_strip(Pass& pass, 
 
     const ImU32 label_colour = pass.colour(is_active ? colour::kStrongText : colour::kMutedText);
     const std::string label =
-        tab_label_fit(labels[i], shell::kBodyText, std::max(0.0f, widths[i] - kTabPadding));
+        tab_label_fit(labels[i], shell::kBodyText, std::max(0.0f, widths[i] - kTabPadding + 0.5f));
     shell::text_at(draw, rect.Min.x + 29, mid, shell::kBodyText, label_colour, label);
     if (deleted) {
       const float width = shell::text_width(label, shell::kBodyText);
