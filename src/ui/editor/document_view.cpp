@@ -175,15 +175,41 @@ void EditorView::plain_body(const ImRect& rect, const DocumentBodyContext& conte
         const float number_width = font->CalcTextSizeA(size, FLT_MAX, 0, number.c_str()).x;
         list->AddText(font, size, ImVec2(at.x + gutter - 16 - number_width, at.y + 2),
                       theme.colour(colour::kLineNumber), number.c_str());
-        std::string text = doc.line_text(static_cast<std::size_t>(i));
-        // Tabs as spaces, to the document's tab width.
+        const std::string text = doc.line_text(static_cast<std::size_t>(i));
+        // Tabs as spaces, to a width of four; `starts[c]` is where the line's
+        // char c begins in the shown text, and the last entry its end.
         std::string shown_text;
+        std::vector<std::size_t> starts;
         for (char c : text) {
+          if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) starts.push_back(shown_text.size());
           if (c == '\t') {
             shown_text.append(4 - shown_text.size() % 4, ' ');
           } else {
             shown_text.push_back(c);
           }
+        }
+        starts.push_back(shown_text.size());
+        const auto x_at = [&](std::size_t column) {
+          const std::size_t bytes = starts[std::min(column, starts.size() - 1)];
+          return at.x + gutter +
+                 font->CalcTextSizeA(size, FLT_MAX, 0, shown_text.c_str(),
+                                     shown_text.c_str() + bytes)
+                     .x;
+        };
+        // The find bar's matches on this line, the selected one stronger.
+        const std::size_t line_start = doc.text.line_to_char(static_cast<std::size_t>(i));
+        const std::size_t line_end = line_start + (starts.size() - 1);
+        const auto& matches = context.find.matches;
+        auto match = std::lower_bound(
+            matches.begin(), matches.end(), line_start,
+            [](const vem::editor::search::Match& m, std::size_t pos) { return m.end <= pos; });
+        for (; match != matches.end() && match->start <= line_end; ++match) {
+          const std::size_t from = std::max(match->start, line_start) - line_start;
+          const std::size_t to = std::min(match->end, line_end) - line_start;
+          const bool current = context.find.current && &matches[*context.find.current] == &*match;
+          list->AddRectFilled(ImVec2(x_at(from), at.y),
+                              ImVec2(x_at(to) + (to == from ? 4 : 0), at.y + row),
+                              theme.colour(current ? colour::kFindCurrent : colour::kFindMatch));
         }
         list->AddText(font, size, ImVec2(at.x + gutter, at.y + 2),
                       theme.colour(colour::kEditorText), shown_text.c_str(),

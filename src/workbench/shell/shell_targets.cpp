@@ -54,6 +54,20 @@ void WorkbenchTargets::execute(Workbench& workbench, CommandId command, Platform
     case CommandId::WorkbenchKeyboardShortcuts:
       pages.settings = true;
       return;
+    case CommandId::EditorFind:
+    case CommandId::EditorReplace:
+      workbench.find().open_bar(workbench.documents().active_document(),
+                                command == CommandId::EditorReplace);
+      return;
+    case CommandId::EditorFindNext:
+    case CommandId::EditorFindPrevious:
+      if (documents::OpenDocument* document = workbench.documents().active_mut()) {
+        workbench.find().go(*document, command == CommandId::EditorFindNext);
+      }
+      return;
+    case CommandId::EditorGoToLine:
+      if (workbench.documents().active_document() != nullptr) workbench.goto_line() = "";
+      return;
     default:
       not_here(row.id);
   }

@@ -77,8 +77,8 @@ struct PageFlags {
 // What the session core carries out today: commands that only change the
 // layout, opening a project through the folder dialog, closing the project
 // (unsaved documents first), the quit command, the commands that open the About, updates and
-// settings pages, the open question's answers (3 cancels; any other
-// answer continues) and cancelling a form (a running clone is cancelled and
+// settings pages, the find bar's and the go-to-line prompt's commands, the open question's answers
+// (3 cancels; any other answer continues) and cancelling a form (a running clone is cancelled and
 // its form stays). Everything else is left for its subsystem and logged.
 class WorkbenchTargets : public ShellTargets {
  public:

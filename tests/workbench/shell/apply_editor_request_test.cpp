@@ -7,6 +7,7 @@
 
 #include "core/support/temp_tree.h"
 #include "workbench/documents/doc_fixture.h"
+#include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
 
 namespace vem::workbench::shell {
@@ -171,6 +172,22 @@ TEST_F(EditorRequestFixture, FindStepsWorkOnTheActiveDocument) {
   EXPECT_TRUE(window->find().regex);
   apply(edit::Find{edit::FindStep::Close});
   EXPECT_FALSE(window->find().open);
+}
+
+TEST_F(EditorRequestFixture, TheFindAndGoToLineCommandsOpenTheirBars) {
+  test::FakePlatform platform;
+  targets.execute(*window, CommandId::EditorGoToLine, platform, now);
+  EXPECT_FALSE(window->goto_line());  // no document
+  open("a.txt", "pick me, pick\n");
+  window->documents().get_mut("a.txt")->doc.select_range(0, 4);
+  targets.execute(*window, CommandId::EditorReplace, platform, now);
+  EXPECT_TRUE(window->find().open);
+  EXPECT_TRUE(window->find().replace_open);
+  EXPECT_EQ(window->find().query, "pick");
+  targets.execute(*window, CommandId::EditorFindNext, platform, now);
+  EXPECT_EQ(window->documents().active_document()->doc.selection.primary().start(), 9u);
+  targets.execute(*window, CommandId::EditorGoToLine, platform, now);
+  EXPECT_EQ(window->goto_line(), std::optional<std::string>(""));
 }
 
 }  // namespace
