@@ -18,7 +18,7 @@ namespace {
 
 constexpr float kBannerHeight = 37.0f;
 
-void paint_bar(ImDrawList* draw, const ImRect& bar, ImU32 fill, ImU32 line) {
+void paint_document_bar(ImDrawList* draw, const ImRect& bar, ImU32 fill, ImU32 line) {
   draw->AddRectFilled(bar.Min, bar.Max, fill);
   draw->AddLine(ImVec2(bar.Min.x, bar.Max.y - 0.5f), ImVec2(bar.Max.x, bar.Max.y - 0.5f), line);
 }
@@ -44,7 +44,8 @@ void EditorView::before_pass(Workbench& workbench) {
 float EditorView::disk_banner(Pass& pass, const ImRect& rect, const OpenDocument& document) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImRect bar(rect.Min, ImVec2(rect.Max.x, rect.Min.y + kBannerHeight));
-  paint_bar(draw, bar, pass.colour(colour::kWarningBg), pass.colour(colour::kWarningBorder));
+  paint_document_bar(draw, bar, pass.colour(colour::kWarningBg),
+                     pass.colour(colour::kWarningBorder));
   const ImRect inner(ImVec2(bar.Min.x + 10, bar.Min.y + 5), ImVec2(bar.Max.x - 10, bar.Max.y - 5));
 
   struct BannerButton {

@@ -8,7 +8,7 @@ namespace {
 
 constexpr float kEdgeShare = 0.22f;
 
-bool holds_point(const ImRect& rect, ImVec2 p) {
+bool drop_holds_point(const ImRect& rect, ImVec2 p) {
   return p.x >= rect.Min.x && p.x <= rect.Max.x && p.y >= rect.Min.y && p.y <= rect.Max.y;
 }
 
@@ -45,8 +45,8 @@ std::optional<EdgeZone> edge_zone(const ImRect& content, ImVec2 pointer) {
 
 std::optional<DropTarget> drop_target(const std::vector<GroupFrame>& frames, ImVec2 pointer) {
   for (const GroupFrame& frame : frames) {
-    if (holds_point(frame.strip, pointer)) return strip_drop(frame, pointer.x);
-    if (holds_point(frame.content, pointer)) {
+    if (drop_holds_point(frame.strip, pointer)) return strip_drop(frame, pointer.x);
+    if (drop_holds_point(frame.content, pointer)) {
       if (const std::optional<EdgeZone> zone = edge_zone(frame.content, pointer)) {
         return EdgeDrop{frame.group, *zone};
       }

@@ -29,17 +29,17 @@ void editor_text_centred(ImDrawList* draw, float size, const ImRect& rect, ImU32
 
 namespace {
 
-bool point_in(const ImRect& rect, ImVec2 p) {
+bool area_holds_point(const ImRect& rect, ImVec2 p) {
   return p.x >= rect.Min.x && p.x <= rect.Max.x && p.y >= rect.Min.y && p.y <= rect.Max.y;
 }
 
-ImRect to_imrect(const workbench::groups::Rect& r) {
+ImRect area_rect_of(const workbench::groups::Rect& r) {
   return ImRect(r.x, r.y, r.x + r.width, r.y + r.height);
 }
 
 // A divider's rectangle widened by `by` across it.
 ImRect divider_sense(const workbench::groups::Divider& divider, float by) {
-  ImRect rect = to_imrect(divider.rect);
+  ImRect rect = area_rect_of(divider.rect);
   if (divider.axis == workbench::groups::SplitAxis::Row) {
     rect.Min.x -= by;
     rect.Max.x += by;
@@ -50,7 +50,7 @@ ImRect divider_sense(const workbench::groups::Divider& divider, float by) {
   return rect;
 }
 
-bool any_mouse_down() {
+bool area_mouse_down() {
   for (int button = 0; button < ImGuiMouseButton_COUNT; ++button)
     if (ImGui::IsMouseDown(button)) return true;
   return false;
@@ -91,10 +91,10 @@ void EditorView::ui(const ImRect& rect, const Workbench& workbench, const Editor
                              ImGuiHoveredFlags_AllowWhenBlockedByActiveItem)) {
     bool on_divider = false;
     for (const workbench::groups::Divider& divider : layout.dividers)
-      on_divider = on_divider || point_in(divider_sense(divider, 2), io.MousePos);
+      on_divider = on_divider || area_holds_point(divider_sense(divider, 2), io.MousePos);
     if (!on_divider) {
       for (const auto& [id, area] : layout.groups) {
-        if (point_in(to_imrect(area), io.MousePos)) {
+        if (area_holds_point(area_rect_of(area), io.MousePos)) {
           if (id != groups.active_group_id()) pass.push(ws::edit::ActivateGroup{id});
           break;
         }
@@ -107,7 +107,7 @@ void EditorView::ui(const ImRect& rect, const Workbench& workbench, const Editor
   const bool several = layout.groups.size() >= 2;
   for (const auto& [id, area] : layout.groups) {
     current_group_ = id;
-    const ImRect whole = to_imrect(area);
+    const ImRect whole = area_rect_of(area);
     const ImRect strip(whole.Min, ImVec2(whole.Max.x, whole.Min.y + kStripHeight));
     const ImRect content(ImVec2(whole.Min.x, strip.Max.y), whole.Max);
     GroupFrame group_frame;
@@ -127,13 +127,12 @@ void EditorView::ui(const ImRect& rect, const Workbench& workbench, const Editor
   current_group_ = pass.active_group;
 
   dividers(pass, layout.dividers);
-  if (!any_mouse_down()) divider_drag_.reset();
+  if (!area_mouse_down()) divider_drag_.reset();
   drop(pass);
 }
 
 void EditorView::group_content(Pass& pass, const Group& group, const ImRect& content, bool active) {
   const workbench::groups::Tab& tab = group.tabs[*group.active];
-  ImDrawList* draw = ImGui::GetWindowDrawList();
   const std::string child = "##group-content-" + std::to_string(group.id);
   ImGui::SetCursorScreenPos(content.Min);
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
@@ -165,8 +164,7 @@ void EditorView::group_content(Pass& pass, const Group& group, const ImRect& con
       case TabKind::Type::Git:
       case TabKind::Type::GitHub:
       case TabKind::Type::Tasks:
-        // These pages are drawn by their own subsystems over the content.
-        (void)draw;
+        // These pages belong to their own subsystems, which draw them.
         break;
     }
   }
@@ -190,7 +188,7 @@ void EditorView::dividers(Pass& pass, const std::vector<workbench::groups::Divid
     if (hovered || held) {
       ImGui::SetMouseCursor(row ? ImGuiMouseCursor_ResizeEW : ImGuiMouseCursor_ResizeNS);
     }
-    draw->AddRectFilled(to_imrect(divider.rect).Min, to_imrect(divider.rect).Max,
+    draw->AddRectFilled(area_rect_of(divider.rect).Min, area_rect_of(divider.rect).Max,
                         pass.colour(hovered || held ? colour::kBorder : colour::kSeparator));
     if (ImGui::IsItemActivated()) divider_drag_ = divider;
     if (held && ImGui::IsMousePosValid(&io.MousePos) && !std::isnan(io.MousePos.x) &&

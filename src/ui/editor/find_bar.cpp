@@ -17,7 +17,7 @@ using ws::edit::FindStep;
 namespace {
 
 constexpr float kFindRow = 34.0f;
-constexpr float kFieldHeight = 22.0f;
+constexpr float kFindFieldHeight = 22.0f;
 
 }  // namespace
 
@@ -43,7 +43,7 @@ float EditorView::find_bar(Pass& pass, const ImRect& rect) {
                      ImGui::IsKeyPressed(ImGuiKey_KeypadEnter, false);
 
   ImGui::PushID("editor-find-bar");
-  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, (kFieldHeight - 14) / 2));
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, (kFindFieldHeight - 14) / 2));
   const float row_mid = bar.Min.y + 17;
   float x = bar.Min.x + 8;
 
@@ -59,7 +59,7 @@ float EditorView::find_bar(Pass& pass, const ImRect& rect) {
     ImGui::ActivateItemByID(query_id);
     refocus_query_ = false;
   }
-  ImGui::SetCursorScreenPos(ImVec2(x, row_mid - kFieldHeight / 2));
+  ImGui::SetCursorScreenPos(ImVec2(x, row_mid - kFindFieldHeight / 2));
   const FieldResult query =
       editor_field("find-query", "Find", query_, field_width, mono, select_query_);
   query_seen_ = true;
@@ -147,7 +147,7 @@ float EditorView::find_bar(Pass& pass, const ImRect& rect) {
       ImGui::ActivateItemByID(replacement_id);
       refocus_replacement_ = false;
     }
-    ImGui::SetCursorScreenPos(ImVec2(rx, second_mid - kFieldHeight / 2));
+    ImGui::SetCursorScreenPos(ImVec2(rx, second_mid - kFindFieldHeight / 2));
     bool no_select = false;
     const FieldResult field =
         editor_field("find-replacement", "Replace", replacement_, field_width, mono, no_select);

@@ -54,7 +54,7 @@ std::string tab_label_fit(const std::string& label, float size, float width) {
   return "\u2026";
 }
 
-std::string file_name_of(const std::string& path) {
+std::string tab_file_name(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -109,7 +109,7 @@ std::vector<std::pair<std::uint64_t, ImRect>> EditorView::tab_strip(Pass& pass, 
   // The file's colour from the explorer's table; a number the theme has no
   // colour for shows in the muted text colour rather than not at all.
   const auto file_icon_colour = [&pass](const std::string& path) {
-    const ImU32 tint = pass.colour(workbench::explorer::file_color(file_name_of(path)));
+    const ImU32 tint = pass.colour(workbench::explorer::file_color(tab_file_name(path)));
     return (tint & IM_COL32_A_MASK) != 0 ? tint : pass.colour(colour::kMutedText);
   };
   std::optional<std::uint64_t> activate;

@@ -302,6 +302,25 @@ TEST_F(EditorViewTest, EscapeClosesTheGoToLinePrompt) {
   EXPECT_FALSE(window->goto_line());
 }
 
+TEST_F(EditorViewTest, TheRenamePromptSubmitsOnEnterAndClosesOnEscape) {
+  open("a.txt");
+  window->rename() = workbench::session::RenamePrompt{"old_name", "old_name"};
+  f.frame(whole);
+  f.frame(whole);
+  EXPECT_EQ(ImGui::GetActiveID(), editor_field_id("rename"));
+  f.press(ImGuiKey_Escape, 0, whole);
+  EXPECT_FALSE(window->rename());
+  window->rename() = workbench::session::RenamePrompt{"old_name", "old_name"};
+  f.frame(whole);
+  f.frame(whole);
+  f.type_text("fresh");  // the whole name was selected as the prompt took the focus
+  f.frame(whole);
+  EXPECT_EQ(window->rename()->new_name, "fresh");
+  actions.clear();
+  f.press(ImGuiKey_Enter, 0, drawing);
+  EXPECT_TRUE(asked(edit::Rename{edit::PromptStep::Submit}));
+}
+
 TEST_F(EditorViewTest, TwoGroupsEachDrawTheirTabs) {
   open("a.txt");
   const std::uint64_t b = open("b.txt");
