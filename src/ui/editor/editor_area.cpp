@@ -60,6 +60,11 @@ bool area_mouse_down() {
 
 EditorView::EditorView() = default;
 
+std::string EditorFrame::with_chord(const char* text, workbench::CommandId command) const {
+  const std::string keys = chord ? chord(command) : std::string();
+  return keys.empty() ? std::string(text) : std::string(text) + " (" + keys + ")";
+}
+
 void EditorView::ui(const ImRect& rect, const Workbench& workbench, const EditorFrame& frame,
                     std::vector<ws::Action>& actions) {
   Pass pass{workbench, frame, actions, 0};

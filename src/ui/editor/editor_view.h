@@ -28,6 +28,7 @@
 #include "ui/editor/image_view.h"
 #include "ui/editor/large_file_view.h"
 #include "ui/editor/theme_colours.h"
+#include "workbench/app/commands/command_id.h"
 #include "workbench/groups/node.h"
 #include "workbench/session/workbench.h"
 #include "workbench/shell/action.h"
@@ -69,6 +70,12 @@ struct EditorFrame {
   // area activates no group.
   bool covered = false;
   ImFont* mono = nullptr;  // the monospace family
+  // The text of the user's key chord for a command, empty when it has none;
+  // tooltips name the chord from the keymap, never a fixed one.
+  std::function<std::string(workbench::CommandId)> chord;
+
+  // "text (chord)", or the text alone without a chord.
+  std::string with_chord(const char* text, workbench::CommandId command) const;
 };
 
 class EditorView {

@@ -116,17 +116,25 @@ float EditorView::find_bar(Pass& pass, const ImRect& rect) {
                  pass.colour(hovered ? colour::kText : colour::kMutedText), 12);
     if (clicked) close = true;
   }
-  const auto right_text_button = [&](const char* label, const char* tooltip) {
+  const auto right_text_button = [&](const char* label, const std::string& tooltip) {
     const float width = std::max(shell::text_width(label, shell::kBodyText) + 12, 24.0f);
     right -= 2 + width;
     ImGui::SetCursorScreenPos(ImVec2(right, row_mid - 11));
-    return text_button(pass.frame.theme, label, tooltip);
+    return text_button(pass.frame.theme, label, tooltip.c_str());
   };
-  if (right_text_button("\u2193", "Next Occurrence (F3)")) forward = true;
-  if (right_text_button("\u2191", "Previous Occurrence (Shift+F3)")) forward = false;
+  if (right_text_button(
+          "\u2193",
+          pass.frame.with_chord("Next Occurrence", workbench::CommandId::EditorFindNext).c_str()))
+    forward = true;
+  if (right_text_button(
+          "\u2191",
+          pass.frame.with_chord("Previous Occurrence", workbench::CommandId::EditorFindPrevious)
+              .c_str()))
+    forward = false;
   bool replace_row = find.replace_open;
-  if (right_text_button(replace_row ? "Hide Replace" : "Replace\u2026",
-                        "Toggle replace (Ctrl+R)")) {
+  if (right_text_button(
+          replace_row ? "Hide Replace" : "Replace\u2026",
+          pass.frame.with_chord("Toggle replace", workbench::CommandId::EditorReplace).c_str())) {
     replace_row = !replace_row;
     pass.push(ws::edit::FindSet{FindOption::ReplaceRow, replace_row});
   }

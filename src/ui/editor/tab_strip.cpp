@@ -140,7 +140,10 @@ std::vector<std::pair<std::uint64_t, ImRect>> EditorView::tab_strip(Pass& pass, 
     const bool close_clicked = ImGui::InvisibleButton("editor-tab-close", close_box.GetSize());
     const bool close_hovered = ImGui::IsItemHovered();
     if (close_hovered) {
-      ImGui::SetItemTooltip("%s", dirty ? "Unsaved changes \u2014 close" : "Close (Ctrl+W)");
+      const std::string tip =
+          dirty ? std::string("Unsaved changes \u2014 close")
+                : pass.frame.with_chord("Close", workbench::CommandId::EditorClose);
+      ImGui::SetItemTooltip("%s", tip.c_str());
     }
 
     ImGui::SetCursorScreenPos(rect.Min);

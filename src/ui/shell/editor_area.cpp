@@ -47,7 +47,9 @@ void WorkbenchUi::editor_area(const ImRect& rect) {
     project_card(rect);
   } else {
     static const CurrentThemeColours kTheme;
-    const editor::EditorFrame frame{kTheme, open_layers().any(), family_font(kMonospace)};
+    const editor::EditorFrame frame{
+        kTheme, open_layers().any(), family_font(kMonospace),
+        [this](CommandId command) { return ws::chord_text(keymap(), command); }};
     editor_view_.ui(rect, *workbench_, frame, actions_);
   }
   ImGui::PopClipRect();

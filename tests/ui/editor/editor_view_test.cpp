@@ -59,7 +59,7 @@ struct EditorViewTest : ::testing::Test {
     ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
     ImGui::Begin("editor", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
     ImGui::PopStyleVar();
-    view.ui(ImRect(ImVec2(0, 0), kArea), *window, EditorFrame{theme, false, nullptr}, actions);
+    view.ui(ImRect(ImVec2(0, 0), kArea), *window, EditorFrame{theme, false, nullptr, {}}, actions);
     ImGui::End();
   };
   // A whole frame: the pass's requests are carried out after the drawing.
@@ -336,6 +336,25 @@ TEST_F(EditorViewTest, TwoGroupsEachDrawTheirTabs) {
   const std::uint64_t left = view.frames()[0].group;
   press_and_release(0, view.frames()[0].content.GetCenter(), drawing);
   EXPECT_TRUE(asked(edit::ActivateGroup{left}));
+}
+
+}  // namespace
+}  // namespace vem::ui::editor
+
+namespace vem::ui::editor {
+namespace {
+
+TEST(EditorFrameChords, TooltipsNameTheKeymapsChordOrNone) {
+  IndexTheme theme;
+  const EditorFrame bound{
+      theme, false, nullptr, [](workbench::CommandId command) {
+        return command == workbench::CommandId::EditorFindNext ? std::string("F3") : std::string();
+      }};
+  EXPECT_EQ(bound.with_chord("Next Occurrence", workbench::CommandId::EditorFindNext),
+            "Next Occurrence (F3)");
+  EXPECT_EQ(bound.with_chord("Close", workbench::CommandId::EditorClose), "Close");
+  const EditorFrame unbound{theme, false, nullptr, {}};
+  EXPECT_EQ(unbound.with_chord("Close", workbench::CommandId::EditorClose), "Close");
 }
 
 }  // namespace
