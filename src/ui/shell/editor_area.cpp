@@ -1,10 +1,12 @@
 // The editor area: the welcome page without a project, the empty-project card
-// when nothing is open in the project. The editor groups' views are drawn here
-// by the editor views once the open-document layer lands.
+// while nothing is open in the project, else the editor groups with their
+// tabs and views.
 
 #include <algorithm>
 #include <filesystem>
 
+#include "ui/shell/current_theme_colours.h"
+#include "ui/shell/family_fonts.h"
 #include "ui/shell/shell_colors.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/shell/workbench_ui.h"
@@ -41,8 +43,14 @@ void WorkbenchUi::editor_area(const ImRect& rect) {
   ImGui::PushClipRect(rect.Min, rect.Max, true);
   if (!workbench_->workspace()) {
     welcome_page(rect);
-  } else {
+  } else if (workbench_->documents().groups().tabs().empty()) {
     project_card(rect);
+  } else {
+    static const CurrentThemeColours kTheme;
+    const editor::EditorFrame frame{
+        kTheme, open_layers().any(), family_font(kMonospace),
+        [this](CommandId command) { return ws::chord_text(keymap(), command); }};
+    editor_view_.ui(rect, *workbench_, frame, actions_);
   }
   ImGui::PopClipRect();
 }

@@ -156,6 +156,7 @@ void WorkbenchUi::draw(Instant now) {
 }
 
 std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
+  editor::EditorView::before_pass(*workbench_);
   draw(now);
   if (pending_layout_) workbench_->set_layout(*std::exchange(pending_layout_, std::nullopt), now);
   if (pending_run_pick_) {
@@ -170,8 +171,14 @@ std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
     routing_.reset();
   }
   ws::apply_actions(actions_, *workbench_, *targets_, platform, now);
+  const bool editor_more = editor_view_.after_pass(*workbench_);
   workbench_->run_platform_requests(platform);
   std::optional<Delay> next = workbench_->process(now);
+  if (editor_more) next = Delay::zero();
+  if (const std::optional<double> later = editor_view_.repaint_after()) {
+    const auto wait = std::chrono::duration_cast<Delay>(std::chrono::duration<double>(*later));
+    if (!next || wait < *next) next = wait;
+  }
 
   std::optional<std::string> project;
   if (const auto& record = workbench_->open_project_record()) project = record->name;

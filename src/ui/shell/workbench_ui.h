@@ -19,6 +19,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/editor/editor_view.h"
 #include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
@@ -79,6 +80,7 @@ class WorkbenchUi {
   const std::optional<ImRect>& branch_anchor() const { return branch_anchor_; }
   ws::OpenLayers open_layers() const;
   const workbench::Keymap& keymap();
+  editor::EditorView& editor_view() { return editor_view_; }
 
  private:
   // Frame parts.
@@ -133,6 +135,7 @@ class WorkbenchUi {
   // drawing.
   std::optional<std::pair<bool, bool>> pending_page_close_;
   AboutView about_;
+  editor::EditorView editor_view_;
   std::string welcome_search_;
   std::string search_box_text_;
   std::optional<std::uint64_t> keymap_revision_;

@@ -15,7 +15,8 @@ void serve(const std::shared_ptr<AsyncRuntime::State>& state) {
       state->context.run();
       return;
     } catch (const std::exception& error) {
-      core::log::error(kLogTarget, "an async task failed", {core::log::field("error", error.what())});
+      core::log::error(kLogTarget, "an async task failed",
+                       {core::log::field("error", error.what())});
     } catch (...) {
       core::log::error(kLogTarget, "an async task failed", {core::log::field("error", "unknown")});
     }

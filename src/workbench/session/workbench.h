@@ -34,6 +34,7 @@
 #include "workbench/documents/documents.h"
 #include "workbench/documents/documents_navigation.h"
 #include "workbench/documents/line_marks.h"
+#include "workbench/find/find.h"
 #include "workbench/forms/dialog.h"
 #include "workbench/forms/form.h"
 #include "workbench/images/image_states.h"
@@ -66,6 +67,13 @@ struct OpenProject {
   std::optional<Instant> save_due;
   bool restored = false;
   bool save_error_shown = false;
+};
+
+// The rename prompt: the name being typed and the symbol's current name.
+struct RenamePrompt {
+  std::string new_name;
+  std::string symbol;
+  friend bool operator==(const RenamePrompt&, const RenamePrompt&) = default;
 };
 
 // A continuation parked until a set of document saves has finished.
@@ -327,6 +335,28 @@ class Workbench {
   // The path of the active tab's file when it is open and writable.
   std::optional<std::string> active_relative_file() const;
 
+  // ---- tabs the editor area shows (editor_tabs.cpp) ----
+  // Shows the tab: its group's active tab, the active group; the active view
+  // is bound to its document.
+  void activate_tab(std::uint64_t view);
+  // The view ids of the group's tabs in order, pinned ones only when asked.
+  std::vector<std::uint64_t> group_views(std::uint64_t group, bool include_pinned) const;
+
+  // ---- find bar and prompts ----
+  find::Find& find() { return find_; }
+  const find::Find& find() const { return find_; }
+  // The go-to-line prompt's text; present while the prompt is open.
+  std::optional<std::string>& goto_line() { return goto_line_; }
+  const std::optional<std::string>& goto_line() const { return goto_line_; }
+  // Moves the active document's cursor to the prompt's place, records the
+  // place it leaves in the navigation history and closes the prompt. False,
+  // changing nothing, without an active document or for text that does not
+  // parse.
+  bool apply_goto_line();
+  // The rename prompt; present while it is open.
+  std::optional<RenamePrompt>& rename() { return rename_; }
+  const std::optional<RenamePrompt>& rename() const { return rename_; }
+
   // ---- shutdown ----
   void shutdown(Instant now);
 
@@ -571,6 +601,9 @@ class Workbench {
   images::ImageStates images_;
   large::LargeViews large_;
   DocumentIoState doc_io_;
+  find::Find find_;
+  std::optional<std::string> goto_line_;
+  std::optional<RenamePrompt> rename_;
 };
 
 }  // namespace vem::workbench::session

@@ -273,6 +273,19 @@ bool Workbench::run_editor_command(CommandId id, Platform& platform, Instant now
         paste_from_clipboard(target, platform);
       }
       return true;
+    case C::EditorFind:
+    case C::EditorReplace:
+      find_.open_bar(docs.active_document(), id == C::EditorReplace);
+      return true;
+    case C::EditorFindNext:
+    case C::EditorFindPrevious:
+      if (documents::OpenDocument* document = docs.active_mut()) {
+        find_.go(*document, id == C::EditorFindNext);
+      }
+      return true;
+    case C::EditorGoToLine:
+      if (docs.active_document() != nullptr) goto_line_ = "";
+      return true;
     case C::EditorSave:
       save_active();
       return true;

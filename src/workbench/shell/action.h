@@ -12,6 +12,7 @@
 #include "workbench/app/commands/command_id.h"
 #include "workbench/app/commands/layout/tool.h"
 #include "workbench/app/window_id.h"
+#include "workbench/shell/editor_request.h"
 
 namespace vem::workbench::shell {
 
@@ -115,12 +116,17 @@ struct EnvEditor {
   EnvEditorRequest request;
   friend bool operator==(const EnvEditor&, const EnvEditor&) = default;
 };
+// A request of the editor area's views (editor_request.h).
+struct Editor {
+  EditorRequest request;
+  friend bool operator==(const Editor&, const Editor&) = default;
+};
 }  // namespace act
 
-using Action =
-    std::variant<act::Command, act::Collision, act::PickerAccept, act::CommandPalette,
-                 act::ToggleTool, act::ShowTool, act::OpenUrl, act::OpenProject, act::FocusWindow,
-                 act::OpenInNewWindow, act::RemoveRecent, act::Form, act::DismissToast,
-                 act::AnswerDialog, act::PasteIntoTerminal, act::Reveal, act::EnvEditor>;
+using Action = std::variant<act::Command, act::Collision, act::PickerAccept, act::CommandPalette,
+                            act::ToggleTool, act::ShowTool, act::OpenUrl, act::OpenProject,
+                            act::FocusWindow, act::OpenInNewWindow, act::RemoveRecent, act::Form,
+                            act::DismissToast, act::AnswerDialog, act::PasteIntoTerminal,
+                            act::Reveal, act::EnvEditor, act::Editor>;
 
 }  // namespace vem::workbench::shell

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "workbench/shell/apply_editor_request.h"
+
 namespace vem::workbench::shell {
 namespace {
 
@@ -51,6 +53,9 @@ struct Applier {
   }
   void operator()(const act::Reveal& a) { targets.reveal_entry(workbench, a.path, platform, now); }
   void operator()(const act::EnvEditor& a) { targets.env_editor(workbench, a.request, platform); }
+  void operator()(const act::Editor& a) {
+    apply_editor_request(a.request, workbench, targets, now);
+  }
 };
 
 }  // namespace

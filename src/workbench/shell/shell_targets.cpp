@@ -99,6 +99,34 @@ void WorkbenchTargets::close_env_editor(Workbench&) {
 
 namespace vem::workbench::shell {
 
+void WorkbenchTargets::disk_choice(Workbench& workbench, const std::string& path,
+                                   edit::DiskChoice choice, Instant) {
+  switch (choice) {
+    case edit::DiskChoice::OverwriteDisk:
+      (void)workbench.save(path, true);
+      return;
+    case edit::DiskChoice::SaveToRecreate:
+      (void)workbench.save(path, false);
+      return;
+    case edit::DiskChoice::LoadDiskVersion:
+      if (const documents::OpenDocument* document = workbench.documents().get(path)) {
+        workbench.reload_from_disk_as(path, document->encoding);
+      }
+      return;
+    case edit::DiskChoice::Compare:
+      // The compare view is not in the window yet.
+      not_here("compare with disk");
+      return;
+  }
+}
+
+void WorkbenchTargets::submit_rename(Workbench& workbench, Instant) {
+  // The request itself belongs to the language server client; the prompt
+  // closes as it would once the request was sent.
+  workbench.rename().reset();
+  not_here("rename");
+}
+
 void WorkbenchTargets::fill_layers(const Workbench& workbench, OpenLayers& layers) const {
   const session::WindowPages& pages = workbench.pages();
   layers.about = pages.about;

@@ -52,6 +52,15 @@ class ShellTargets {
   virtual void close_run_editor(Workbench& workbench) = 0;
   virtual void close_env_editor(Workbench& workbench) = 0;
 
+  // The disk-change banner's buttons: saving (forced over the disk's
+  // version, or the ordinary save), reloading with the document's encoding,
+  // and comparing with the disk.
+  virtual void disk_choice(Workbench& workbench, const std::string& path, edit::DiskChoice choice,
+                           Instant now) = 0;
+  // The rename prompt's Enter: the prompt's name goes to the language
+  // server client, which closes the prompt.
+  virtual void submit_rename(Workbench& workbench, Instant now) = 0;
+
   // The open flags of the layers the Workbench does not hold yet (the other
   // subsystems' views); the pages that cover the window are its own.
   virtual void fill_layers(const Workbench& workbench, OpenLayers& layers) const = 0;
@@ -61,7 +70,8 @@ class ShellTargets {
 };
 
 // What the session core carries out today: commands go to
-// Workbench::execute, the open question's answers (3 cancels; any other
+// Workbench::execute, the find bar's and the go-to-line prompt's commands, the
+// open question's answers (3 cancels; any other
 // answer continues) and cancelling a form (a running clone is cancelled and
 // its form stays). Everything else is left for its subsystem and logged.
 class WorkbenchTargets : public ShellTargets {
@@ -83,6 +93,9 @@ class WorkbenchTargets : public ShellTargets {
   void android_detect(Workbench& workbench) override;
   void close_run_editor(Workbench& workbench) override;
   void close_env_editor(Workbench& workbench) override;
+  void disk_choice(Workbench& workbench, const std::string& path, edit::DiskChoice choice,
+                   Instant now) override;
+  void submit_rename(Workbench& workbench, Instant now) override;
   void fill_layers(const Workbench& workbench, OpenLayers& layers) const override;
   void close_pages(Workbench& workbench, bool about_and_updates, bool settings) override;
 };
