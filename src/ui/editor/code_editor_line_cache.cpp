@@ -1,0 +1,103 @@
+#include "ui/editor/code_editor_line_cache.h"
+
+#include <algorithm>
+
+#include "editor/display/columns.h"
+#include "ui/editor/code_editor_walk.h"
+
+namespace vem::ui::editor {
+namespace {
+
+// Graphemes between checkpoints: a query walks at most this many.
+constexpr std::size_t kCheckpointStride = 2048;
+// Lines kept before the cache starts afresh.
+constexpr std::size_t kMaxCachedLines = 8192;
+
+const LinePoint& checkpoint_at_or_before(const std::vector<LinePoint>& points, std::size_t value,
+                                         std::size_t LinePoint::*field) {
+  auto it = std::upper_bound(points.begin(), points.end(), value,
+                             [field](std::size_t v, const LinePoint& p) { return v < p.*field; });
+  return it == points.begin() ? points.front() : *std::prev(it);
+}
+
+}  // namespace
+
+LinePoint LineLayout::at_char(std::size_t target, std::size_t tab_width) const {
+  target = std::min(target, chars);
+  const LinePoint& from = checkpoint_at_or_before(checkpoints, target, &LinePoint::chars);
+  return walk_line(text, from, tab_width,
+                   [&](const LinePoint& at, std::string_view g, std::size_t) {
+                     const std::size_t n = g.size() == 1 ? 1 : core::unicode::scalar_count(g);
+                     return at.chars + n <= target;
+                   });
+}
+
+LinePoint LineLayout::at_column(std::size_t column, std::size_t tab_width) const {
+  const LinePoint& from = checkpoint_at_or_before(checkpoints, column, &LinePoint::column);
+  return walk_line(text, from, tab_width,
+                   [&](const LinePoint& at, std::string_view, std::size_t w) {
+                     return at.column + w <= column;
+                   });
+}
+
+void LineCache::follow(std::uint64_t document, const vem::editor::document::Document& doc) {
+  const std::size_t tab = static_cast<std::size_t>(std::max<std::uint64_t>(doc.tab_size, 1));
+  if (valid_ && document_ == document && edits_ == doc.edit_count && length_ == doc.len_chars() &&
+      tab_width_ == tab) {
+    return;
+  }
+  lines_.clear();
+  document_ = document;
+  edits_ = doc.edit_count;
+  length_ = doc.len_chars();
+  tab_width_ = tab;
+  valid_ = true;
+}
+
+const LineLayout& LineCache::line(const vem::editor::document::Document& doc, std::size_t line) {
+  return entry(doc, line);
+}
+
+LineLayout& LineCache::entry(const vem::editor::document::Document& doc, std::size_t line) {
+  auto found = lines_.find(line);
+  if (found != lines_.end()) return found->second;
+  if (lines_.size() >= kMaxCachedLines) lines_.clear();
+  LineLayout layout;
+  layout.text = doc.line_text(line);
+  layout.checkpoints.push_back(LinePoint{});
+  std::size_t count = 0;
+  const LinePoint end = walk_line(layout.text, LinePoint{}, tab_width_,
+                                  [&](const LinePoint& at, std::string_view, std::size_t) {
+                                    if (count != 0 && count % kCheckpointStride == 0)
+                                      layout.checkpoints.push_back(at);
+                                    ++count;
+                                    return true;
+                                  });
+  layout.chars = end.chars;
+  layout.width = end.column;
+  return lines_.emplace(line, std::move(layout)).first->second;
+}
+
+const std::vector<WrapSegment>& LineCache::wrapped(const vem::editor::document::Document& doc,
+                                                   std::size_t line, std::size_t wrap_columns) {
+  LineLayout& layout = entry(doc, line);
+  if (layout.wrap_columns == wrap_columns && !layout.segments.empty()) return layout.segments;
+  layout.segments.clear();
+  layout.wrap_columns = wrap_columns;
+  const std::vector<std::size_t> starts =
+      vem::editor::display::wrap_line(layout.text, wrap_columns, tab_width_);
+  // One walk turns every start offset into its column.
+  std::size_t next = 0;
+  walk_line(layout.text, LinePoint{}, tab_width_,
+            [&](const LinePoint& at, std::string_view, std::size_t) {
+              while (next < starts.size() && starts[next] <= at.chars) {
+                layout.segments.push_back(WrapSegment{at.chars, at.column});
+                ++next;
+              }
+              return next < starts.size();
+            });
+  if (layout.segments.empty()) layout.segments.push_back(WrapSegment{0, 0});
+  return layout.segments;
+}
+
+}  // namespace vem::ui::editor
