@@ -113,7 +113,7 @@ void code_paint_gutter_row(CodeFrame& f, const VRow& row) {
   if (collapsed) {
     chevron(draw, chevron_centre, chevron_size, false, f.colour(75));
     const float width = static_cast<float>(f.source.cache.line(f.doc, line).width);
-    const float x0 = row.x + (width + 1.0f) * w;
+    const auto x0 = static_cast<float>(row.x + (width + 1.0f) * w);
     const ImVec2 box_min(x0, y + 2.0f);
     const ImVec2 box_max(x0 + 3.0f * w, y + h - 2.0f);
     draw->PushClipRect(ImVec2(t, f.g.top), ImVec2(f.g.right, f.g.bottom), true);

@@ -96,8 +96,8 @@ void code_minimap(CodeFrame& f) {
   const std::size_t lines = f.doc.len_lines();
   std::size_t first = 0;
   if (lines > n) {
-    const float ratio = state.max_scroll_y > 0 ? state.scroll.y / state.max_scroll_y : 0.0f;
-    first = static_cast<std::size_t>(std::lround(ratio * static_cast<float>(lines - n)));
+    const double ratio = state.max_scroll_y > 0 ? state.scroll.y / state.max_scroll_y : 0.0;
+    first = static_cast<std::size_t>(std::llround(ratio * static_cast<double>(lines - n)));
   }
   const std::uint64_t theme = theme_key(f);
   auto& picture = f.minimap();
@@ -121,7 +121,8 @@ void code_minimap(CodeFrame& f) {
           static_cast<std::size_t>(std::max((mouse.y - g.top) * 0.5f, 0.0f)) + first;
       const auto r = static_cast<float>(f.source.folds.row_of(std::min(line, lines - 1)));
       state.scroll.y =
-          std::clamp(r * g.row_height + kTopPad - g.view_height * 0.5f, 0.0f, state.max_scroll_y);
+          std::clamp(static_cast<double>(r * g.row_height + kTopPad - g.view_height * 0.5f), 0.0,
+                     state.max_scroll_y);
       f.out.repaint = true;
     }
   }
@@ -132,7 +133,7 @@ void code_minimap(CodeFrame& f) {
     f.draw->AddImage(picture.texture->GetTexRef(), at,
                      ImVec2(at.x + kPictureWidth, at.y + static_cast<float>(picture.height)));
   }
-  const float v = std::max(state.scroll.y - kTopPad, 0.0f) / g.row_height;
+  const auto v = static_cast<float>(std::max(state.scroll.y - kTopPad, 0.0) / g.row_height);
   const std::size_t top_line = line_of_row(f.source.folds, static_cast<std::size_t>(v));
   const float y0 =
       g.top +

@@ -27,7 +27,7 @@ const VRow* row_under(const CodeFrame& f, float y) {
 }
 
 std::size_t column_under(const CodeFrame& f, const VRow& row, float x) {
-  const float c = std::round((x - row.x) / f.g.char_width);
+  const double c = std::round((x - row.x) / f.g.char_width);
   return c > 0 ? static_cast<std::size_t>(c) : 0;
 }
 
@@ -48,7 +48,7 @@ bool gutter_press(CodeFrame& f, ImVec2 p) {
   // The placeholder box after a collapsed header line.
   if (f.source.folds.collapsed_at(line)) {
     const float width = static_cast<float>(f.source.cache.line(f.doc, line).width);
-    const float x0 = row->x + (width + 1.0f) * w;
+    const auto x0 = static_cast<float>(row->x + (width + 1.0f) * w);
     if (p.x >= x0 && p.x < x0 + 3.0f * w && p.y >= row->y + 2.0f &&
         p.y <= row->y + f.g.row_height - 2.0f) {
       f.act(ToggleFold{line});
@@ -192,8 +192,11 @@ void follow_drag(CodeFrame& f) {
 
 void code_mouse(CodeFrame& f) {
   const ImGuiIO& io = ImGui::GetIO();
+  // The press's own actions apply after the pass: a drag follows from the next frame.
+  bool pressed = false;
   if (f.hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
     const ImVec2 p = io.MouseClickedPos[0];
+    pressed = true;
     if (p.y >= f.widget.Min.y && p.y < f.widget.Max.y && p.x < f.widget.Max.x) {
       take_focus(f);
       if (gutter_press(f, p)) {
@@ -203,8 +206,11 @@ void code_mouse(CodeFrame& f) {
       }
     }
   }
-  follow_drag(f);
-  if (f.hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Left)) {
+  if (!pressed) follow_drag(f);
+  // A release after the pointer travelled ends a drag, not a click.
+  const float travel = io.MouseDragMaxDistanceSqr[0];
+  const float threshold = io.MouseDragThreshold * io.MouseDragThreshold;
+  if (f.hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Left) && travel < threshold) {
     const int clicks = io.MouseClickedLastCount[0];
     const std::size_t head = f.doc.selection.primary().head;
     if (clicks >= 3) {

@@ -29,7 +29,8 @@ void code_drop_caret(CodeFrame& f) {
   if (move == nullptr || !move->started) return;
   const auto place = row_of_position(f, move->position);
   if (!place) return;
-  const float x = place->first->x + static_cast<float>(place->second) * f.g.char_width;
+  const auto x =
+      static_cast<float>(place->first->x + static_cast<double>(place->second) * f.g.char_width);
   const float y = std::round(place->first->y);
   f.draw->PushClipRect(ImVec2(f.g.text_left, f.g.top), ImVec2(f.g.right, f.g.bottom), true);
   f.draw->AddRectFilled(ImVec2(x - 1.0f, y + 1.0f), ImVec2(x + 1.0f, y + f.g.row_height - 1.0f),
@@ -47,8 +48,9 @@ void code_composition(CodeFrame& f) {
   if (state.preedit && state.preedit->pos != head) state.preedit.reset();
   ImVec2 caret(f.g.text_left, f.g.top);
   if (const auto place = row_of_position(f, head)) {
-    caret = ImVec2(place->first->x + static_cast<float>(place->second) * f.g.char_width,
-                   std::round(place->first->y));
+    caret = ImVec2(
+        static_cast<float>(place->first->x + static_cast<double>(place->second) * f.g.char_width),
+        std::round(place->first->y));
   }
   const float h = f.g.row_height;
   if (state.preedit) {

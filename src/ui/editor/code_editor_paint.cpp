@@ -33,8 +33,9 @@ void mark_columns(CodeFrame& f, const RowLine& rl, float a, float b, ImU32 colou
   const float hi = rl.row.next_col ? std::min(b, static_cast<float>(*rl.row.next_col)) : b;
   if (hi <= lo) return;
   const float w = f.g.char_width;
-  f.draw->AddRectFilled(ImVec2(rl.row.x + lo * w, rl.row.y + inset),
-                        ImVec2(rl.row.x + hi * w, rl.row.y + f.g.row_height - inset), colour);
+  f.draw->AddRectFilled(
+      ImVec2(static_cast<float>(rl.row.x + lo * w), rl.row.y + inset),
+      ImVec2(static_cast<float>(rl.row.x + hi * w), rl.row.y + f.g.row_height - inset), colour);
 }
 
 // Paints the chars [s, e) of the document where they meet the row's line.
@@ -110,7 +111,7 @@ std::size_t paint_line(CodeFrame& f, const RowLine& rl, const std::vector<Span>&
   bool run_blank = true;
   const auto flush = [&]() {
     if (run_len > 0 && !run_blank) {
-      const float x = rl.row.x + static_cast<float>(run_col) * f.g.char_width;
+      const auto x = static_cast<float>(rl.row.x + static_cast<double>(run_col) * f.g.char_width);
       f.draw->AddText(run_italic ? italic : f.font, f.in.options.font_size, ImVec2(x, text_y),
                       run_colour, text.data() + run_byte, text.data() + run_byte + run_len);
     }
@@ -134,7 +135,8 @@ std::size_t paint_line(CodeFrame& f, const RowLine& rl, const std::vector<Span>&
         }
         if (g.size() == 1 && c < 0x20) {
           flush();
-          const float x = rl.row.x + static_cast<float>(at.column) * f.g.char_width;
+          const auto x =
+              static_cast<float>(rl.row.x + static_cast<double>(at.column) * f.g.char_width);
           f.draw->AddText(f.font, f.in.options.font_size, ImVec2(x, text_y), colour, "\u00b7");
           return true;
         }
@@ -168,7 +170,8 @@ void paint_carets(CodeFrame& f, const RowLine& rl) {
     if (col < rl.row.start_col || (rl.row.next_col && col >= *rl.row.next_col && !rl.row.last)) {
       continue;
     }
-    const float x = std::round(static_cast<float>(col) * f.g.char_width + rl.row.x);
+    const auto x =
+        static_cast<float>(std::round(static_cast<double>(col) * f.g.char_width + rl.row.x));
     const float y = std::round(rl.row.y);
     f.draw->AddRectFilled(ImVec2(x, y + 1.0f), ImVec2(x + 2.0f, y + f.g.row_height - 1.0f),
                           f.colour(77));
@@ -211,9 +214,9 @@ void code_paint_rows(CodeFrame& f) {
   const std::optional<workbench::documents::ExternalChange>& reload = f.open.external_change;
 
   // Columns in view without wrap; a wrapped row shows its own segment.
-  const float scroll_x = f.state().scroll.x;
+  const double scroll_x = f.state().scroll.x;
   const auto visible_first =
-      static_cast<std::size_t>(std::max(scroll_x / f.g.char_width - 1.0f, 0.0f));
+      static_cast<std::size_t>(std::max(scroll_x / f.g.char_width - 1.0, 0.0));
   const auto visible_end =
       static_cast<std::size_t>(std::ceil((scroll_x + f.g.view_width) / f.g.char_width)) + 2;
 

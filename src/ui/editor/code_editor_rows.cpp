@@ -111,8 +111,10 @@ CodeGeometry code_geometry(ImVec2 min, ImVec2 max, const CodeOptions& options, f
   g.page_rows = static_cast<std::size_t>(
       std::max(std::floor((max.y - min.y - kBarSize) / g.row_height), 1.0f));
   const float rows = static_cast<float>(g.row_total);
+  // The top padding counts in the second term too, so that the last line can
+  // reach the very top of the view.
   g.content_height = std::max(rows * g.row_height + kTopPad,
-                              std::max(rows - 1.0f, 0.0f) * g.row_height + g.view_height);
+                              std::max(rows - 1.0f, 0.0f) * g.row_height + kTopPad + g.view_height);
   g.content_width = (static_cast<float>(widest) + 4.0f) * g.char_width;
   return g;
 }
@@ -242,7 +244,7 @@ void scroll_by(ViewState& state, const RowSource& source, std::optional<std::siz
 void normalise_wrap(ViewState& state, const RowSource& source, const CodeGeometry& g) {
   if (!g.wrap_columns) return;
   if (state.scroll.y != state.applied_scroll_y) {
-    const float r = std::floor(std::max(state.scroll.y - kTopPad, 0.0f) / g.row_height);
+    const double r = std::floor(std::max(state.scroll.y - kTopPad, 0.0) / g.row_height);
     const std::size_t line = line_of_row(source.folds, static_cast<std::size_t>(r));
     state.top_line = std::min(line, g.line_count - 1);
     state.top_row = 0;
@@ -281,16 +283,17 @@ std::size_t reveal_and_clamp(ViewState& state, const RowSource& source, const Co
     const LineLayout& layout = source.cache.line(source.doc, caret_line);
     const std::size_t c = layout.at_char(caret_column, source.cache.tab_width()).column;
     if (!g.wrap_columns) {
-      const float y = static_cast<float>(source.folds.row_of(caret_line)) * g.row_height + kTopPad;
+      const double y =
+          static_cast<double>(source.folds.row_of(caret_line)) * g.row_height + kTopPad;
       if (state.scroll.y > y) {
         state.scroll.y = y - kTopPad;
       } else if (y + g.row_height > state.scroll.y + g.view_height) {
         state.scroll.y = y + g.row_height - g.view_height;
       }
-      const float x = static_cast<float>(c) * g.char_width;
-      const float margin = 4.0f * g.char_width;
+      const double x = static_cast<double>(c) * g.char_width;
+      const double margin = 4.0 * g.char_width;
       if (x < state.scroll.x + margin) {
-        state.scroll.x = std::max(x - margin, 0.0f);
+        state.scroll.x = std::max(x - margin, 0.0);
       } else if (x + margin > state.scroll.x + g.view_width) {
         state.scroll.x = x + margin - g.view_width;
       }
@@ -332,19 +335,19 @@ std::size_t reveal_and_clamp(ViewState& state, const RowSource& source, const Co
       }
     }
   }
-  const float max_x = std::max(g.content_width - g.view_width, 0.0f);
-  const float max_y = std::max(g.content_height - g.view_height, 0.0f);
-  state.scroll.x = std::clamp(state.scroll.x, 0.0f, max_x);
-  state.scroll.y = std::clamp(state.scroll.y, 0.0f, max_y);
+  const double max_x = std::max(g.content_width - g.view_width, 0.0);
+  const double max_y = std::max(g.content_height - g.view_height, 0.0);
+  state.scroll.x = std::clamp(state.scroll.x, 0.0, max_x);
+  state.scroll.y = std::clamp(state.scroll.y, 0.0, max_y);
   state.max_scroll_y = max_y;
   if (g.wrap_columns) {
     state.scroll.x = 0;
-    const float r = static_cast<float>(source.folds.row_of(state.top_line));
+    const double r = static_cast<double>(source.folds.row_of(state.top_line));
     state.scroll.y = std::min(r * g.row_height + kTopPad, max_y);
     state.applied_scroll_y = state.scroll.y;
     return state.top_line;
   }
-  const float first = std::floor(std::max(state.scroll.y - kTopPad, 0.0f) / g.row_height);
+  const double first = std::floor(std::max(state.scroll.y - kTopPad, 0.0) / g.row_height);
   return std::min(line_of_row(source.folds, static_cast<std::size_t>(first)), g.line_count - 1);
 }
 

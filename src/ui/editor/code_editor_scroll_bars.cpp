@@ -20,16 +20,17 @@ struct Thumb {
   float travel = 0;
 };
 
-Thumb thumb_of(float view, float content, float track_start, float scroll, float max_scroll) {
+Thumb thumb_of(float view, double content, float track_start, double scroll, double max_scroll) {
   Thumb t;
-  t.length = std::min(std::max(view / content * view, kMinThumb), view);
+  t.length = std::min(std::max(static_cast<float>(view / content * view), kMinThumb), view);
   t.travel = view - t.length;
-  t.start = track_start + (max_scroll > 0 ? t.travel * scroll / max_scroll : 0.0f);
+  t.start =
+      track_start + (max_scroll > 0 ? static_cast<float>(t.travel * scroll / max_scroll) : 0.0f);
   return t;
 }
 
 // One bar: press, jump, drag and painting; `vertical` picks the axis.
-void scroll_bar(CodeFrame& f, bool vertical, float max_scroll) {
+void scroll_bar(CodeFrame& f, bool vertical, double max_scroll) {
   ViewState& state = f.state();
   const CodeGeometry& g = f.g;
   const ImRect bar = vertical ? ImRect(g.right, g.top, g.right + kBarSize, g.bottom)
@@ -38,9 +39,9 @@ void scroll_bar(CodeFrame& f, bool vertical, float max_scroll) {
       fmt::format("{}-{}", vertical ? "editor-vscroll" : "editor-hscroll", f.in.group).c_str());
   ImGui::ItemAdd(bar, id, nullptr, ImGuiItemFlags_NoNav);
   const bool hovered = ImGui::ItemHoverable(bar, id, ImGuiItemFlags_None);
-  float& scroll = vertical ? state.scroll.y : state.scroll.x;
+  double& scroll = vertical ? state.scroll.y : state.scroll.x;
   const float view = vertical ? g.view_height : g.view_width;
-  const float content = vertical ? g.content_height : g.content_width;
+  const double content = vertical ? g.content_height : g.content_width;
   const float track = vertical ? g.top : g.text_left;
   Thumb thumb = thumb_of(view, content, track, scroll, max_scroll);
   const ImVec2 mouse = ImGui::GetIO().MousePos;
@@ -49,10 +50,11 @@ void scroll_bar(CodeFrame& f, bool vertical, float max_scroll) {
     const float press =
         vertical ? ImGui::GetIO().MouseClickedPos[0].y : ImGui::GetIO().MouseClickedPos[0].x;
     if (press < thumb.start || press > thumb.start + thumb.length) {
-      const float ratio =
+      const double ratio =
           thumb.travel > 0
-              ? std::clamp((press - track - thumb.length / 2) / thumb.travel, 0.0f, 1.0f)
-              : 0.0f;
+              ? std::clamp(static_cast<double>((press - track - thumb.length / 2) / thumb.travel),
+                           0.0, 1.0)
+              : 0.0;
       scroll = ratio * max_scroll;
     }
     if (vertical) {
@@ -68,7 +70,7 @@ void scroll_bar(CodeFrame& f, bool vertical, float max_scroll) {
       if (ImGui::IsMousePosValid(&mouse)) {
         scroll =
             std::clamp(d->scroll + (along - d->press) * max_scroll / std::max(thumb.travel, 1.0f),
-                       0.0f, max_scroll);
+                       0.0, max_scroll);
       }
     }
   } else if (const auto* d = std::get_if<DragHScroll>(&f.drag())) {
@@ -76,7 +78,7 @@ void scroll_bar(CodeFrame& f, bool vertical, float max_scroll) {
     if (ImGui::IsMousePosValid(&mouse)) {
       scroll =
           std::clamp(d->scroll + (along - d->press) * max_scroll / std::max(thumb.travel, 1.0f),
-                     0.0f, max_scroll);
+                     0.0, max_scroll);
     }
   }
   if (dragging) f.out.repaint = true;
@@ -93,7 +95,7 @@ void scroll_bar(CodeFrame& f, bool vertical, float max_scroll) {
 
 void track_marks(CodeFrame& f) {
   const CodeGeometry& g = f.g;
-  const float rows = std::max((g.content_height - kTopPad) / g.row_height, 1.0f);
+  const auto rows = static_cast<float>(std::max((g.content_height - kTopPad) / g.row_height, 1.0));
   const auto& folds = f.source.folds;
   const std::size_t last_line = g.line_count - 1;
   const auto y_of_row = [&](float r, float h) {
@@ -176,7 +178,7 @@ void code_scroll_bars(CodeFrame& f) {
   }
   const ViewState& state = f.state();
   if (state.max_scroll_y > 0) scroll_bar(f, true, state.max_scroll_y);
-  const float max_x = std::max(f.g.content_width - f.g.view_width, 0.0f);
+  const double max_x = std::max(f.g.content_width - f.g.view_width, 0.0);
   if (!f.g.wrap_columns && max_x > 0) scroll_bar(f, false, max_x);
   track_marks(f);
 }

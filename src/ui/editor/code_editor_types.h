@@ -50,8 +50,8 @@ struct CodeGeometry {
   float row_height = 20;
   float view_height = 0;
   float view_width = 0;
-  float content_height = 0;
-  float content_width = 0;
+  double content_height = 0;
+  double content_width = 0;  // a very long line is wider than a float counts exactly
   float minimap_width = 0;
   std::size_t page_rows = 1;
   std::optional<std::size_t> wrap_columns;  // none without soft wrap
@@ -63,7 +63,7 @@ struct VRow {
   std::size_t start_col = 0;
   std::optional<std::size_t> next_col;
   std::size_t start_char = 0;  // char offset in the line where the segment starts
-  float x = 0;                 // screen x of display column 0
+  double x = 0;                // screen x of display column 0
   float y = 0;
   bool first = true;
   bool last = true;
@@ -87,11 +87,11 @@ struct DragColumn {
   std::size_t column = 0;
 };
 struct DragVScroll {
-  float scroll = 0;
+  double scroll = 0;
   float press = 0;
 };
 struct DragHScroll {
-  float scroll = 0;
+  double scroll = 0;
   float press = 0;
 };
 struct DragMinimap {};
@@ -117,17 +117,24 @@ struct SelectionSnapshot {
   friend bool operator==(const SelectionSnapshot&, const SelectionSnapshot&) = default;
 };
 
+// A scroll offset in points; double, so that columns far into a very long
+// line keep their exact place.
+struct ScrollOffset {
+  double x = 0;
+  double y = 0;
+};
+
 // What the widget keeps for one editor view between frames.
 struct ViewState {
   std::optional<std::size_t> goal_column;
   std::optional<Preedit> preedit;
-  ImVec2 scroll{0, 0};
+  ScrollOffset scroll;
   std::size_t widest = 0;
   std::size_t top_line = 0;
   std::size_t top_row = 0;
   float top_offset = 0;
-  float applied_scroll_y = 0;
-  float max_scroll_y = 0;
+  double applied_scroll_y = 0;
+  double max_scroll_y = 0;
   bool reveal = true;
   // Events acted on in this frame change the document only after the pass,
   // so the caret is revealed once more in the next frame.
