@@ -20,6 +20,48 @@ const LinePoint& checkpoint_at_or_before(const std::vector<LinePoint>& points, s
   return it == points.begin() ? points.front() : *std::prev(it);
 }
 
+bool plain_ascii(unsigned char c) {
+  return c >= 0x20 && c < 0x7f;
+}
+
+// Walks a whole line once, keeping a checkpoint every stretch of graphemes.
+// Printable ASCII, by far the most common text, is counted a run at a time.
+LinePoint scan_line(std::string_view text, std::size_t tab_width, std::vector<LinePoint>& out) {
+  out.assign(1, LinePoint{});
+  LinePoint at;
+  std::size_t count = 0;  // graphemes so far
+  const std::size_t n = text.size();
+  while (at.byte < n) {
+    std::size_t end = at.byte;
+    while (end < n && plain_ascii(static_cast<unsigned char>(text[end])))
+      ++end;
+    // The last char of the run may start a grapheme with the next non-ASCII char.
+    if (end < n && end > at.byte && static_cast<unsigned char>(text[end]) >= 0x80) --end;
+    const std::size_t run = end - at.byte;
+    for (std::size_t next = (count / kCheckpointStride + 1) * kCheckpointStride; next < count + run;
+         next += kCheckpointStride) {
+      const std::size_t step = next - count;
+      out.push_back(LinePoint{at.byte + step, at.chars + step, at.column + step});
+    }
+    at = LinePoint{end, at.chars + run, at.column + run};
+    count += run;
+    if (at.byte >= n) break;
+    // Anything else goes through the grapheme walk until plain text resumes.
+    bool first = true;
+    at = walk_line(text, at, tab_width, [&](const LinePoint& p, std::string_view, std::size_t) {
+      if (!first && plain_ascii(static_cast<unsigned char>(text[p.byte])) &&
+          (p.byte + 1 >= n || static_cast<unsigned char>(text[p.byte + 1]) < 0x80)) {
+        return false;
+      }
+      first = false;
+      if (count != 0 && count % kCheckpointStride == 0) out.push_back(p);
+      ++count;
+      return true;
+    });
+  }
+  return at;
+}
+
 }  // namespace
 
 LinePoint LineLayout::at_char(std::size_t target, std::size_t tab_width) const {
@@ -64,17 +106,9 @@ LineLayout& LineCache::entry(const vem::editor::document::Document& doc, std::si
   if (lines_.size() >= kMaxCachedLines) lines_.clear();
   LineLayout layout;
   layout.text = doc.line_text(line);
-  layout.checkpoints.push_back(LinePoint{});
-  std::size_t count = 0;
-  const LinePoint end = walk_line(layout.text, LinePoint{}, tab_width_,
-                                  [&](const LinePoint& at, std::string_view, std::size_t) {
-                                    if (count != 0 && count % kCheckpointStride == 0)
-                                      layout.checkpoints.push_back(at);
-                                    ++count;
-                                    return true;
-                                  });
-  layout.chars = end.chars;
-  layout.width = end.column;
+  const LinePoint last = scan_line(layout.text, tab_width_, layout.checkpoints);
+  layout.chars = last.chars;
+  layout.width = last.column;
   return lines_.emplace(line, std::move(layout)).first->second;
 }
 
