@@ -134,13 +134,12 @@ void page_scroll(benchmark::State& state, const std::string& path, const std::st
     ImGuiIO& io = ImGui::GetIO();
     io.AddKeyEvent(down ? ImGuiKey_PageDown : ImGuiKey_PageUp, true);
     frames.frame();
-    state.PauseTiming();
+    // The release frame draws the view scrolled to the moved caret.
     io.AddKeyEvent(down ? ImGuiKey_PageDown : ImGuiKey_PageUp, false);
     frames.frame();
     down = !down;
-    state.ResumeTiming();
   }
-  state.SetLabel("page scroll and repaint, beside a 16.7 ms frame");
+  state.SetLabel("page scroll: two frames (key and repaint), beside a 16.7 ms frame");
   report(state);
 }
 

@@ -120,6 +120,32 @@ bool move_visual(CodeFrame& f, bool down, bool extend) {
   return true;
 }
 
+// Up, Down, Page Up and Page Down by lines at each range's goal column, as
+// the document's own motion does, but with the columns from the view's line
+// cache, so that a very long line is not walked again on every key.
+void move_vertically(CodeFrame& f, bool up, std::size_t distance, bool extend) {
+  const auto& doc = f.doc;
+  const std::size_t len = doc.len_chars();
+  const std::size_t last_line = doc.len_lines() - 1;
+  std::vector<Range> moved;
+  for (const Range& r : doc.selection.ranges()) {
+    const std::size_t line = doc.text.char_to_line(r.head);
+    const std::size_t goal = r.goal ? *r.goal : column_of(f.source, r.head);
+    std::size_t to = 0;
+    if (up && line == 0) {
+      to = 0;
+    } else if (!up && line == last_line) {
+      to = len;
+    } else {
+      const std::size_t target =
+          up ? line - std::min(line, distance) : std::min(last_line, line + distance);
+      to = pos_at_column(f.source, target, goal);
+    }
+    moved.push_back(Range{goal, extend ? r.anchor : to, to});
+  }
+  f.act(SetSelection{Selection(std::move(moved), doc.selection.primary_index())});
+}
+
 // The special keys tried before the main table; true when handled.
 bool special_key(CodeFrame& f, ImGuiKey key, KeyMods m, bool& ignore_text) {
   const bool vertical = key == ImGuiKey_UpArrow || key == ImGuiKey_DownArrow;
@@ -197,19 +223,19 @@ bool main_key(CodeFrame& f, ImGuiKey key, KeyMods m, std::optional<std::string>&
       f.act(MoveCursor{m.ctrl ? Motion::WordRight : Motion::Right, 1, m.shift});
       return true;
     case ImGuiKey_UpArrow:
-      f.act(MoveCursor{Motion::Up, 1, m.shift});
+      move_vertically(f, true, 1, m.shift);
       settle(false);
       return true;
     case ImGuiKey_DownArrow:
-      f.act(MoveCursor{Motion::Down, 1, m.shift});
+      move_vertically(f, false, 1, m.shift);
       settle(true);
       return true;
     case ImGuiKey_PageUp:
-      f.act(MoveCursor{Motion::PageUp, f.g.page_rows, m.shift});
+      move_vertically(f, true, f.g.page_rows, m.shift);
       settle(false);
       return true;
     case ImGuiKey_PageDown:
-      f.act(MoveCursor{Motion::PageDown, f.g.page_rows, m.shift});
+      move_vertically(f, false, f.g.page_rows, m.shift);
       settle(true);
       return true;
     case ImGuiKey_Home:
