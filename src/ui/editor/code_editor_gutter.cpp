@@ -11,7 +11,7 @@ namespace {
 using vem::editor::changes::ChangeKind;
 using vem::editor::changes::LineChange;
 
-bool covers(const LineChange& change, std::size_t line) {
+bool change_covers(const LineChange& change, std::size_t line) {
   if (change.kind == ChangeKind::Deleted) return change.lines.start == line;
   return change.lines.start <= line && line < change.lines.end;
 }
@@ -27,7 +27,7 @@ void bookmark_ribbon(ImDrawList* draw, float cx, float y, float h, float w, ImU3
   draw->AddConcavePolyFilled(points, 5, colour);
 }
 
-void chevron(ImDrawList* draw, ImVec2 centre, float size, bool down, ImU32 colour) {
+void fold_chevron(ImDrawList* draw, ImVec2 centre, float size, bool down, ImU32 colour) {
   const float s = size * 0.5f;
   if (down) {
     draw->AddLine(ImVec2(centre.x - s, centre.y - s * 0.5f), ImVec2(centre.x, centre.y + s * 0.5f),
@@ -52,7 +52,7 @@ const LineChange* GutterMarks::change(const std::vector<LineChange>& changes, st
   const auto base = static_cast<std::ptrdiff_t>(it - changes.begin());
   for (std::ptrdiff_t i = base - 2; i <= base + 1; ++i) {
     if (i < 0 || i >= static_cast<std::ptrdiff_t>(changes.size())) continue;
-    if (covers(changes[static_cast<std::size_t>(i)], line))
+    if (change_covers(changes[static_cast<std::size_t>(i)], line))
       return &changes[static_cast<std::size_t>(i)];
   }
   return nullptr;
@@ -111,7 +111,7 @@ void code_paint_gutter_row(CodeFrame& f, const VRow& row) {
   const ImVec2 chevron_centre(t - 0.95f * w, y + h / 2);
   const float chevron_size = std::min(1.2f * w, h * 0.5f);
   if (collapsed) {
-    chevron(draw, chevron_centre, chevron_size, false, f.colour(75));
+    fold_chevron(draw, chevron_centre, chevron_size, false, f.colour(75));
     const float width = static_cast<float>(f.source.cache.line(f.doc, line).width);
     const auto x0 = static_cast<float>(row.x + (width + 1.0f) * w);
     const ImVec2 box_min(x0, y + 2.0f);
@@ -126,7 +126,7 @@ void code_paint_gutter_row(CodeFrame& f, const VRow& row) {
         f.colour(34), "\u2026");
     draw->PopClipRect();
   } else if (f.gutter_hovered && f.open.can_fold(line)) {
-    chevron(draw, chevron_centre, chevron_size, true, f.colour(75));
+    fold_chevron(draw, chevron_centre, chevron_size, true, f.colour(75));
   }
 }
 

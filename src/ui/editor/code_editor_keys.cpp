@@ -15,7 +15,7 @@ using vem::editor::selection::Range;
 using vem::editor::selection::Selection;
 using vem::editor::syntax::Language;
 
-struct KeyMods {
+struct EditorKeyMods {
   bool ctrl = false;
   bool shift = false;
   bool alt = false;
@@ -23,7 +23,7 @@ struct KeyMods {
 };
 
 // One keyboard event of the frame, in arrival order.
-struct KeyEvent {
+struct EditorKeyEvent {
   bool text = false;
   ImGuiKey key = ImGuiKey_None;
   char32_t typed = 0;
@@ -38,15 +38,15 @@ bool is_modifier_key(ImGuiKey key) {
 
 // The frame's key presses and typed chars in order; held keys that repeat
 // this frame come after them.
-std::vector<KeyEvent> frame_key_events() {
-  std::vector<KeyEvent> events;
+std::vector<EditorKeyEvent> frame_key_events() {
+  std::vector<EditorKeyEvent> events;
   std::vector<ImGuiKey> pressed;
   for (const ImGuiInputEvent& e : GImGui->InputEventsTrail) {
     if (e.Type == ImGuiInputEventType_Key && e.Key.Down && !is_modifier_key(e.Key.Key)) {
-      events.push_back(KeyEvent{false, e.Key.Key, 0});
+      events.push_back(EditorKeyEvent{false, e.Key.Key, 0});
       pressed.push_back(e.Key.Key);
     } else if (e.Type == ImGuiInputEventType_Text) {
-      events.push_back(KeyEvent{true, ImGuiKey_None, static_cast<char32_t>(e.Text.Char)});
+      events.push_back(EditorKeyEvent{true, ImGuiKey_None, static_cast<char32_t>(e.Text.Char)});
     }
   }
   for (int k = ImGuiKey_NamedKey_BEGIN; k < ImGuiKey_NamedKey_END; ++k) {
@@ -56,7 +56,7 @@ std::vector<KeyEvent> frame_key_events() {
     if (ImGui::IsKeyDown(key) &&
         ImGui::IsKeyPressed(key, ImGuiInputFlags_Repeat, ImGuiKeyOwner_Any) &&
         !ImGui::IsKeyPressed(key, ImGuiInputFlags_None, ImGuiKeyOwner_Any)) {
-      events.push_back(KeyEvent{false, key, 0});
+      events.push_back(EditorKeyEvent{false, key, 0});
     }
   }
   return events;
@@ -147,7 +147,7 @@ void move_vertically(CodeFrame& f, bool up, std::size_t distance, bool extend) {
 }
 
 // The special keys tried before the main table; true when handled.
-bool special_key(CodeFrame& f, ImGuiKey key, KeyMods m, bool& ignore_text) {
+bool special_key(CodeFrame& f, ImGuiKey key, EditorKeyMods m, bool& ignore_text) {
   const bool vertical = key == ImGuiKey_UpArrow || key == ImGuiKey_DownArrow;
   const bool up = key == ImGuiKey_UpArrow;
   if (f.open.completion_popup() != nullptr && !m.any()) {
@@ -208,7 +208,7 @@ void jump_to_bracket(CodeFrame& f) {
 }
 
 // The main key table; true when the key was handled.
-bool main_key(CodeFrame& f, ImGuiKey key, KeyMods m, std::optional<std::string>& clipboard) {
+bool main_key(CodeFrame& f, ImGuiKey key, EditorKeyMods m, std::optional<std::string>& clipboard) {
   f.state().goal_column.reset();
   const bool plain_ctrl = m.ctrl && !m.shift && !m.alt;
   const auto settle = [&](bool down) {
@@ -397,7 +397,7 @@ std::pair<std::string_view, std::string_view> block_comment_of(
 
 void code_keyboard(CodeFrame& f) {
   const ImGuiIO& io = ImGui::GetIO();
-  const KeyMods mods{io.KeyCtrl, io.KeyShift, io.KeyAlt};
+  const EditorKeyMods mods{io.KeyCtrl, io.KeyShift, io.KeyAlt};
   std::optional<std::string> clipboard;
   for (const ImeEvent& e : f.in.ime) {
     if (e.kind == ImeEvent::Kind::Preedit) {
@@ -413,7 +413,7 @@ void code_keyboard(CodeFrame& f) {
     f.acted = true;
   }
   bool ignore_text = false;
-  for (const KeyEvent& e : frame_key_events()) {
+  for (const EditorKeyEvent& e : frame_key_events()) {
     if (e.text) {
       if (ignore_text || e.typed < 0x20 || e.typed == 0x7f) continue;
       typed_char(f, e.typed);

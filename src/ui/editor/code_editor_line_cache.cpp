@@ -20,7 +20,7 @@ const LinePoint& checkpoint_at_or_before(const std::vector<LinePoint>& points, s
   return it == points.begin() ? points.front() : *std::prev(it);
 }
 
-bool plain_ascii(unsigned char c) {
+bool plain_ascii_byte(unsigned char c) {
   return c >= 0x20 && c < 0x7f;
 }
 
@@ -33,7 +33,7 @@ LinePoint scan_line(std::string_view text, std::size_t tab_width, std::vector<Li
   const std::size_t n = text.size();
   while (at.byte < n) {
     std::size_t end = at.byte;
-    while (end < n && plain_ascii(static_cast<unsigned char>(text[end])))
+    while (end < n && plain_ascii_byte(static_cast<unsigned char>(text[end])))
       ++end;
     // The last char of the run may start a grapheme with the next non-ASCII char.
     if (end < n && end > at.byte && static_cast<unsigned char>(text[end]) >= 0x80) --end;
@@ -49,7 +49,7 @@ LinePoint scan_line(std::string_view text, std::size_t tab_width, std::vector<Li
     // Anything else goes through the grapheme walk until plain text resumes.
     bool first = true;
     at = walk_line(text, at, tab_width, [&](const LinePoint& p, std::string_view, std::size_t) {
-      if (!first && plain_ascii(static_cast<unsigned char>(text[p.byte])) &&
+      if (!first && plain_ascii_byte(static_cast<unsigned char>(text[p.byte])) &&
           (p.byte + 1 >= n || static_cast<unsigned char>(text[p.byte + 1]) < 0x80)) {
         return false;
       }

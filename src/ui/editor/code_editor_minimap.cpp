@@ -13,7 +13,7 @@ namespace {
 constexpr int kPictureWidth = 120;
 constexpr float kPictureLeft = 6.0f;
 
-ImU32 dimmed(ImU32 colour) {
+ImU32 minimap_dimmed(ImU32 colour) {
   const auto channel = [&](int shift) {
     const auto value = static_cast<float>((colour >> shift) & 0xff);
     return static_cast<ImU32>(std::min(std::lround(value * 0.75f), 255L)) << shift;
@@ -23,7 +23,7 @@ ImU32 dimmed(ImU32 colour) {
 }
 
 // A key for the theme: the colours the picture is drawn with.
-std::uint64_t theme_key(const CodeFrame& f) {
+std::uint64_t minimap_theme_key(const CodeFrame& f) {
   std::uint64_t key = 1469598103934665603ull;
   for (std::size_t i = 73; i < 131; ++i)
     key = (key ^ f.colour(i)) * 1099511628211ull;
@@ -60,7 +60,7 @@ void draw_picture(CodeFrame& f, std::size_t first, std::size_t count, std::uint6
           ++span;
         const bool covered = span != spans.end() && span->start <= pos;
         const ImU32 colour =
-            dimmed(f.colour(covered ? 106 + static_cast<std::size_t>(span->kind) : 73));
+            minimap_dimmed(f.colour(covered ? 106 + static_cast<std::size_t>(span->kind) : 73));
         std::uint8_t* px = &rgba[(row * kPictureWidth + column) * 4];
         px[0] = static_cast<std::uint8_t>(colour >> IM_COL32_R_SHIFT);
         px[1] = static_cast<std::uint8_t>(colour >> IM_COL32_G_SHIFT);
@@ -99,7 +99,7 @@ void code_minimap(CodeFrame& f) {
     const double ratio = state.max_scroll_y > 0 ? state.scroll.y / state.max_scroll_y : 0.0;
     first = static_cast<std::size_t>(std::llround(ratio * static_cast<double>(lines - n)));
   }
-  const std::uint64_t theme = theme_key(f);
+  const std::uint64_t theme = minimap_theme_key(f);
   auto& picture = f.minimap();
   if (!picture.filled || picture.path != f.open.path || picture.generation != f.open.generation ||
       picture.first != first || picture.count != n || picture.theme != theme) {

@@ -8,9 +8,9 @@ namespace vem::ui::editor {
 namespace {
 
 // Pointer travel before a press inside the selection becomes a drag.
-constexpr float kDragStart = 4.0f;
+constexpr float kMoveDragStart = 4.0f;
 
-void take_focus(CodeFrame& f) {
+void take_editor_focus(CodeFrame& f) {
   ImGuiWindow* window = ImGui::GetCurrentWindow();
   ImGui::FocusWindow(window);
   ImGui::SetFocusID(f.id, window);
@@ -18,7 +18,7 @@ void take_focus(CodeFrame& f) {
 }
 
 // The row under a point: the first whose bottom is below it, else the last.
-const VRow* row_under(const CodeFrame& f, float y) {
+const VRow* editor_row_under(const CodeFrame& f, float y) {
   if (f.rows.empty()) return nullptr;
   for (const VRow& row : f.rows) {
     if (row.y + f.g.row_height > y) return &row;
@@ -26,7 +26,7 @@ const VRow* row_under(const CodeFrame& f, float y) {
   return &f.rows.back();
 }
 
-std::size_t column_under(const CodeFrame& f, const VRow& row, float x) {
+std::size_t editor_column_under(const CodeFrame& f, const VRow& row, float x) {
   const double c = std::round((x - row.x) / f.g.char_width);
   return c > 0 ? static_cast<std::size_t>(c) : 0;
 }
@@ -102,8 +102,8 @@ void text_press(CodeFrame& f, ImVec2 p) {
     f.act(SetCursor{pos, false});
   } else if (alt && !ctrl) {
     if (shift && !f.g.wrap_columns) {
-      if (const VRow* row = row_under(f, p.y)) {
-        const std::size_t column = column_under(f, *row, p.x);
+      if (const VRow* row = editor_row_under(f, p.y)) {
+        const std::size_t column = editor_column_under(f, *row, p.x);
         f.act(SelectColumn{row->line, column, row->line, column});
         f.act(DoOp{EditOp::Seal});
         f.drag() = DragColumn{row->line, column};
@@ -152,8 +152,9 @@ void follow_drag(CodeFrame& f) {
       drag = std::monostate{};
       return;
     }
-    if (const VRow* row = row_under(f, mouse.y)) {
-      f.act(SelectColumn{column->line, column->column, row->line, column_under(f, *row, mouse.x)});
+    if (const VRow* row = editor_row_under(f, mouse.y)) {
+      f.act(SelectColumn{column->line, column->column, row->line,
+                         editor_column_under(f, *row, mouse.x)});
     }
   } else if (auto* move = std::get_if<DragMove>(&drag)) {
     if (!down) {
@@ -171,7 +172,7 @@ void follow_drag(CodeFrame& f) {
     }
     const float dx = mouse.x - move->origin.x;
     const float dy = mouse.y - move->origin.y;
-    if (!move->started && dx * dx + dy * dy > kDragStart * kDragStart) move->started = true;
+    if (!move->started && dx * dx + dy * dy > kMoveDragStart * kMoveDragStart) move->started = true;
     if (move->started) {
       overshoot_scroll(f, mouse, false);
       move->position = hit(f.source, f.rows, f.g.char_width, f.g.row_height, mouse);
@@ -198,7 +199,7 @@ void code_mouse(CodeFrame& f) {
     const ImVec2 p = io.MouseClickedPos[0];
     pressed = true;
     if (p.y >= f.widget.Min.y && p.y < f.widget.Max.y && p.x < f.widget.Max.x) {
-      take_focus(f);
+      take_editor_focus(f);
       if (gutter_press(f, p)) {
         f.drag() = std::monostate{};
       } else {
@@ -224,7 +225,7 @@ void code_mouse(CodeFrame& f) {
   if (f.hovered && ImGui::IsMouseReleased(ImGuiMouseButton_Middle) && !f.in.deleted_in_worktree) {
     const std::size_t pos = hit(f.source, f.rows, f.g.char_width, f.g.row_height, io.MousePos);
     f.act(SetCursor{pos, false});
-    take_focus(f);
+    take_editor_focus(f);
     f.out.paste_primary = true;
     f.out.repaint = true;
   }
@@ -238,7 +239,7 @@ void code_mouse(CodeFrame& f) {
       f.act(SetCursor{pos, false});
       f.act(DoOp{EditOp::Seal});
     }
-    take_focus(f);
+    take_editor_focus(f);
     ImGui::OpenPopup(f.id);
   }
 }

@@ -14,7 +14,7 @@ namespace {
 using vem::editor::syntax::HighlightKind;
 using vem::editor::syntax::Span;
 
-constexpr std::size_t kDefaultText = 73;
+constexpr std::size_t kEditorTextColour = 73;
 constexpr float kPastEnd = 0.6f;  // columns a mark reaches past a line's end
 
 // What painting one row needs of its line.
@@ -125,8 +125,8 @@ std::size_t paint_line(CodeFrame& f, const RowLine& rl, const std::vector<Span>&
         while (span != spans.end() && span->end <= pos)
           ++span;
         const bool covered = span != spans.end() && span->start <= pos;
-        const ImU32 colour =
-            covered ? f.colour(106 + static_cast<std::size_t>(span->kind)) : f.colour(kDefaultText);
+        const ImU32 colour = covered ? f.colour(106 + static_cast<std::size_t>(span->kind))
+                                     : f.colour(kEditorTextColour);
         const bool is_italic = covered && italic_kind(span->kind);
         const unsigned char c = static_cast<unsigned char>(g[0]);
         if (c == '\t') {

@@ -6,7 +6,7 @@
 namespace vem::ui::editor {
 namespace {
 
-std::size_t decimal_digits(std::size_t value) {
+std::size_t gutter_digits(std::size_t value) {
   std::size_t count = 1;
   while (value >= 10) {
     value /= 10;
@@ -16,7 +16,7 @@ std::size_t decimal_digits(std::size_t value) {
 }
 
 // The line shown for a line that may be hidden: its region's header.
-std::size_t shown_line(const vem::editor::folding::Folds& folds, std::size_t line) {
+std::size_t fold_header_line(const vem::editor::folding::Folds& folds, std::size_t line) {
   for (const auto& region : folds.regions()) {
     if (region.start >= line) break;
     if (line <= region.end) return region.start;
@@ -92,9 +92,9 @@ CodeGeometry code_geometry(ImVec2 min, ImVec2 max, const CodeOptions& options, f
   g.row_total = row_total(g.line_count, source.folds);
   g.minimap_width = options.minimap && max.x - min.x >= 600.0f ? kMinimapWidth : 0.0f;
   g.left = min.x;
-  g.gutter_width = std::ceil(
-      (static_cast<float>(std::max<std::size_t>(decimal_digits(g.line_count), 2)) + 4.8f) *
-      g.char_width);
+  g.gutter_width =
+      std::ceil((static_cast<float>(std::max<std::size_t>(gutter_digits(g.line_count), 2)) + 4.8f) *
+                g.char_width);
   g.text_left = min.x + g.gutter_width;
   g.top = min.y;
   g.rect_right = max.x;
@@ -254,7 +254,7 @@ void normalise_wrap(ViewState& state, const RowSource& source, const CodeGeometr
     state.top_line = g.line_count - 1;
     state.top_row = 0;
   }
-  const std::size_t header = shown_line(source.folds, state.top_line);
+  const std::size_t header = fold_header_line(source.folds, state.top_line);
   if (header != state.top_line) {
     state.top_line = header;
     state.top_row = 0;
@@ -300,7 +300,7 @@ std::size_t reveal_and_clamp(ViewState& state, const RowSource& source, const Co
       state.widest = std::max(state.widest, c + 1);
     } else {
       const std::size_t wrap = *g.wrap_columns;
-      RowPlace caret{shown_line(source.folds, caret_line), 0};
+      RowPlace caret{fold_header_line(source.folds, caret_line), 0};
       if (caret.line == caret_line) {
         const std::vector<WrapSegment>& segments =
             source.cache.wrapped(source.doc, caret_line, wrap);

@@ -10,19 +10,20 @@ namespace {
 
 using workbench::documents::Severity;
 
-constexpr float kMinThumb = 20.0f;
+constexpr float kMinBarThumb = 20.0f;
 constexpr std::size_t kMaxChangeMarks = 5000;
 constexpr std::size_t kMaxDiagnosticMarks = 2000;
 
-struct Thumb {
+struct BarThumb {
   float start = 0;
   float length = 0;
   float travel = 0;
 };
 
-Thumb thumb_of(float view, double content, float track_start, double scroll, double max_scroll) {
-  Thumb t;
-  t.length = std::min(std::max(static_cast<float>(view / content * view), kMinThumb), view);
+BarThumb bar_thumb(float view, double content, float track_start, double scroll,
+                   double max_scroll) {
+  BarThumb t;
+  t.length = std::min(std::max(static_cast<float>(view / content * view), kMinBarThumb), view);
   t.travel = view - t.length;
   t.start =
       track_start + (max_scroll > 0 ? static_cast<float>(t.travel * scroll / max_scroll) : 0.0f);
@@ -30,7 +31,7 @@ Thumb thumb_of(float view, double content, float track_start, double scroll, dou
 }
 
 // One bar: press, jump, drag and painting; `vertical` picks the axis.
-void scroll_bar(CodeFrame& f, bool vertical, double max_scroll) {
+void editor_scroll_bar(CodeFrame& f, bool vertical, double max_scroll) {
   ViewState& state = f.state();
   const CodeGeometry& g = f.g;
   const ImRect bar = vertical ? ImRect(g.right, g.top, g.right + kBarSize, g.bottom)
@@ -43,7 +44,7 @@ void scroll_bar(CodeFrame& f, bool vertical, double max_scroll) {
   const float view = vertical ? g.view_height : g.view_width;
   const double content = vertical ? g.content_height : g.content_width;
   const float track = vertical ? g.top : g.text_left;
-  Thumb thumb = thumb_of(view, content, track, scroll, max_scroll);
+  BarThumb thumb = bar_thumb(view, content, track, scroll, max_scroll);
   const ImVec2 mouse = ImGui::GetIO().MousePos;
   const float along = vertical ? mouse.y : mouse.x;
   if (hovered && ImGui::IsMouseClicked(ImGuiMouseButton_Left)) {
@@ -82,7 +83,7 @@ void scroll_bar(CodeFrame& f, bool vertical, double max_scroll) {
     }
   }
   if (dragging) f.out.repaint = true;
-  thumb = thumb_of(view, content, track, scroll, max_scroll);
+  thumb = bar_thumb(view, content, track, scroll, max_scroll);
   const ImU32 colour = f.colour(hovered || dragging ? 97 : 96);
   if (vertical) {
     f.draw->AddRectFilled(ImVec2(g.right + 1, thumb.start),
@@ -93,7 +94,7 @@ void scroll_bar(CodeFrame& f, bool vertical, double max_scroll) {
   }
 }
 
-void track_marks(CodeFrame& f) {
+void paint_track_marks(CodeFrame& f) {
   const CodeGeometry& g = f.g;
   const auto rows = static_cast<float>(std::max((g.content_height - kTopPad) / g.row_height, 1.0));
   const auto& folds = f.source.folds;
@@ -177,10 +178,10 @@ void code_scroll_bars(CodeFrame& f) {
     f.drag() = std::monostate{};
   }
   const ViewState& state = f.state();
-  if (state.max_scroll_y > 0) scroll_bar(f, true, state.max_scroll_y);
+  if (state.max_scroll_y > 0) editor_scroll_bar(f, true, state.max_scroll_y);
   const double max_x = std::max(f.g.content_width - f.g.view_width, 0.0);
-  if (!f.g.wrap_columns && max_x > 0) scroll_bar(f, false, max_x);
-  track_marks(f);
+  if (!f.g.wrap_columns && max_x > 0) editor_scroll_bar(f, false, max_x);
+  paint_track_marks(f);
 }
 
 }  // namespace vem::ui::editor

@@ -100,6 +100,11 @@ void CodeEditorView::draw(const ImRect& body, workbench::documents::OpenDocument
   f.hovered = ImGui::ItemHoverable(f.widget, f.id, ImGuiItemFlags_None);
   if (f.hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
   ImGuiContext& g = *GImGui;
+  if (focus_requested_) {
+    ImGui::FocusWindow(window);
+    ImGui::SetFocusID(f.id, window);
+    focus_requested_ = false;
+  }
   f.focused = g.NavId == f.id && g.NavWindow == window;
   f.gutter_hovered = f.hovered && ImGui::GetIO().MousePos.x < f.g.text_left;
   if (f.focused) {

@@ -75,6 +75,9 @@ class CodeEditorView {
   void draw(const ImRect& body, workbench::documents::OpenDocument& document,
             const CodeEditorInput& input, const ThemeColours& theme, CodeEditorOutput& out);
 
+  // Gives the widget the keyboard focus in the next draw.
+  void request_focus() { focus_requested_ = true; }
+
   const ViewState& state() const { return state_; }
   ViewState& state() { return state_; }
   const Drag& drag() const { return drag_; }
@@ -84,6 +87,7 @@ class CodeEditorView {
 
  private:
   ViewState state_;
+  bool focus_requested_ = false;
   LineCache lines_;
   HlCache highlights_;
   HlCache minimap_highlights_;
