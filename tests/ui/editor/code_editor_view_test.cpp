@@ -169,6 +169,41 @@ TEST_F(CodeEditorViewTest, KeysEditMoveAndUndo) {
   EXPECT_EQ(doc->doc.text.to_string(), "// let x = 1;()\n");
 }
 
+TEST_F(CodeEditorViewTest, AltArrowsMoveLinesAddCursorsAndDuplicate) {
+  const struct {
+    ImGuiKeyChord mods;
+    std::string text;
+    std::size_t ranges;
+  } cases[] = {
+      {ImGuiMod_Alt, "b\na\nc", 1},
+      {ImGuiMod_Alt | ImGuiMod_Shift, "a\nb\nc", 2},
+      {ImGuiMod_Ctrl | ImGuiMod_Shift, "a\nb\nc", 2},
+      {ImGuiMod_Ctrl | ImGuiMod_Shift | ImGuiMod_Alt, "a\nb\nb\nc", 1},
+  };
+  for (const auto& c : cases) {
+    open("a\nb\nc");
+    f.click(at(1, 1), body);
+    f.press(ImGuiKey_UpArrow, c.mods, body);
+    EXPECT_EQ(doc->doc.text.to_string(), c.text) << c.mods;
+    EXPECT_EQ(doc->doc.selection.ranges().size(), c.ranges) << c.mods;
+    pause();
+  }
+}
+
+TEST_F(CodeEditorViewTest, UpAndDownStopAtTheEndsOfTheText) {
+  for (const bool wrap : {false, true}) {
+    input.options.word_wrap = wrap;
+    open("first line\nlast line");
+    f.click(at(0, 3), body);
+    f.press(ImGuiKey_UpArrow, 0, body);
+    EXPECT_EQ(doc->doc.selection.primary().head, 0u) << wrap;
+    f.press(ImGuiKey_DownArrow, 0, body);
+    f.press(ImGuiKey_DownArrow, 0, body);
+    EXPECT_EQ(doc->doc.selection.primary().head, doc->doc.len_chars()) << wrap;
+    pause();
+  }
+}
+
 TEST_F(CodeEditorViewTest, CtrlSlashInJsonIsConsumedAndChangesNothing) {
   open("{\"a\": 1}\n", "data.json");
   f.click(at(0, 2), body);
