@@ -30,7 +30,9 @@ void code_context_menu(CodeFrame& f) {
   const bool selected =
       std::any_of(ranges.begin(), ranges.end(), [](const auto& range) { return !range.empty(); });
   const auto& lang = f.open.lang;
-  const bool language = lang.completion_server.has_value() || lang.hover.has_value();
+  // The document's language state names a server only through its completion
+  // capability; that stands for the language features.
+  const bool language = lang.completion_server.has_value();
   std::optional<std::string> command;
   bool used = false;
   const auto entry = [&](const char* label, std::string_view id, bool enabled) {

@@ -1,5 +1,7 @@
 #include "ui/editor/code_editor_view.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "ui/support/imgui_frame.h"
@@ -200,6 +202,34 @@ TEST_F(CodeEditorViewTest, UpAndDownStopAtTheEndsOfTheText) {
     f.press(ImGuiKey_DownArrow, 0, body);
     f.press(ImGuiKey_DownArrow, 0, body);
     EXPECT_EQ(doc->doc.selection.primary().head, doc->doc.len_chars()) << wrap;
+    pause();
+  }
+}
+
+TEST_F(CodeEditorViewTest, TheScrollBarJumpsFromTheTrackButNotFromTheThumb) {
+  open(numbered_lines(1000));
+  const CodeGeometry g = view.geometry();
+  ASSERT_GT(view.state().max_scroll_y, 0.0);
+  // The thumb is at the top: pressing it keeps the scroll.
+  f.click(ImVec2(g.right + 5, g.top + 5), body);
+  EXPECT_EQ(view.state().scroll.y, 0.0);
+  // Pressing the track near the bottom centres the thumb there.
+  f.click(ImVec2(g.right + 5, g.bottom - 1), body);
+  f.frame(body);
+  EXPECT_GT(view.state().scroll.y, 0.9 * view.state().max_scroll_y);
+  EXPECT_GT(view.rows().front().line, 900u);
+}
+
+TEST_F(CodeEditorViewTest, AMiddleClickAsksForThePrimarySelectionUnlessTheFileIsDeleted) {
+  for (const bool deleted : {false, true}) {
+    input.deleted_in_worktree = deleted;
+    open("alpha\nbeta\n");
+    outputs.clear();
+    f.click(at(1, 2), 0, body, ImGuiMouseButton_Middle);
+    const bool asked = std::any_of(outputs.begin(), outputs.end(),
+                                   [](const CodeEditorOutput& o) { return o.paste_primary; });
+    EXPECT_EQ(asked, !deleted);
+    EXPECT_EQ(doc->doc.selection.primary().head, deleted ? 0u : pos(1, 2));
     pause();
   }
 }
