@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imgui_internal.h"
 #include "ui/support/imgui_frame.h"
 
 namespace vem::ui::editor {
@@ -232,6 +233,43 @@ TEST_F(CodeEditorViewTest, AMiddleClickAsksForThePrimarySelectionUnlessTheFileIs
     EXPECT_EQ(doc->doc.selection.primary().head, deleted ? 0u : pos(1, 2));
     pause();
   }
+}
+
+TEST_F(CodeEditorViewTest, ASelectionMadeWithoutAnEditBecomesThePrimarySelection) {
+  open("let value = 42;\n");
+  f.click(at(0, 1), body);
+  pause();
+  outputs.clear();
+  f.multi_click(at(0, 6), 2, body);
+  f.frame(body);
+  std::optional<std::string> published;
+  for (const auto& o : outputs) {
+    if (o.primary_selection) published = o.primary_selection;
+  }
+  EXPECT_EQ(published, "value");
+}
+
+TEST_F(CodeEditorViewTest, CtrlClickOnALinkAsksToOpenIt) {
+  open("// see https://example.org/docs for more\n");
+  f.click(at(0, 12), ImGuiMod_Ctrl, body);
+  std::vector<std::string> urls;
+  for (const auto& o : outputs)
+    urls.insert(urls.end(), o.open_urls.begin(), o.open_urls.end());
+  EXPECT_EQ(urls, std::vector<std::string>{"https://example.org/docs"});
+  EXPECT_EQ(doc->doc.selection.primary().head, 12u);
+}
+
+TEST_F(CodeEditorViewTest, TheInputMethodFollowsTheCaretOrTheTopLeftCorner) {
+  open(numbered_lines(300));
+  f.click(at(2, 3), body);
+  const ImVec2 caret = GImGui->PlatformImeData.InputPos;
+  EXPECT_NEAR(caret.x, at(2, 3).x - 1.0f, 1.0f);
+  EXPECT_TRUE(GImGui->PlatformImeData.WantVisible);
+  // Scrolled away from the caret: the text area's top-left corner.
+  view.state().scroll.y = 200 * view.geometry().row_height;
+  f.frame(body);
+  EXPECT_EQ(GImGui->PlatformImeData.InputPos.x, view.geometry().text_left);
+  EXPECT_EQ(GImGui->PlatformImeData.InputPos.y, view.geometry().top);
 }
 
 TEST_F(CodeEditorViewTest, CtrlSlashInJsonIsConsumedAndChangesNothing) {
