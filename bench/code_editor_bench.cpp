@@ -117,8 +117,10 @@ void report(benchmark::State& state) {
   state.counters["budget_ms"] = kFrameMs;
 }
 
-void keystroke(benchmark::State& state, const std::string& path, const std::string& text) {
+void keystroke(benchmark::State& state, const std::string& path, const std::string& text,
+               bool wrap = false) {
   EditorFrames frames(path, text);
+  frames.input.options.word_wrap = wrap;
   for (auto _ : state) {
     ImGui::GetIO().AddInputCharacter('a');
     frames.frame();
@@ -165,6 +167,9 @@ void BM_Keystroke_Lines16MiB(benchmark::State& s) {
 void BM_Keystroke_OneLine16MiB(benchmark::State& s) {
   keystroke(s, "line.txt", line_16m());
 }
+void BM_Keystroke_OneLine16MiB_Wrapped(benchmark::State& s) {
+  keystroke(s, "line.txt", line_16m(), true);
+}
 void BM_PageScroll_Source1MiB(benchmark::State& s) {
   page_scroll(s, "main.rs", source_1m());
 }
@@ -178,6 +183,7 @@ void BM_PageScroll_OneLine16MiB(benchmark::State& s) {
 BENCHMARK(BM_Keystroke_Source1MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke_Lines16MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Keystroke_OneLine16MiB)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Keystroke_OneLine16MiB_Wrapped)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageScroll_Source1MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageScroll_Lines16MiB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PageScroll_OneLine16MiB)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,9 @@
 #include "ui/editor/code_editor_line_cache.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "editor/display/columns.h"
+#include "core/unicode/properties.h"
 #include "ui/editor/code_editor_walk.h"
 
 namespace vem::ui::editor {
@@ -18,6 +19,19 @@ const LinePoint& checkpoint_at_or_before(const std::vector<LinePoint>& points, s
   auto it = std::upper_bound(points.begin(), points.end(), value,
                              [field](std::size_t v, const LinePoint& p) { return v < p.*field; });
   return it == points.begin() ? points.front() : *std::prev(it);
+}
+
+bool white_grapheme(std::string_view g) {
+  if (g.size() == 1) {
+    const char c = g[0];
+    return c == ' ' || c == '\t' || c == '\v' || c == '\f' || c == '\r';
+  }
+  for (std::size_t at = 0; at < g.size();) {
+    const core::unicode::DecodedScalar d = core::unicode::decode_utf8(g, at);
+    if (!core::unicode::is_white_space(d.scalar)) return false;
+    at += std::max<std::size_t>(d.length, 1);
+  }
+  return true;
 }
 
 bool plain_ascii_byte(unsigned char c) {
@@ -116,21 +130,37 @@ const std::vector<WrapSegment>& LineCache::wrapped(const vem::editor::document::
                                                    std::size_t line, std::size_t wrap_columns) {
   LineLayout& layout = entry(doc, line);
   if (layout.wrap_columns == wrap_columns && !layout.segments.empty()) return layout.segments;
-  layout.segments.clear();
+  layout.segments.assign(1, WrapSegment{0, 0});
   layout.wrap_columns = wrap_columns;
-  const std::vector<std::size_t> starts =
-      vem::editor::display::wrap_line(layout.text, wrap_columns, tab_width_);
-  // One walk turns every start offset into its column.
-  std::size_t next = 0;
+  if (wrap_columns == 0) return layout.segments;
+  // The soft-wrap rules of the display module, walked with the cache's fast
+  // path: a row breaks before the grapheme that would overflow it, after the
+  // last white space of the row when there is one.
+  struct Opportunity {
+    WrapSegment at;
+    std::size_t width;  // of the row up to there
+  };
+  std::optional<Opportunity> opportunity;
+  std::size_t row = 0;
   walk_line(layout.text, LinePoint{}, tab_width_,
-            [&](const LinePoint& at, std::string_view, std::size_t) {
-              while (next < starts.size() && starts[next] <= at.chars) {
-                layout.segments.push_back(WrapSegment{at.chars, at.column});
-                ++next;
+            [&](const LinePoint& at, std::string_view g, std::size_t w) {
+              if (at.chars > layout.segments.back().chars && row + w > wrap_columns) {
+                if (opportunity && opportunity->at.chars > layout.segments.back().chars) {
+                  layout.segments.push_back(opportunity->at);
+                  row -= opportunity->width;
+                } else {
+                  layout.segments.push_back(WrapSegment{at.chars, at.column});
+                  row = 0;
+                }
+                opportunity.reset();
               }
-              return next < starts.size();
+              row += w;
+              if (white_grapheme(g)) {
+                const std::size_t n = g.size() == 1 ? 1 : core::unicode::scalar_count(g);
+                opportunity = Opportunity{WrapSegment{at.chars + n, at.column + w}, row};
+              }
+              return true;
             });
-  if (layout.segments.empty()) layout.segments.push_back(WrapSegment{0, 0});
   return layout.segments;
 }
 

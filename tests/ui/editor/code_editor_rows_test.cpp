@@ -44,6 +44,34 @@ TEST(CodeEditorLineCache, ColumnsAndOffsetsMatchTheDisplayRules) {
   }
 }
 
+TEST(CodeEditorLineCache, WrapSegmentsFollowTheDisplayRules) {
+  const std::string lines[] = {
+      "",
+      "short",
+      "the quick brown fox jumps over the lazy dog and keeps running",
+      "averyveryverylongwordwithoutanyspacesatallthatmustbreak here",
+      "\tindented\twith\ttabs and  double  spaces   trailing   ",
+      "wide \u6f22\u5b57\u6f22\u5b57\u6f22\u5b57\u6f22\u5b57 and e\u0301 combining marks here",
+      "\u6f22\u5b57\u6f22",
+  };
+  for (std::size_t i = 0; i < std::size(lines); ++i) {
+    for (const std::size_t width : {1, 2, 3, 8, 13, 200}) {
+      Document doc = Document::from_disk(lines[i]);
+      LineCache cache;
+      cache.follow(1, doc);
+      const std::vector<std::size_t> expected =
+          vem::editor::display::wrap_line(doc.line_text(0), width, 4);
+      const std::vector<WrapSegment>& segments = cache.wrapped(doc, 0, width);
+      std::vector<std::size_t> starts;
+      for (const WrapSegment& s : segments) {
+        starts.push_back(s.chars);
+        EXPECT_EQ(s.column, vem::editor::display::col_of(doc.line_text(0), s.chars, 4)) << i;
+      }
+      EXPECT_EQ(starts, expected) << "line " << i << " width " << width;
+    }
+  }
+}
+
 TEST(CodeEditorLineCache, AnEditDropsTheCachedLines) {
   Document doc = Document::from_disk("short\n");
   LineCache cache;
