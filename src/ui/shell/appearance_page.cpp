@@ -9,7 +9,7 @@
 namespace vem::ui::shell {
 namespace {
 
-using editor::syntax::HighlightKind;
+using ::vem::editor::syntax::HighlightKind;
 
 constexpr std::string_view kNote =
     "Applies at once to every window. Saved in settings.json as \"theme\".";

@@ -84,6 +84,57 @@ void ImGuiFrame::click(ImVec2 pos, const std::function<void()>& body) {
   frame(body);
 }
 
+void ImGuiFrame::hold(ImGuiKeyChord mods, bool down) {
+  ImGuiIO& in = io();
+  if (mods & ImGuiMod_Ctrl) in.AddKeyEvent(ImGuiMod_Ctrl, down);
+  if (mods & ImGuiMod_Shift) in.AddKeyEvent(ImGuiMod_Shift, down);
+  if (mods & ImGuiMod_Alt) in.AddKeyEvent(ImGuiMod_Alt, down);
+  if (mods & ImGuiMod_Super) in.AddKeyEvent(ImGuiMod_Super, down);
+}
+
+void ImGuiFrame::click(ImVec2 pos, ImGuiKeyChord mods, const std::function<void()>& body,
+                       int button) {
+  hold(mods, true);
+  mouse_move(pos);
+  frame(body);
+  mouse_button(button, true);
+  frame(body);
+  mouse_button(button, false);
+  frame(body);
+  hold(mods, false);
+  frame(body);
+}
+
+void ImGuiFrame::multi_click(ImVec2 pos, int count, const std::function<void()>& body) {
+  mouse_move(pos);
+  frame(body);
+  for (int i = 0; i < count; ++i) {
+    mouse_button(ImGuiMouseButton_Left, true);
+    frame(body);
+    mouse_button(ImGuiMouseButton_Left, false);
+    frame(body);
+  }
+  frame(body);
+}
+
+void ImGuiFrame::drag(ImVec2 from, ImVec2 to, ImGuiKeyChord mods, const std::function<void()>& body,
+                      int steps) {
+  hold(mods, true);
+  mouse_move(from);
+  frame(body);
+  mouse_button(ImGuiMouseButton_Left, true);
+  frame(body);
+  for (int i = 1; i <= steps; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(steps);
+    mouse_move(ImVec2(from.x + (to.x - from.x) * t, from.y + (to.y - from.y) * t));
+    frame(body);
+  }
+  mouse_button(ImGuiMouseButton_Left, false);
+  frame(body);
+  hold(mods, false);
+  frame(body);
+}
+
 void ImGuiFrame::type_text(std::string_view utf8) {
   io().AddInputCharactersUTF8(std::string(utf8).c_str());
 }

@@ -36,9 +36,20 @@ class ImGuiFrame {
   // Moves to `pos`, presses and releases the left button over three frames
   // run with `body`.
   void click(ImVec2 pos, const std::function<void()>& body);
+  // The same with modifiers held from before the press until after the release.
+  void click(ImVec2 pos, ImGuiKeyChord mods, const std::function<void()>& body,
+             int button = ImGuiMouseButton_Left);
+  // Two or three clicks in quick succession at one place.
+  void multi_click(ImVec2 pos, int count, const std::function<void()>& body);
+  // Presses at `from`, moves to `to` in `steps` frames and releases there,
+  // with modifiers held throughout.
+  void drag(ImVec2 from, ImVec2 to, ImGuiKeyChord mods, const std::function<void()>& body,
+            int steps = 4);
   void type_text(std::string_view utf8);
 
  private:
+  void hold(ImGuiKeyChord mods, bool down);
+
   ImGuiContext* ctx_ = nullptr;
   ImGuiContext* previous_ = nullptr;
 };
