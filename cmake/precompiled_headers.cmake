@@ -19,3 +19,17 @@ function(vemi_precompile target kind)
   endif()
   target_precompile_headers(${target} PRIVATE ${headers})
 endfunction()
+
+# The window's state (workbench.h) draws in most of the program's own headers
+# and takes seconds to parse; the window layer, its views, the host and their
+# tests include it in most of their units, so it is compiled once per target.
+set(VEMI_PCH_WINDOW_HEADERS [["workbench/session/workbench.h"]])
+
+function(vemi_precompile_window target)
+  if(VEMI_PRECOMPILED_HEADERS AND TARGET ${target})
+    get_target_property(type ${target} TYPE)
+    if(NOT type STREQUAL "INTERFACE_LIBRARY")
+      target_precompile_headers(${target} PRIVATE ${VEMI_PCH_WINDOW_HEADERS})
+    endif()
+  endif()
+endfunction()

@@ -74,7 +74,7 @@ void paint_row_marks(CodeFrame& f, const RowLine& rl,
       mark_columns(f, rl, ca, cb, f.colour(84), 1.0f);
     }
   }
-  const FindHighlights& find = f.in.find;
+  const FindMarks& find = f.in.find;
   if (find.scope) mark_chars(f, rl, find.scope->start, find.scope->end, f.colour(80), true);
   auto it = std::partition_point(find.matches.begin(), find.matches.end(),
                                  [&](const auto& m) { return m.end <= ls; });

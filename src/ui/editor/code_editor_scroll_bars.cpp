@@ -111,7 +111,7 @@ void paint_track_marks(CodeFrame& f) {
   f.draw->PushClipRect(ImVec2(g.right, g.top), ImVec2(g.right + kBarSize, g.bottom), true);
 
   // Find matches, merged per pixel row, recomputed when the matches change.
-  const FindHighlights& find = f.in.find;
+  const FindMarks& find = f.in.find;
   TrackMarks& cache = f.track();
   const std::size_t first = find.matches.empty() ? 0 : find.matches.front().start;
   if (!cache.filled || cache.document != f.open.id || cache.generation != f.open.generation ||

@@ -164,7 +164,7 @@ struct GutterMarks {
 };
 
 // The find bar's matches in the drawn document.
-struct FindHighlights {
+struct FindMarks {
   std::vector<vem::editor::diff::Range> matches;  // chars, sorted
   std::optional<std::size_t> current;             // index into matches
   std::optional<vem::editor::diff::Range> scope;  // find-in-selection, chars

@@ -36,7 +36,7 @@ struct CodeEditorInput {
   std::uint64_t group = 0;  // the editor group drawn: the widget's id
   CodeOptions options;
   GutterMarks marks;
-  FindHighlights find;
+  FindMarks find;
   // The platform's text-editing events of this frame (composition updates).
   std::vector<ImeEvent> ime;
   // (command id, chord text) of the window's key bindings, for the menu.

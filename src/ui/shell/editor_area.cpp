@@ -50,6 +50,7 @@ void WorkbenchUi::editor_area(const ImRect& rect) {
     const editor::EditorFrame frame{
         kTheme, open_layers().any(), family_font(kMonospace),
         [this](CommandId command) { return ws::chord_text(keymap(), command); }};
+    editor_view_.set_body(code_editors_.body(*workbench_, kTheme));
     editor_view_.ui(rect, *workbench_, frame, actions_);
   }
   ImGui::PopClipRect();

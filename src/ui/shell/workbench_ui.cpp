@@ -170,8 +170,9 @@ std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
     ws::apply_routing_closes(*routing_, *workbench_, *targets_);
     routing_.reset();
   }
+  const bool typed = code_editors_.after_pass(*workbench_, platform, actions_);
   ws::apply_actions(actions_, *workbench_, *targets_, platform, now);
-  const bool editor_more = editor_view_.after_pass(*workbench_);
+  const bool editor_more = editor_view_.after_pass(*workbench_) || typed;
   workbench_->run_platform_requests(platform);
   std::optional<Delay> next = workbench_->process(now);
   if (editor_more) next = Delay::zero();

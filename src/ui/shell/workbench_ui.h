@@ -19,6 +19,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/editor/code_editors.h"
 #include "ui/editor/editor_view.h"
 #include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
@@ -136,6 +137,7 @@ class WorkbenchUi {
   std::optional<std::pair<bool, bool>> pending_page_close_;
   AboutView about_;
   editor::EditorView editor_view_;
+  editor::CodeEditors code_editors_;
   std::string welcome_search_;
   std::string search_box_text_;
   std::optional<std::uint64_t> keymap_revision_;

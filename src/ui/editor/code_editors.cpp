@@ -1,0 +1,97 @@
+#include "ui/editor/code_editors.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "ui/editor/code_editor_actions.h"
+#include "workbench/app/commands/command_info.h"
+
+namespace vem::ui::editor {
+namespace {
+
+namespace docs = workbench::documents;
+
+docs::OpenDocument* document_with_id(Workbench& workbench, std::uint64_t id) {
+  for (docs::OpenDocument& document : workbench.documents().docs()) {
+    if (document.id == id) return &document;
+  }
+  return nullptr;
+}
+
+std::vector<std::size_t> lines_of(const docs::DocBookmarks& marks) {
+  std::vector<std::size_t> lines;
+  lines.reserve(marks.size());
+  for (const docs::DocBookmarks::Mark& mark : marks.marks())
+    lines.push_back(static_cast<std::size_t>(mark.line));
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+}  // namespace
+
+FindMarks find_marks_of(const FindHighlights& find) {
+  FindMarks marks;
+  marks.matches.reserve(find.matches.size());
+  for (const vem::editor::search::Match& match : find.matches)
+    marks.matches.push_back(vem::editor::diff::Range{match.start, match.end});
+  marks.current = find.current;
+  if (find.in_selection) {
+    marks.scope = vem::editor::diff::Range{find.in_selection->first, find.in_selection->second};
+  }
+  return marks;
+}
+
+DocumentBody CodeEditors::body(Workbench& workbench, const ThemeColours& theme) {
+  return [this, &workbench, &theme](const ImRect& rect, const DocumentBodyContext& context) {
+    docs::OpenDocument* document = workbench.documents().get_mut(context.document.path);
+    if (document == nullptr) return;
+    const core::config::Settings& settings = workbench.settings();
+    CodeEditorInput input;
+    input.view = context.view;
+    input.group = context.group;
+    input.options.font_size = static_cast<float>(settings.editor_font_size);
+    input.options.minimap = settings.editor_minimap;
+    input.options.word_wrap = settings.editor_word_wrap;
+    input.marks.bookmarks = lines_of(document->bookmarks);
+    input.marks.breakpoints = lines_of(document->breakpoints);
+    input.find = find_marks_of(context.find);
+    Drawn drawn;
+    drawn.view = context.view;
+    drawn.document = document->id;
+    views_[context.view].draw(rect, *document, input, theme, drawn.out);
+    drawn_.push_back(std::move(drawn));
+  };
+}
+
+bool CodeEditors::after_pass(Workbench& workbench, workbench::session::Platform& platform,
+                             std::vector<workbench::shell::Action>& actions) {
+  bool again = false;
+  for (Drawn& drawn : std::exchange(drawn_, {})) {
+    CodeEditorOutput& out = drawn.out;
+    again = again || out.repaint;
+    if (docs::OpenDocument* document = document_with_id(workbench, drawn.document)) {
+      if (!out.actions.empty()) {
+        apply_editor_actions(*document, out.actions);
+        again = true;
+      }
+      for (const auto& [path, line] : out.breakpoint_toggles) {
+        if (path == document->path) (void)document->breakpoints.toggle(line);
+      }
+    }
+    for (const std::string& id : out.commands) {
+      if (const std::optional<workbench::CommandId> command = workbench::find_command(id)) {
+        actions.push_back(workbench::shell::act::Command{*command});
+      }
+    }
+    for (const std::string& url : out.open_urls)
+      (void)platform.open_url(url);
+    if (out.primary_selection) platform.set_primary_selection(std::move(*out.primary_selection));
+    if (out.paste_primary) workbench.paste_primary_into_document();
+  }
+  // A view whose tab closed keeps nothing.
+  const workbench::groups::EditorGroups& groups = workbench.documents().groups();
+  std::erase_if(views_, [&](const auto& entry) { return !groups.group_of(entry.first); });
+  return again;
+}
+
+}  // namespace vem::ui::editor

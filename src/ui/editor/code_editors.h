@@ -1,0 +1,53 @@
+#pragma once
+
+// The code editors of a window's document views: the body the editor area
+// draws each document with, and what their input asked for, carried out
+// after the pass. One code editor view a document view keeps its scroll
+// position, caret blink and caches; a view whose tab closed drops it.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "ui/editor/code_editor_view.h"
+#include "ui/editor/editor_view.h"
+#include "ui/editor/theme_colours.h"
+#include "workbench/session/platform.h"
+#include "workbench/session/workbench.h"
+#include "workbench/shell/action.h"
+
+namespace vem::ui::editor {
+
+class CodeEditors {
+ public:
+  // The body for EditorView::set_body. Drawing reads the document; its one
+  // write is the syntax highlight query's cache, which is why the body finds
+  // the document through the window rather than the context's read-only one.
+  DocumentBody body(Workbench& workbench, const ThemeColours& theme);
+
+  // After the pass, before the shell's actions are applied: the edits go to
+  // their documents, the commands and tab requests become shell actions,
+  // links and the primary selection go to the desktop. True when a widget
+  // wants the window drawn again soon.
+  bool after_pass(Workbench& workbench, workbench::session::Platform& platform,
+                  std::vector<workbench::shell::Action>& actions);
+
+  // ---- read by tests ----
+  const std::map<std::uint64_t, CodeEditorView>& views() const { return views_; }
+
+ private:
+  struct Drawn {
+    std::uint64_t view = 0;
+    std::uint64_t document = 0;
+    CodeEditorOutput out;
+  };
+
+  std::map<std::uint64_t, CodeEditorView> views_;
+  std::vector<Drawn> drawn_;
+};
+
+// The find bar's matches as the code editor marks them.
+FindMarks find_marks_of(const FindHighlights& find);
+
+}  // namespace vem::ui::editor
