@@ -19,6 +19,7 @@
 #include <imgui.h>
 #include <imgui_internal.h>
 
+#include "ui/forms/form_view.h"
 #include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
@@ -104,6 +105,7 @@ class WorkbenchUi {
   void project_card(const ImRect& rect);
   void toasts();
   void modal_layers();
+  void open_form();
   void dialog(const workbench::forms::Dialog& shown);
   void page_frame(const char* title, bool& close);
 
@@ -133,6 +135,7 @@ class WorkbenchUi {
   // drawing.
   std::optional<std::pair<bool, bool>> pending_page_close_;
   AboutView about_;
+  forms::FormView form_view_;
   std::string welcome_search_;
   std::string search_box_text_;
   std::optional<std::uint64_t> keymap_revision_;

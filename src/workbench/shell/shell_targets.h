@@ -10,8 +10,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "workbench/app/commands/command_id.h"
+#include "workbench/forms/form_action.h"
+#include "workbench/forms/form_seams.h"
 #include "workbench/session/platform.h"
 #include "workbench/session/workbench.h"
 #include "workbench/shell/action.h"
@@ -36,8 +40,12 @@ class ShellTargets {
                                 Instant now) = 0;
   virtual void accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
                              Instant now) = 0;
-  virtual void form(Workbench& workbench, const FormAction& action, Platform& platform,
+  virtual void form(Workbench& workbench, const forms::FormAction& action, Platform& platform,
                     Instant now) = 0;
+  // The environment profiles the new agent task form offers, as (key, label)
+  // pairs in display order.
+  virtual std::vector<std::pair<std::string, std::string>> task_profile_choices(
+      const Workbench& workbench) const = 0;
   virtual void paste_into_terminal(Workbench& workbench, std::uint64_t tab, Platform& platform) = 0;
   virtual void reveal_entry(Workbench& workbench, const std::string& path, Platform& platform,
                             Instant now) = 0;
@@ -69,8 +77,8 @@ struct PageFlags {
 // layout, opening a project through the folder dialog, closing the project
 // (unsaved documents first), the quit command, the commands that open the About, updates and
 // settings pages, the open question's answers (3 cancels; any other
-// answer continues) and cancelling a form (a running clone is cancelled and
-// its form stays). Everything else is left for its subsystem and logged.
+// answer continues) and the open form's actions through the forms controller. Everything else is
+// left for its subsystem and logged.
 class WorkbenchTargets : public ShellTargets {
  public:
   void execute(Workbench& workbench, CommandId command, Platform& platform, Instant now) override;
@@ -80,8 +88,10 @@ class WorkbenchTargets : public ShellTargets {
                         Instant now) override;
   void accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
                      Instant now) override;
-  void form(Workbench& workbench, const FormAction& action, Platform& platform,
+  void form(Workbench& workbench, const forms::FormAction& action, Platform& platform,
             Instant now) override;
+  std::vector<std::pair<std::string, std::string>> task_profile_choices(
+      const Workbench& workbench) const override;
   void paste_into_terminal(Workbench& workbench, std::uint64_t tab, Platform& platform) override;
   void reveal_entry(Workbench& workbench, const std::string& path, Platform& platform,
                     Instant now) override;
@@ -96,6 +106,9 @@ class WorkbenchTargets : public ShellTargets {
   // Opened by workbench.about, workbench.checkForUpdates, workbench.settings
   // and workbench.keyboardShortcuts; the pages' views draw and close them.
   PageFlags pages;
+  // The subsystems the open form's submission and handlers reach; those
+  // not filled leave their forms unsubmittable (logged).
+  forms::FormServices form_services;
 };
 
 }  // namespace vem::workbench::shell

@@ -57,7 +57,7 @@ struct Harness {
     frame.frame([&] {
       ImGui::PushFont(nullptr, kLabelSize);
       for (int i = 0; i <= index; ++i) {
-        const float width = ImGui::CalcTextSize(labels[i].c_str()).x + 24.0f;
+        const float width = ImGui::CalcTextSize(labels[i].c_str()).x + 20.0f;
         centre = ImVec2(right - width / 2.0f, geometry.min.y + geometry.size.y - 43.0f + 13.0f);
         right -= width + 8.0f;
       }
@@ -151,7 +151,9 @@ TEST(FormView, TheFirstFieldTakesTheFocusAndEnterSubmits) {
   EXPECT_EQ(h.count<action::Cancel>(), 0);
 }
 
-TEST(FormView, EscapeCancelsAndTheFocusReturns) {
+// Escape belongs to the shell's key routing, which answers Cancel before any
+// widget sees the key; the view itself raises Cancel only for its button.
+TEST(FormView, CancelIsTheButtonsAndTheFocusReturns) {
   Harness h;
   h.frames(1);
   // The editor's field has the focus before the form opens.
@@ -161,6 +163,8 @@ TEST(FormView, EscapeCancelsAndTheFocusReturns) {
   h.slot.open(wf::RenameProject{});
   h.frames(3);
   h.frame.press(ImGuiKey_Escape, ImGuiMod_None, h.body());
+  EXPECT_EQ(h.count<action::Cancel>(), 0);
+  h.frame.click(h.button(0), h.body());
   EXPECT_EQ(h.count<action::Cancel>(), 1);
   h.slot.close();
   h.frames(2);
