@@ -44,7 +44,10 @@ void account_row(wf::CloneForm& form, const Colours& colours, std::vector<FormAc
   ImGui::SetNextItemWidth(kComboWidth);
   const std::string closed =
       picker.account.empty() ? std::string("\u2026") : account_text(picker, picker.account);
-  if (ImGui::BeginCombo("##clone-account", closed.c_str())) {
+  push_row_frame_padding();
+  const bool open_list = ImGui::BeginCombo("##clone-account", closed.c_str());
+  ImGui::PopStyleVar();
+  if (open_list) {
     for (const std::string& account : picker.accounts) {
       const std::string text = account_text(picker, account);
       if (ImGui::Selectable(text.c_str(), account == picker.account) && account != picker.account) {
@@ -65,7 +68,10 @@ void owner_row(wf::CloneForm& form, const Colours& colours, std::vector<FormActi
   ImGui::BeginDisabled(form.busy || picker.owners.empty());
   ImGui::SetNextItemWidth(kComboWidth);
   const std::string closed = picker.owner.value_or("\u2026");
-  if (ImGui::BeginCombo("##clone-owner", closed.c_str())) {
+  push_row_frame_padding();
+  const bool open_list = ImGui::BeginCombo("##clone-owner", closed.c_str());
+  ImGui::PopStyleVar();
+  if (open_list) {
     for (const std::string& owner : picker.owners) {
       const bool chosen = picker.owner == owner;
       if (ImGui::Selectable(owner.c_str(), chosen) && !chosen) {

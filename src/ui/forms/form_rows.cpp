@@ -104,6 +104,11 @@ bool multiline_field(const char* id, const char* hint, std::string& text, ImVec2
   return changed;
 }
 
+void push_row_frame_padding() {
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(6.0f, (kRowHeight - ImGui::GetFontSize()) / 2.0f));
+}
+
 void combo_row(const Colours& colours, std::string_view label) {
   const ImVec2 row = ImGui::GetCursorScreenPos();
   label_at_row(colours, row, label);

@@ -111,6 +111,7 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
   ImGuiContext& g = *ImGui::GetCurrentContext();
   wf::Form* form = slot.form();
   if (form == nullptr) {
+    shown_.reset();
     if (std::exchange(was_open_, false)) {
       const std::optional<ImGuiID> focus = std::exchange(saved_focus_, std::nullopt);
       ImGuiWindow* window = ImGui::FindWindowByID(saved_window_);
@@ -129,6 +130,19 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
     focus_frames_ = 2;
     select_frames_ = 2;
   }
+  // A field being edited keeps its own copy of the text; when the form was
+  // replaced, that copy must not be written into the new form's field of
+  // the same id.
+  const std::optional<wf::FormTicket> ticket = slot.ticket();
+  if (ticket != shown_ && ImGui::GetInputTextState(g.ActiveId) != nullptr) {
+    const ImGuiID editing = g.ActiveId;
+    ImGui::ClearActiveID();
+    // ImGui would otherwise hand the edited text to the next field of that
+    // id; the field takes the keyboard again with the new form's text.
+    g.InputTextDeactivatedState.ID = 0;
+    if (!form->busy()) ImGui::ActivateItemByID(editing);
+  }
+  shown_ = ticket;
   const bool busy = form->busy();
 
   // The backdrop senses the pointer over the whole window, so nothing below
@@ -171,7 +185,8 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
   if (focus_frames_ > 0) {
     --focus_frames_;
     // The commit form has no such field: the request then finds nothing.
-    ImGui::ActivateItemByID(first_input());
+    // A running form's fields are disabled and take no keyboard.
+    if (!busy) ImGui::ActivateItemByID(first_input());
     widgets::request_repaint(0.0f);
   }
   BodyState state{select_frames_};

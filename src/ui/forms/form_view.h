@@ -42,6 +42,7 @@ class FormView {
   std::uint8_t focus_frames_ = 0;
   std::uint8_t select_frames_ = 0;
   bool was_open_ = false;
+  std::optional<workbench::forms::FormTicket> shown_;  // the form drawn last
 };
 
 }  // namespace vem::ui::forms

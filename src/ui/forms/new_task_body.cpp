@@ -61,7 +61,9 @@ void profile_row(wf::NewTask& form, const ProfileChoices& choices, const Colours
   const ImVec2 row = labelled_row(colours, "Environment");
   ImGui::SetNextItemWidth(220.0f);
   const std::string closed = profile_text(form, choices);
+  push_row_frame_padding();
   const bool open = ImGui::BeginCombo("##task-profile", closed.c_str());
+  ImGui::PopStyleVar();
   if (!open && ImGui::IsItemHovered()) {
     ImGui::SetTooltip(
         "The environment profile the agent's Claude Code runs with: one that sets "

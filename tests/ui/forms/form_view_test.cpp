@@ -171,6 +171,23 @@ TEST(FormView, CancelIsTheButtonsAndTheFocusReturns) {
   EXPECT_EQ(ImGui::GetCurrentContext()->NavId, editor);
 }
 
+// The workbench may replace the open form while its first field is being
+// edited: what was typed stays with the form it was typed into.
+TEST(FormView, AReplacedFormDoesNotTakeTheOldFieldsText) {
+  Harness h;
+  h.slot.open(wf::NewEntry{});
+  h.frames(3);
+  h.frame.type_text("notes.md");
+  h.frames(1);
+  ASSERT_EQ(h.slot.get<wf::NewEntry>()->name, "notes.md");
+  h.slot.open(wf::CheckoutRevision{});
+  h.frames(3);
+  EXPECT_EQ(h.slot.get<wf::CheckoutRevision>()->revision, "");
+  h.frame.type_text("v1");
+  h.frames(1);
+  EXPECT_EQ(h.slot.get<wf::CheckoutRevision>()->revision, "v1");
+}
+
 TEST(FormView, TheRenameFieldSelectsTheStem) {
   Harness h;
   wf::RenameEntry rename;
