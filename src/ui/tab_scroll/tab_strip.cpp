@@ -249,7 +249,9 @@ std::optional<std::size_t> TabStrip::controls(const std::vector<std::string>& la
   const bool open_list = strip_control(id, 2, all, shell::Icon::ChevronDown, true, "All tabs");
   ImGui::PushID(static_cast<int>(id));
   if (open_list) ImGui::OpenPopup("##all-tabs");
-  ImGui::SetNextWindowPos(ImVec2(all.Max.x, all.Max.y), ImGuiCond_Appearing, ImVec2(1.0f, 0.0f));
+  // Placed every frame: the list's width settles over its first frames, and
+  // its right edge stays under the button meanwhile.
+  ImGui::SetNextWindowPos(ImVec2(all.Max.x, all.Max.y), ImGuiCond_Always, ImVec2(1.0f, 0.0f));
   if (ImGui::BeginPopup("##all-tabs")) {
     ImGui::BeginChild("##all-tabs-list",
                       ImVec2(0.0f, std::min(420.0f, 27.0f * static_cast<float>(labels.size()))),

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "imgui_internal.h"
 #include "ui/support/imgui_frame.h"
 
 namespace vem::ui::tab_scroll {
@@ -36,18 +37,25 @@ struct StripHarness {
   ImGuiFrame f;
   TabStrip strip;
   std::vector<std::uint64_t> ids = {11, 12, 13, 14, 15, 16};
+  std::vector<std::string> labels = {"one", "two", "three", "four", "five", "six"};
+  std::optional<std::size_t> chosen;
 
-  void layout(float width, std::size_t active, float tab = 130.0f) {
-    f.frame([&] {
+  // One frame's strip and, when asked, its controls.
+  std::function<void()> drawing(float width, std::size_t active, bool controls) {
+    return [=, this] {
       ImGui::SetNextWindowPos(ImVec2(0, 0));
-      ImGui::SetNextWindowSize(ImVec2(1000, 200));
+      ImGui::SetNextWindowSize(ImVec2(1000, 600));
       ImGui::Begin("strip", nullptr, ImGuiWindowFlags_NoDecoration);
-      const std::vector<float> widths(ids.size(), tab);
+      const std::vector<float> widths(ids.size(), 130.0f);
       strip = TabStrip::make(ImGui::GetID("tabs"), ImRect(0, 0, width, 30), widths, widths, ids,
                              true, active);
+      if (controls) {
+        if (const std::optional<std::size_t> row = strip.controls(labels, active)) chosen = row;
+      }
       ImGui::End();
-    });
+    };
   }
+  void layout(float width, std::size_t active) { f.frame(drawing(width, active, false)); }
 };
 
 TEST(TabStripLayout, OverflowRevealsTheActiveTabOnceAndLeavesTheWheelAlone) {
@@ -74,6 +82,43 @@ TEST(TabStripLayout, OverflowRevealsTheActiveTabOnceAndLeavesTheWheelAlone) {
   h.layout(400, 0);
   EXPECT_FLOAT_EQ(h.strip.offset, 0);
   EXPECT_FLOAT_EQ(h.strip.tab_rect(1).Min.x, 130);
+}
+
+TEST(TabStripControls, StepsMoveByWholeTabsAndTheListChoosesATab) {
+  StripHarness h;
+  const auto draw = h.drawing(400, 0, true);
+  h.f.frame(draw);
+  ASSERT_TRUE(h.strip.overflow);
+  EXPECT_FLOAT_EQ(h.strip.offset, 0);
+  // Step left is disabled at the start.
+  h.f.click(ImVec2(343, 15), draw);
+  EXPECT_FLOAT_EQ(h.strip.offset, 0);
+  h.f.click(ImVec2(365, 15), draw);
+  EXPECT_FLOAT_EQ(h.strip.offset, 3 * 130 - 330);
+  h.f.frame(draw);
+  EXPECT_FLOAT_EQ(h.strip.offset, 3 * 130 - 330) << "the step is kept";
+  h.f.click(ImVec2(343, 15), draw);
+  EXPECT_FLOAT_EQ(h.strip.offset, 0);
+
+  // The list opens under its button; a row chooses its tab.
+  h.f.click(ImVec2(387, 15), draw);
+  // The list takes its size over its first frames.
+  h.f.frame(draw);
+  h.f.frame(draw);
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  ASSERT_FALSE(g.OpenPopupStack.empty());
+  ImGuiWindow* list = g.OpenPopupStack.back().Window;
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->DC.ChildWindows.Size, 1);
+  const ImGuiWindow* rows = list->DC.ChildWindows[0];
+  EXPECT_FLOAT_EQ(rows->Size.y, 6 * 27) << "six rows, under the 420-point limit";
+  EXPECT_NEAR(list->Pos.x + list->Size.x, 397, 0.5) << "right-aligned to its button";
+  const ImVec2 first_row(rows->Pos.x + 20, rows->Pos.y + 13);
+
+  h.f.click(ImVec2(first_row.x, first_row.y + 4 * 27), draw);
+  EXPECT_EQ(h.chosen, 4u);
+  h.f.frame(draw);
+  EXPECT_TRUE(g.OpenPopupStack.empty());
 }
 
 }  // namespace
