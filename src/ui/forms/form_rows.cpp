@@ -97,9 +97,11 @@ bool check_row(const Colours& colours, const char* text, bool& value, bool disab
 bool multiline_field(const char* id, const char* hint, std::string& text, ImVec2 size,
                      bool disabled) {
   ImGui::BeginDisabled(disabled);
-  const bool changed = ImGui::InputTextEx(
-      id, hint, text.data(), static_cast<int>(text.capacity() + 1), size,
-      ImGuiInputTextFlags_Multiline | ImGuiInputTextFlags_CallbackResize, grow_string, &text);
+  const bool changed =
+      ImGui::InputTextEx(id, hint, text.data(), static_cast<int>(text.capacity() + 1), size,
+                         static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_Multiline) |
+                             ImGuiInputTextFlags_CallbackResize,
+                         grow_string, &text);
   ImGui::EndDisabled();
   return changed;
 }

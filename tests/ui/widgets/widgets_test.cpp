@@ -118,7 +118,7 @@ TEST(Widgets, DisabledWidgetsNeverClick) {
       ImGui::PushID(enabled);
       const float y = 10.0f + 150.0f * static_cast<float>(enabled);
       ImGui::SetCursorScreenPos(ImVec2(10, y));
-      if (flat_button(FlatButton{"Flat"}, enabled != 0, 24.0f).clicked) ++clicks[enabled][0];
+      if (flat_button(FlatButton{.label = "Flat"}, enabled != 0, 24.0f).clicked) ++clicks[enabled][0];
       ImGui::SetCursorScreenPos(ImVec2(10, y + 40));
       if (button_enabled("Filled", Style::Neutral, enabled != 0).clicked) ++clicks[enabled][1];
       ImGui::SetCursorScreenPos(ImVec2(10, y + 80));
