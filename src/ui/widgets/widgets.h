@@ -64,9 +64,9 @@ Response pill_button(std::string_view text, Tone tone);
 struct FlatButton {
   std::string_view label;
   float icon_size = 14.0f;
-  std::optional<shell::Icon> icon;
+  std::optional<shell::Icon> icon = std::nullopt;
   ImU32 icon_color = 0;
-  std::optional<shell::Icon> trailing_icon;
+  std::optional<shell::Icon> trailing_icon = std::nullopt;
   bool strong = false;
 };
 Response flat_button(const FlatButton& button, bool enabled, float height);
