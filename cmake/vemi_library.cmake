@@ -7,6 +7,7 @@ function(vemi_library name dir)
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_compile_options(${name} PRIVATE ${VEMI_WARNINGS})
     vemi_precompile(${name} LIBRARY)
+    vemi_unity(${name})
     set(vis PUBLIC)
   else()
     # A layer whose issue has not landed yet: it only forwards its dependencies.
@@ -33,6 +34,7 @@ function(vemi_test name dir)
   # applying relocations, and every test suite starts one.
   target_link_options(${name} PRIVATE -no-pie)
   vemi_precompile(${name} TEST)
+  vemi_unity(${name})
   set(suites_file "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   file(GENERATE OUTPUT "${suites_file}" CONTENT
 "set(VEMI_SUITES_EXE \"$<TARGET_FILE:${name}>\")

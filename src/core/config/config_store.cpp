@@ -2,14 +2,13 @@
 
 #include <system_error>
 
+#include "core/config/log_target.h"
 #include "core/log/log.h"
 
 namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kTarget = "vem_core::config";
 
 }  // namespace
 
@@ -43,16 +42,16 @@ fs::path app_dir(const fs::path& base) {
   fs::rename(older, current, ec);
   if (ec) {
     log::warn(
-        kTarget, "cannot move the directory to its new name",
+        kLogTarget, "cannot move the directory to its new name",
         {log::field("from", older.string()), log::field("error", CoreError::from_error_code(ec))});
     return older;
   }
-  log::info(kTarget, "moved to the new name",
+  log::info(kLogTarget, "moved to the new name",
             {log::field("from", older.string()), log::field("to", current.string())});
   fs::create_directory_symlink("vemi", older, ec);
   if (ec) {
     log::warn(
-        kTarget, "no link left at the old name",
+        kLogTarget, "no link left at the old name",
         {log::field("at", older.string()), log::field("error", CoreError::from_error_code(ec))});
   }
   return current;

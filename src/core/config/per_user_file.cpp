@@ -15,6 +15,7 @@
 
 #include "core/config/config_store.h"
 #include "core/config/file_io.h"
+#include "core/config/log_target.h"
 #include "core/log/log.h"
 #include "core/workspace/stale_temp_files.h"
 
@@ -22,8 +23,6 @@ namespace vem::core::config {
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kTarget = "vem_core::config";
 
 std::atomic<std::uint64_t> temp_counter{0};
 
@@ -81,7 +80,7 @@ void ConfigStore::preserve_invalid(std::string_view name, const CoreError& error
   }
   while (earlier < kMostCopiesPerSecond) {
     const fs::path backup = copy_name(file, seconds, earlier);
-    log::warn(kTarget, "config file is invalid; preserved a copy",
+    log::warn(kLogTarget, "config file is invalid; preserved a copy",
               {log::field("file", file.string()), log::field("error", error),
                log::field("backup", backup.string())});
     if (rename_keeping(file, backup) || errno != EEXIST) return;
@@ -94,7 +93,7 @@ std::optional<std::string> ConfigStore::read_for_load(std::string_view name) con
   Result<std::string> text = read_whole_file(file);
   if (text) return std::move(*text);
   if (!is_missing_file(text.error())) {
-    log::warn(kTarget, "cannot read config; using defaults",
+    log::warn(kLogTarget, "cannot read config; using defaults",
               {log::field("file", file.string()), log::field("error", text.error())});
   }
   return std::nullopt;

@@ -10,15 +10,12 @@
 #include <unistd.h>
 
 #include "core/log/log.h"
+#include "core/os/dir_stream.h"
 #include "core/os/unique_fd.h"
 #include "core/workspace/canonical_path.h"
 
 namespace vem::core::fileops {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 void keep_first(Status& first, int error) {
   if (first) first = fail(CoreError::from_errno(error));
@@ -28,7 +25,7 @@ void keep_first(Status& first, int error) {
 void remove_contents(int folder, Status& first) {
   const int listing = ::dup(folder);
   if (listing < 0) return keep_first(first, errno);
-  std::unique_ptr<DIR, DirCloser> dir(::fdopendir(listing));
+  os::DirStream dir(::fdopendir(listing));
   if (!dir) {
     ::close(listing);
     return keep_first(first, errno);

@@ -7,15 +7,12 @@
 #include <sys/stat.h>
 
 #include "core/fileops/real_entry.h"
+#include "core/os/dir_stream.h"
 
 namespace vem::core::fileops {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 std::optional<EpochNanos> modified_of(const struct stat& status) {
   if (status.st_mtim.tv_sec < 0) return std::nullopt;
@@ -31,7 +28,7 @@ std::optional<TreeStamp> tree_of(const fs::path& top) {
   while (!stack.empty()) {
     const fs::path folder = std::move(stack.back());
     stack.pop_back();
-    std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+    os::DirStream dir(::opendir(folder.c_str()));
     if (!dir) return std::nullopt;
     while (const dirent* entry = ::readdir(dir.get())) {
       const std::string_view name = entry->d_name;

@@ -20,6 +20,7 @@
 #include "core/fileops/real_entry.h"
 #include "core/fileops/sibling_names.h"
 #include "core/fileops/trash.h"
+#include "core/os/dir_stream.h"
 #include "core/os/fd_io.h"
 #include "core/os/unique_fd.h"
 #include "core/workspace/canonical_path.h"
@@ -33,10 +34,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kReportEvery = std::chrono::milliseconds(100);
 constexpr std::size_t kMaxBuffer = 1024 * 1024;
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // Copies never carry the right to run as the file's owner or group.
 mode_t copied_mode(mode_t mode) {
   return mode & 07777 & ~(S_ISUID | S_ISGID);
@@ -47,7 +44,7 @@ void report(const ProgressCallback& callback, const Progress& progress) {
 }
 
 Result<std::vector<std::string>> sorted_names(const fs::path& folder) {
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+  os::DirStream dir(::opendir(folder.c_str()));
   if (!dir) return fail(CoreError::from_errno(errno));
   std::vector<std::string> names;
   errno = 0;

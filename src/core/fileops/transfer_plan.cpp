@@ -11,6 +11,7 @@
 #include "core/fileops/project_paths.h"
 #include "core/fileops/real_entry.h"
 #include "core/fileops/sibling_names.h"
+#include "core/os/dir_stream.h"
 #include "core/unicode/case_mapping.h"
 #include "core/unicode/utf8.h"
 #include "core/workspace/canonical_path.h"
@@ -20,14 +21,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
-
 // The name as written on disk of the entry that `name` found: an exact match,
 // else the first that matches when case is ignored, else `name` itself.
 std::string name_on_disk(const fs::path& folder, const std::string& name) {
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+  os::DirStream dir(::opendir(folder.c_str()));
   if (!dir) return name;
   const std::string lower = unicode::to_lower(name);
   std::optional<std::string> folded;

@@ -8,16 +8,13 @@
 #include "core/git/git_text.h"
 #include "core/git/ops_advice.h"
 #include "core/git/validate.h"
+#include "core/os/dir_stream.h"
 #include "core/os/unique_fd.h"
 #include "core/unicode/trim.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::git::ops {
 namespace {
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -78,7 +75,7 @@ std::optional<std::pair<std::string, std::filesystem::path>> pending_reword(
   }
   if (words.size() < 2 || (words[0] != "e" && words[0] != "edit")) return std::nullopt;
   const std::filesystem::path folder = repo.git_dir / "vemi-reword";
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder.c_str()));
+  os::DirStream dir(::opendir(folder.c_str()));
   if (!dir) return std::nullopt;
   while (const dirent* entry = ::readdir(dir.get())) {
     const std::string_view raw = entry->d_name;

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include "core/error/error_text.h"
+#include "core/os/dir_stream.h"
 #include "core/os/unique_fd.h"
 #include "core/process/thread_start.h"
 #include "core/workspace/canonical_path.h"
@@ -42,10 +43,6 @@ constexpr std::uint32_t kWatchMask = IN_CREATE | IN_DELETE | IN_MODIFY | IN_ATTR
 bool passable(int error) {
   return error == ENOENT || error == EACCES || error == ENOTDIR || error == ELOOP;
 }
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 }  // namespace
 
@@ -120,7 +117,7 @@ struct DebouncerState {
       if (folders.insert_or_assign(wd, folder).second) added.push_back(wd);
       os::UniqueFd fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (!fd) continue;
-      std::unique_ptr<DIR, DirCloser> dir(::fdopendir(fd.get()));
+      os::DirStream dir(::fdopendir(fd.get()));
       if (!dir) continue;
       fd.release();
       while (const dirent* entry = ::readdir(dir.get())) {

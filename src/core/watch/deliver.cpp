@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "core/log/log.h"
+#include "core/watch/log_target.h"
 #include "core/workspace/canonical_path.h"
 
 namespace vem::core::watch {
 namespace {
-
-constexpr std::string_view kTarget = "vem_core::watch";
 
 // The components of `path` below `root` as text, or nothing when the path
 // does not lie at or below the root. Whole components are compared.
@@ -95,7 +94,7 @@ std::optional<FsChangeBatch> batch_for(std::string_view workspace_id,
 void deliver(std::span<const Subscriber> subscribers, const DebounceResult& result) {
   if (const auto* failed = std::get_if<DebounceErrors>(&result)) {
     for (const auto& error : failed->errors) {
-      log::warn(kTarget, "filesystem watch error", {log::field("error", error)});
+      log::warn(kLogTarget, "filesystem watch error", {log::field("error", error)});
     }
     return;
   }

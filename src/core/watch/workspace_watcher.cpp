@@ -9,12 +9,11 @@
 #include "core/log/log.h"
 #include "core/watch/deliver.h"
 #include "core/watch/hub.h"
+#include "core/watch/log_target.h"
 #include "core/workspace/canonical_path.h"
 
 namespace vem::core::watch {
 namespace {
-
-constexpr std::string_view kTarget = "vem_core::watch";
 
 CoreError cannot_create(const CoreError& error) {
   return CoreError::Other{fmt::format("cannot create watcher: {}", backend_reason(error))};
@@ -118,7 +117,7 @@ void WorkspaceWatcher::stop() {
       if (shared.debouncer) {
         auto unwatched = shared.debouncer->unwatch(on_hub->root);
         if (!unwatched) {
-          log::debug(kTarget, "unwatching a workspace",
+          log::debug(kLogTarget, "unwatching a workspace",
                      {log::field("error", unwatched.error()),
                       log::field("root", workspace::path_text(on_hub->root))});
         }

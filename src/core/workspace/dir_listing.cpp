@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 
 #include "core/unicode/case_mapping.h"
+#include "core/os/dir_stream.h"
 #include "core/workspace/canonical_path.h"
 #include "core/workspace/workspace.h"
 
@@ -17,10 +18,6 @@ namespace vem::core::workspace {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct DirCloser {
-  void operator()(DIR* dir) const { ::closedir(dir); }
-};
 
 // The kind of a child that is a symbolic link: what the link leads to.
 EntryKind link_kind(int dir_fd, const char* name) {
@@ -98,7 +95,7 @@ Result<std::vector<DirEntry>> Workspace::list_dir(std::string_view relative,
                                                   std::span<const std::string> leave_out) const {
   Result<fs::path> folder = resolve(relative);
   if (!folder) return fail(std::move(folder.error()));
-  std::unique_ptr<DIR, DirCloser> dir(::opendir(folder->c_str()));
+  os::DirStream dir(::opendir(folder->c_str()));
   if (!dir) return fail(CoreError::from_errno(errno));
   const int dir_fd = ::dirfd(dir.get());
   const std::string_view prefix = strip_slashes(relative);

@@ -26,18 +26,6 @@ constexpr float kWheelZoom = 1.1f;
 constexpr float kTile = 256.0f;         // points of one checker texture tile
 constexpr std::uint32_t kChecker = 32;  // texels a side of the checker texture
 
-enum Colour : std::size_t {
-  kActiveButton = 15,
-  kHoveredButton = 16,
-  kToolbar = 17,
-  kToolbarLine = 27,
-  kStrongText = 33,
-  kMutedText = 34,
-  kAreaBackground = 72,
-  kCheckerA = 104,
-  kCheckerB = 105,
-};
-
 enum class ZoomAction { In, Out, Actual, Fit };
 
 ImVec2 text_size(const char* text) {

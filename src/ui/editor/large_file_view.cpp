@@ -11,11 +11,9 @@
 namespace vem::ui::editor {
 namespace {
 
-constexpr float kLabelSize = 13.5f;
+constexpr float kHeaderLabelSize = 13.5f;
 constexpr float kLineSize = 14.0f;
 constexpr float kExtraWidth = 20.0f;
-
-enum Colour : std::size_t { kHeader = 17, kLineText = 32, kMutedText = 34 };
 
 std::string shown_text(const std::string& line) {
   std::string out;
@@ -59,19 +57,20 @@ void large_file_ui(const workbench::session::Workbench& workbench, const LargeTa
   const std::optional<workbench::large::LargeInfo> info = workbench.large_info(tab.path);
   if (!info) {
     const char* text = "Loading\u2026";
-    const ImVec2 size = ui_font->CalcTextSizeA(kLabelSize, FLT_MAX, 0.0f, text);
+    const ImVec2 size = ui_font->CalcTextSizeA(kHeaderLabelSize, FLT_MAX, 0.0f, text);
     draw->AddText(
-        ui_font, kLabelSize,
+        ui_font, kHeaderLabelSize,
         ImVec2((tab.min.x + tab.max.x - size.x) / 2, (tab.min.y + tab.max.y - size.y) / 2),
         theme.colour(kMutedText), text);
     return;
   }
   const ImVec2 header_max(tab.max.x, tab.min.y + kLargeHeaderHeight);
-  draw->AddRectFilled(tab.min, header_max, theme.colour(kHeader));
+  draw->AddRectFilled(tab.min, header_max, theme.colour(kToolbar));
   const std::string header = large_header(*info);
-  const float header_height = ui_font->CalcTextSizeA(kLabelSize, FLT_MAX, 0.0f, header.c_str()).y;
+  const float header_height =
+      ui_font->CalcTextSizeA(kHeaderLabelSize, FLT_MAX, 0.0f, header.c_str()).y;
   draw->PushClipRect(tab.min, header_max, true);
-  draw->AddText(ui_font, kLabelSize,
+  draw->AddText(ui_font, kHeaderLabelSize,
                 ImVec2(tab.min.x + 10.0f, tab.min.y + (kLargeHeaderHeight - header_height) / 2),
                 theme.colour(kMutedText), header.c_str());
   draw->PopClipRect();

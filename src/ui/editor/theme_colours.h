@@ -10,6 +10,20 @@
 
 namespace vem::ui::editor {
 
+// The slots of the theme's table the editor views paint with.
+enum ThemeSlot : std::size_t {
+  kActiveButton = 15,
+  kHoveredButton = 16,
+  kToolbar = 17,
+  kToolbarLine = 27,
+  kLineText = 32,
+  kStrongText = 33,
+  kMutedText = 34,
+  kAreaBackground = 72,
+  kCheckerA = 104,
+  kCheckerB = 105,
+};
+
 class ThemeColours {
  public:
   virtual ~ThemeColours() = default;

@@ -14,8 +14,8 @@ using editor::syntax::HighlightKind;
 constexpr std::string_view kNote =
     "Applies at once to every window. Saved in settings.json as \"theme\".";
 
-void text_at(ImDrawList* list, ImFont* font, float size, ImVec2 pos, ImU32 colour,
-             std::string_view text, float wrap = 0.0f) {
+void font_text_at(ImDrawList* list, ImFont* font, float size, ImVec2 pos, ImU32 colour,
+                  std::string_view text, float wrap = 0.0f) {
   list->AddText(font, size, pos, colour, text.data(), text.data() + text.size(), wrap);
 }
 
@@ -96,8 +96,8 @@ std::optional<ChooseTheme> appearance_page(std::string_view theme_setting) {
   ImFont* medium = family_font(kUiMedium);
   ImFont* body = ImGui::GetFont();
 
-  text_at(list, medium, kSmallTextSize, ImVec2(x0 + 16.0f, origin.y + 12.0f),
-          look.u32(Slot::text_faint), "Theme");
+  font_text_at(list, medium, kSmallTextSize, ImVec2(x0 + 16.0f, origin.y + 12.0f),
+               look.u32(Slot::text_faint), "Theme");
 
   const ThemeId current_id = theme_id_of_setting(theme_setting);
   std::optional<ChooseTheme> chosen;
@@ -146,23 +146,24 @@ std::optional<ChooseTheme> appearance_page(std::string_view theme_setting) {
     const float wrap = std::max(row_max.x - text_x - 12.0f, 40.0f);
     std::string name(theme.name);
     if (is_current) name += "  \u2713";
-    text_at(list, medium, kBodyTextSize, ImVec2(text_x, row_min.y + 26.0f - kBodyTextSize),
-            look.u32(Slot::text_strong), name);
-    text_at(list, body, kSmallTextSize, ImVec2(text_x, row_min.y + 40.0f),
-            look.u32(Slot::text_weak), theme.description, wrap);
+    font_text_at(list, medium, kBodyTextSize, ImVec2(text_x, row_min.y + 26.0f - kBodyTextSize),
+                 look.u32(Slot::text_strong), name);
+    font_text_at(list, body, kSmallTextSize, ImVec2(text_x, row_min.y + 40.0f),
+                 look.u32(Slot::text_weak), theme.description, wrap);
     if (theme.id == ThemeId::HighContrastDark) {
       const ImVec2 described =
           body->CalcTextSizeA(kSmallTextSize, FLT_MAX, wrap, theme.description.data(),
                               theme.description.data() + theme.description.size());
-      text_at(list, body, kSmallTextSize, ImVec2(text_x, row_min.y + 40.0f + described.y + 10.0f),
-              look.u32(Slot::text_faint), "Default");
+      font_text_at(list, body, kSmallTextSize,
+                   ImVec2(text_x, row_min.y + 40.0f + described.y + 10.0f),
+                   look.u32(Slot::text_faint), "Default");
     }
   }
 
   const float rows_end = origin.y + kAppearanceBand +
                          static_cast<float>(kThemeCount - 1) * kThemeRowPitch + kThemeRowHeight;
-  text_at(list, body, kSmallTextSize, ImVec2(x0 + 16.0f, rows_end + 10.0f),
-          look.u32(Slot::text_weak), kNote);
+  font_text_at(list, body, kSmallTextSize, ImVec2(x0 + 16.0f, rows_end + 10.0f),
+               look.u32(Slot::text_weak), kNote);
   ImGui::SetCursorScreenPos(origin);
   ImGui::Dummy(ImVec2(width, rows_end + 10.0f + kSmallTextSize + 8.0f - origin.y));
   return chosen;

@@ -253,7 +253,7 @@ struct Theme {
   Rgba operator[](Slot slot) const { return colours[static_cast<std::size_t>(slot)]; }
   ImU32 u32(Slot slot) const { return (*this)[slot].u32(); }
   // The colour of a syntax highlight kind.
-  Rgba syntax(editor::syntax::HighlightKind kind) const {
+  Rgba syntax(::vem::editor::syntax::HighlightKind kind) const {
     return colours[static_cast<std::size_t>(Slot::syntax_comment) + static_cast<std::size_t>(kind)];
   }
 };

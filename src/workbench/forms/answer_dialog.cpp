@@ -1,14 +1,13 @@
 #include "workbench/forms/answer_dialog.h"
 
 #include "core/log/log.h"
+#include "workbench/forms/log_target.h"
 
 namespace vem::workbench::forms {
 namespace {
 
 namespace log = core::log;
 namespace next = session::next;
-
-constexpr std::string_view kTarget = "vem_workbench::forms";
 
 void cancel(session::Workbench& window, const session::Continuation& next) {
   if (std::holds_alternative<next::QuitWindow>(next) ||
@@ -27,7 +26,7 @@ void answer_dialog(session::Workbench& window, Answer answer, Saving* saving,
   switch (answer) {
     case Answer::Save:
       if (saving == nullptr) {
-        log::warn(kTarget, "no saving for the save answer; the continuation is dropped", {});
+        log::warn(kLogTarget, "no saving for the save answer; the continuation is dropped", {});
         return;
       }
       saving->save_then(std::move(next));
@@ -64,7 +63,7 @@ void answer_dialog(session::Workbench& window, Answer answer, Saving* saving,
       // Their continuations (a run to restart, a terminal's profile request,
       // a held terminal line) belong to subsystems that carry them as
       // deferred cases; until those land the answer drops them.
-      log::debug(kTarget, "answer has no continuation to run in this build",
+      log::debug(kLogTarget, "answer has no continuation to run in this build",
                  {log::field("answer", static_cast<unsigned>(answer))});
       return;
   }

@@ -15,6 +15,7 @@
 #include "core/project/project.h"
 #include "core/unicode/trim.h"
 #include "core/workspace/canonical_path.h"
+#include "workbench/forms/log_target.h"
 
 namespace vem::workbench::forms {
 namespace {
@@ -24,7 +25,6 @@ namespace bo = core::git::branch_op;
 using session::Instant;
 using session::Workbench;
 
-constexpr std::string_view kTarget = "vem_workbench::forms";
 constexpr std::string_view kFileOpRunning =
     "Another file operation is running; wait for it to finish.";
 constexpr std::string_view kDeviceOpRunning =
@@ -42,7 +42,7 @@ void refuse(Workbench& window, const FormTicket& ticket, std::string text) {
 
 bool missing(const void* service, FormKind kind) {
   if (service != nullptr) return false;
-  log::warn(kTarget, "form cannot be submitted: its service is missing",
+  log::warn(kLogTarget, "form cannot be submitted: its service is missing",
             {log::field("kind", static_cast<unsigned>(kind))});
   return true;
 }

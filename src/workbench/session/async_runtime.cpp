@@ -3,12 +3,11 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "workbench/session/log_target.h"
 
 namespace vem::workbench::session {
 
 namespace {
-
-constexpr std::string_view kTarget = "vem_workbench::session";
 
 void serve(const std::shared_ptr<AsyncRuntime::State>& state) {
   while (true) {
@@ -16,9 +15,9 @@ void serve(const std::shared_ptr<AsyncRuntime::State>& state) {
       state->context.run();
       return;
     } catch (const std::exception& error) {
-      core::log::error(kTarget, "an async task failed", {core::log::field("error", error.what())});
+      core::log::error(kLogTarget, "an async task failed", {core::log::field("error", error.what())});
     } catch (...) {
-      core::log::error(kTarget, "an async task failed", {core::log::field("error", "unknown")});
+      core::log::error(kLogTarget, "an async task failed", {core::log::field("error", "unknown")});
     }
   }
 }

@@ -3,21 +3,20 @@
 #include <exception>
 
 #include "core/log/log.h"
+#include "workbench/session/log_target.h"
 
 namespace vem::workbench::session {
 
 namespace {
 
-constexpr std::string_view kTarget = "vem_workbench::session";
-
 void run_guarded(Job& job, const std::string& worker) {
   try {
     job();
   } catch (const std::exception& error) {
-    core::log::error(kTarget, "a worker job failed",
+    core::log::error(kLogTarget, "a worker job failed",
                      {core::log::field("worker", worker), core::log::field("error", error.what())});
   } catch (...) {
-    core::log::error(kTarget, "a worker job failed",
+    core::log::error(kLogTarget, "a worker job failed",
                      {core::log::field("worker", worker), core::log::field("error", "unknown")});
   }
 }
@@ -43,7 +42,7 @@ IoWorker IoWorker::start(std::string name, const ThreadStarter& starter) {
   core::Status started = starter(name, [queue, name] { worker_loop(queue, name); });
   if (!started) {
     core::log::error(
-        kTarget, "cannot start a worker; running its jobs inline",
+        kLogTarget, "cannot start a worker; running its jobs inline",
         {core::log::field("error", started.error()), core::log::field("worker", name)});
     return IoWorker(std::move(name), nullptr);
   }

@@ -19,6 +19,7 @@
 #include "core/unicode/utf8.h"
 #include "core/workspace/canonical_path.h"
 #include "workbench/documents/bookmarks.h"
+#include "workbench/session/log_target.h"
 #include "workbench/session/persist/editor_layout.h"
 #include "workbench/session/process_end.h"
 #include "workbench/session/recent_lists.h"
@@ -31,8 +32,6 @@ namespace pj = core::project;
 namespace log = core::log;
 
 namespace {
-
-constexpr std::string_view kTarget = "vem_workbench::session";
 
 std::optional<Delay> earliest(std::optional<Delay> a, std::optional<Delay> b) {
   if (!a) return b;
@@ -111,7 +110,7 @@ Workbench::Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOption
           [](const std::string& path, std::uint64_t group) {
             // Opening files has its own feature; until it is in the window
             // a place in a closed file cannot be shown.
-            log::debug(kTarget, "no file opening in this build",
+            log::debug(kLogTarget, "no file opening in this build",
                        {log::field("path", path), log::field("group", group)});
           }) {
   // Copies of the shared settings and of the state's layout.
@@ -164,7 +163,7 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::FallbackFontLoaded: {
       auto* loaded = std::get_if<FallbackFace>(&message.payload);
       const bool found = loaded != nullptr && loaded->face.has_value();
-      log::info(kTarget, "fallback font", {log::field("found", found)});
+      log::info(kLogTarget, "fallback font", {log::field("found", found)});
       fonts_.fallback_done = true;
       fonts_.fallback_state = FontState::Fallback::Answered;
       if (found) {
@@ -180,10 +179,10 @@ void Workbench::handle(Message message, Instant now) {
       if (loaded->generation != font_generation_[role]) return;
       const char* role_name = loaded->role == FontRole::Editor ? "editor" : "terminal";
       if (loaded->data) {
-        log::info(kTarget, "font loaded",
+        log::info(kLogTarget, "font loaded",
                   {log::field("role", role_name), log::field("family", loaded->data->name)});
       } else {
-        log::info(kTarget, "no such font installed; using the bundled font",
+        log::info(kLogTarget, "no such font installed; using the bundled font",
                   {log::field("role", role_name), log::field("wanted", loaded->wanted)});
       }
       fonts_.set(loaded->role, std::move(loaded->data));
@@ -236,7 +235,7 @@ void Workbench::handle(Message message, Instant now) {
             now);
       } else {
         log::info(
-            kTarget, "watching workspace",
+            kLogTarget, "watching workspace",
             {log::field(
                 "elapsed_ms",
                 std::chrono::duration_cast<std::chrono::milliseconds>(started->elapsed).count())});
@@ -272,7 +271,7 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ProjectSaveFailed: {
       auto* failure = std::get_if<SaveFailure>(&message.payload);
       const std::string error = failure != nullptr ? failure->error : std::string();
-      log::warn(kTarget, "cannot save the project state", {log::field("error", error)});
+      log::warn(kLogTarget, "cannot save the project state", {log::field("error", error)});
       if (project_ && !project_->save_error_shown) {
         project_->save_error_shown = true;
         notify(notify::kWarning,
@@ -343,7 +342,7 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::TestsDiscovered:
     case MessageKind::VitestReportRead:
       ++dropped_seam_messages_;
-      log::debug(kTarget, "message kind has no handler in this build",
+      log::debug(kLogTarget, "message kind has no handler in this build",
                  {log::field("kind", kind_name(message.kind))});
       return;
   }
@@ -352,7 +351,7 @@ void Workbench::handle(Message message, Instant now) {
 void Workbench::handle_trashed(TrashAnswer answer, Instant now) {
   if (answer.file_op) {
     // The file operations subsystem continues its operation from here.
-    log::debug(kTarget, "trash answer for a file operation",
+    log::debug(kLogTarget, "trash answer for a file operation",
                {log::field("op", *answer.file_op), log::field("path", answer.path)});
     if (file_ops_.running && file_ops_.running->id == *answer.file_op) {
       file_ops_.running->waiting_for_trash.erase(answer.path);
@@ -429,7 +428,7 @@ std::shared_ptr<AsyncRuntime> Workbench::runtime_handle() {
   if (runtime_) return runtime_;
   core::Result<std::shared_ptr<AsyncRuntime>> built = AsyncRuntime::start(starter_);
   if (!built) {
-    log::error(kTarget, "cannot start the async runtime", {log::field("error", built.error())});
+    log::error(kLogTarget, "cannot start the async runtime", {log::field("error", built.error())});
     return nullptr;
   }
   runtime_ = std::move(*built);
@@ -563,7 +562,7 @@ void Workbench::save_recent_files() {
   io_.run([config = config_, root = std::move(*root), files = recent_files_] {
     core::Status saved = write_recent_files(config, root, files);
     if (!saved)
-      log::warn(kTarget, "cannot save recent files", {log::field("error", saved.error())});
+      log::warn(kLogTarget, "cannot save recent files", {log::field("error", saved.error())});
   });
 }
 
@@ -589,7 +588,7 @@ void Workbench::save_search_history() {
   io_.run([config = config_, root = std::move(*root), queries = search_history_] {
     core::Status saved = write_search_history(config, root, queries);
     if (!saved) {
-      log::warn(kTarget, "cannot save the search history", {log::field("error", saved.error())});
+      log::warn(kLogTarget, "cannot save the search history", {log::field("error", saved.error())});
     }
   });
 }
@@ -847,7 +846,7 @@ bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   }
   close_workspace_now(now);
   const std::string root = core::workspace::path_text((*opened)->root());
-  log::info(kTarget, "workspace opened", {log::field("workspace", root)});
+  log::info(kLogTarget, "workspace opened", {log::field("workspace", root)});
   shared_.change_state([&](cfg::AppState& state) { state.touch_recent(root); });
   shared_.set_window_project(window_id_, (*opened)->root());
   start_watcher((*opened)->id(), (*opened)->root());
@@ -890,7 +889,7 @@ void Workbench::start_watcher(const std::string& workspace_id, const std::filesy
         inbox.send(Message{MessageKind::WatcherStarted, 0, std::move(report)});
       });
   if (!started) {
-    log::warn(kTarget, "cannot start the file watcher thread",
+    log::warn(kLogTarget, "cannot start the file watcher thread",
               {log::field("error", started.error())});
     parts_.watching->settled();
   }
@@ -952,7 +951,7 @@ void Workbench::close_workspace_now(Instant now) {
       snapshot && workspace_ && !(*snapshot == project_->saved)) {
     core::Status saved = pj::Project(project_->root).save_state(*snapshot);
     if (!saved) {
-      log::warn(kTarget, "cannot save the project state", {log::field("error", saved.error())});
+      log::warn(kLogTarget, "cannot save the project state", {log::field("error", saved.error())});
     }
   }
   // 2. Language servers.
@@ -983,7 +982,7 @@ void Workbench::close_workspace_now(Instant now) {
   // 28-31.
   workspaces_.close(workspace->id());
   ++epoch_;
-  log::info(kTarget, "workspace closed",
+  log::info(kLogTarget, "workspace closed",
             {log::field("workspace", core::workspace::path_text(workspace->root()))});
 }
 
@@ -1077,7 +1076,7 @@ void Workbench::continue_with(Continuation next, Instant now) {
       (void)c;
     }
     void operator()(next::Deferred& c) {
-      log::debug(kTarget, "continuation has no handler in this build",
+      log::debug(kLogTarget, "continuation has no handler in this build",
                  {log::field("case", static_cast<unsigned>(c.number))});
     }
   };
@@ -1188,7 +1187,7 @@ void Workbench::stop_languages_and_wait(Instant now) {
       ++forced;
     }
     if (forced > 0)
-      log::info(kTarget, "language servers killed at exit", {log::field("forced", forced)});
+      log::info(kLogTarget, "language servers killed at exit", {log::field("forced", forced)});
   }
   (void)now;
   const Instant after = Clock::now();

@@ -20,6 +20,7 @@
 #include "core/lsp/document_sync.h"
 #include "core/lsp/types/json_access.h"
 #include "core/lsp/uri.h"
+#include "core/support/json_text.h"
 #include "core/unicode/utf8.h"
 #include "vemi_test_paths.h"
 
@@ -106,9 +107,7 @@ Launch fake(std::vector<std::string> flags = {}) {
   return launch;
 }
 
-json::Value parsed(std::string_view text) {
-  return *json::parse(text);
-}
+using fixtures::parsed;
 
 const json::Value& result_of(const event::Response& response) {
   return std::get<json::Value>(response.result);

@@ -6,15 +6,12 @@
 
 #include "core/json/parse.h"
 #include "core/json/write.h"
+#include "core/support/json_text.h"
 
 namespace vem::core::lsp {
 namespace {
 
-json::Value parsed(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value) << text;
-  return value ? *value : json::Value();
-}
+using fixtures::parsed;
 
 std::string text_of(const json::Value& value) {
   return *json::write(value, {.layout = json::Layout::Compact});

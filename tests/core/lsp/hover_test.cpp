@@ -3,15 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/json/parse.h"
+#include "core/support/json_text.h"
 
 namespace vem::core::lsp::types {
 namespace {
 
-json::Value parsed(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value) << text;
-  return value ? *value : json::Value();
-}
+using fixtures::parsed;
 
 TEST(Markup, TextsArraysAndObjects) {
   EXPECT_EQ(markup(parsed(R"J(["a","","  ",{"kind":"markdown","value":"b"}])J")), "a\n\nb");

@@ -6,13 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "core/json/parse.h"
+#include "core/support/json_text.h"
 
 namespace vem::core::lsp::protocol {
 namespace {
 
-json::Value parsed(std::string_view text) {
-  return *json::parse(text);
-}
+using fixtures::parsed;
 
 // Feeds the bytes and collects messages until the reader needs more or fails.
 struct Outcome {

@@ -4,15 +4,12 @@
 
 #include "core/json/parse.h"
 #include "core/json/write.h"
+#include "core/support/json_text.h"
 
 namespace vem::core::lsp::registration {
 namespace {
 
-json::Value parsed(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value) << text;
-  return value ? *value : json::Value();
-}
+using fixtures::parsed;
 
 TEST(LspGlob, Dialect) {
   struct Case {

@@ -3,13 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "core/json/parse.h"
+#include "core/support/json_text.h"
 
 namespace vem::core::lsp::semantic {
 namespace {
 
-json::Value parsed(std::string_view text) {
-  return *json::parse(text);
-}
+using fixtures::parsed;
 
 std::string error_of(std::string_view result) {
   const auto read = answer(parsed(result));

@@ -4,15 +4,12 @@
 #include "core/lsp/types/diagnostic.h"
 #include "core/lsp/types/location.h"
 #include "core/lsp/types/workspace_edit.h"
+#include "core/support/json_text.h"
 
 namespace vem::core::lsp::types {
 namespace {
 
-json::Value parsed(std::string_view text) {
-  auto value = json::parse(text);
-  EXPECT_TRUE(value) << text;
-  return value ? *value : json::Value();
-}
+using fixtures::parsed;
 
 TEST(Ranges, LenientAndStrictReaders) {
   const auto reversed =

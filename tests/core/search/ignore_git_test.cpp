@@ -19,7 +19,7 @@ struct Expectation {
   bool ignored;
 };
 
-struct Scenario {
+struct GitIgnoreScenario {
   std::string name;
   // Files to write, relative to the temporary folder; the repository is
   // "repo" and the home folder "home".
@@ -30,7 +30,7 @@ struct Scenario {
   std::string root = "repo";  // where the walk starts
 };
 
-std::vector<Scenario> scenarios() {
+std::vector<GitIgnoreScenario> git_ignore_scenarios() {
   return {
       {
           "line forms of one file",
@@ -257,7 +257,7 @@ std::vector<Scenario> scenarios() {
 }
 
 TEST(IgnoreRulesAgainstGit, EveryPathIsDecidedByGitsLine) {
-  for (const Scenario& scenario : scenarios()) {
+  for (const GitIgnoreScenario& scenario : git_ignore_scenarios()) {
     SCOPED_TRACE(scenario.name);
     fixtures::TempTree tree;
     const auto env = fixtures::isolated_env(tree / "home");

@@ -15,14 +15,14 @@
 namespace vem::core::search {
 namespace {
 
-struct Case {
+struct IgnoredCase {
   std::string path;
   bool ignored;
 };
 
 void expect_all(const std::filesystem::path& root, const EnvLookup& env,
-                const std::vector<Case>& cases) {
-  for (const Case& c : cases) {
+                const std::vector<IgnoredCase>& cases) {
+  for (const IgnoredCase& c : cases) {
     EXPECT_EQ(is_ignored(root, c.path, env), c.ignored) << "[" << c.path << "]";
   }
 }
@@ -90,10 +90,10 @@ TEST(IsIgnored, AFolderThatCannotBeListedHidesItsContents) {
     }
   }
   const auto env = fixtures::lookup(fixtures::isolated_env(tree / "home"));
-  const std::vector<Case> cases = {
+  const std::vector<IgnoredCase> cases = {
       {"closed", false}, {"closed/inner/a.txt", true}, {"open.txt", false}};
   const int status = test::run_unprivileged([&] {
-    return std::all_of(cases.begin(), cases.end(), [&](const Case& c) {
+    return std::all_of(cases.begin(), cases.end(), [&](const IgnoredCase& c) {
       return is_ignored(tree / "proj", c.path, env) == c.ignored;
     });
   });

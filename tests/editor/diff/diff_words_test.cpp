@@ -7,6 +7,7 @@
 
 #include "editor/diff/diff.h"
 #include "editor/diff/printers.h"
+#include "editor/support/utf8_chars.h"
 
 namespace vem::editor::diff {
 namespace {
@@ -54,14 +55,6 @@ TEST(DiffWords, KnownCases) {
 }
 
 // Splits UTF-8 text into one string per char.
-std::vector<std::string> chars_of(const std::string& text) {
-  std::vector<std::string> chars;
-  for (const char byte : text) {
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 || chars.empty()) chars.emplace_back();
-    chars.back() += byte;
-  }
-  return chars;
-}
 
 std::string join(const std::vector<std::string>& chars, std::size_t start, std::size_t end) {
   std::string text;
@@ -72,7 +65,7 @@ std::string join(const std::vector<std::string>& chars, std::size_t start, std::
 
 // What is left of a text once the given ranges are taken out.
 std::string without(const std::string& text, const std::vector<Range>& ranges) {
-  const std::vector<std::string> chars = chars_of(text);
+  const std::vector<std::string> chars = fixtures::utf8_chars_of(text);
   std::string kept;
   std::size_t pos = 0;
   for (const Range& range : ranges) {

@@ -7,6 +7,7 @@
 
 #include "editor/diff/diff.h"
 #include "editor/diff/printers.h"
+#include "editor/support/utf8_chars.h"
 
 namespace vem::editor::diff {
 namespace {
@@ -41,22 +42,13 @@ TEST(LineEdits, KnownCases) {
   }
 }
 
-std::vector<std::string> chars_of(const std::string& text) {
-  std::vector<std::string> chars;
-  for (const char byte : text) {
-    if ((static_cast<unsigned char>(byte) & 0xC0) != 0x80 || chars.empty()) chars.emplace_back();
-    chars.back() += byte;
-  }
-  return chars;
-}
-
 // Applies the edits from the last to the first, as an editor would.
 std::string apply(const std::string& text, const std::vector<LineEdit>& edits) {
-  std::vector<std::string> chars = chars_of(text);
+  std::vector<std::string> chars = fixtures::utf8_chars_of(text);
   for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
     EXPECT_LE(edit->range.start, edit->range.end);
     EXPECT_LE(edit->range.end, chars.size());
-    const std::vector<std::string> replacement = chars_of(edit->text);
+    const std::vector<std::string> replacement = fixtures::utf8_chars_of(edit->text);
     chars.erase(chars.begin() + static_cast<std::ptrdiff_t>(edit->range.start),
                 chars.begin() + static_cast<std::ptrdiff_t>(edit->range.end));
     chars.insert(chars.begin() + static_cast<std::ptrdiff_t>(edit->range.start),

@@ -15,7 +15,7 @@ using namespace std::chrono_literals;
 
 // Chars as the diff counts them: well-formed sequences by the table of
 // well-formed UTF-8 byte sequences, and every other byte on its own.
-std::vector<std::string> chars_of(const std::string& text) {
+std::vector<std::string> chars_of_malformed(const std::string& text) {
   struct Form {
     unsigned lead_low, lead_high, second_low, second_high;
     std::size_t size;
@@ -76,8 +76,8 @@ TEST(MalformedText, ResultsStayWithinTheTexts) {
     const std::string old_text = random_text();
     const std::string new_text = random_text();
     SCOPED_TRACE("round " + std::to_string(round));
-    const std::vector<std::string> old_chars = chars_of(old_text);
-    const std::vector<std::string> new_chars = chars_of(new_text);
+    const std::vector<std::string> old_chars = chars_of_malformed(old_text);
+    const std::vector<std::string> new_chars = chars_of_malformed(new_text);
 
     if (const auto replacement = minimal_replacement(old_text, new_text)) {
       ASSERT_LE(replacement->start, old_chars.size());
@@ -101,7 +101,7 @@ TEST(MalformedText, ResultsStayWithinTheTexts) {
     for (auto edit = edits.rbegin(); edit != edits.rend(); ++edit) {
       ASSERT_LE(edit->range.start, edit->range.end);
       ASSERT_LE(edit->range.end, edited.size());
-      const std::vector<std::string> replacement = chars_of(edit->text);
+      const std::vector<std::string> replacement = chars_of_malformed(edit->text);
       edited.erase(edited.begin() + static_cast<std::ptrdiff_t>(edit->range.start),
                    edited.begin() + static_cast<std::ptrdiff_t>(edit->range.end));
       edited.insert(edited.begin() + static_cast<std::ptrdiff_t>(edit->range.start),

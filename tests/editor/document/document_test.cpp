@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/support/ranges.h"
+
 namespace vem::editor::document {
 namespace {
 
 using selection::Range;
 using selection::Selection;
 
-Range span(std::size_t anchor, std::size_t head) {
-  return Range::span(anchor, head);
-}
-Range cursor(std::size_t at) {
-  return Range::cursor(at);
-}
+using fixtures::cursor;
+using fixtures::span;
 
 TEST(Document, FromDiskNormalisesLineEndings) {
   const Document crlf = Document::from_disk("a\r\nb\r\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "editor/document/document.h"
+#include "editor/support/ranges.h"
 
 namespace vem::editor::document {
 namespace {
@@ -10,12 +11,8 @@ using history::EditKind;
 using selection::Range;
 using selection::Selection;
 
-Range cursor(std::size_t at) {
-  return Range::cursor(at);
-}
-Range span(std::size_t anchor, std::size_t head) {
-  return Range::span(anchor, head);
-}
+using fixtures::cursor;
+using fixtures::span;
 
 void type(Document& d, std::string_view letters) {
   for (char c : letters)

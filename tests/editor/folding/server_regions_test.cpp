@@ -14,7 +14,7 @@ namespace vem::editor::folding {
 namespace {
 
 using Ranges = std::vector<std::pair<std::size_t, std::size_t>>;
-using Regions = std::vector<FoldRegion>;
+using ServerRegions = std::vector<FoldRegion>;
 using fixtures::at;
 using fixtures::numbered_lines;
 using fixtures::replace;
@@ -25,7 +25,7 @@ TEST(RegionsFrom, KeepsNestedRangesOfTheText) {
     Ranges ranges;
     std::size_t line_count;
     std::size_t limit;
-    Regions expected;
+    ServerRegions expected;
   };
   const Case cases[] = {
       {"of one start the longest", {{4, 9}, {4, 6}}, 20, 100, {{4, 9, 1}}},
@@ -51,12 +51,12 @@ TEST(RegionsFrom, KeepsNestedRangesOfTheText) {
 }
 
 TEST(RegionsFollow, EditsMoveAndCloseRegions) {
-  const Regions before = {{2, 5, 1}, {3, 4, 2}, {7, 8, 1}};
+  const ServerRegions before = {{2, 5, 1}, {3, 4, 2}, {7, 8, 1}};
   struct Case {
     const char* name;
     std::size_t line, column, removed_lines;  // removes whole lines from (line, column)
     const char* inserted;
-    Regions expected;
+    ServerRegions expected;
   };
   const Case cases[] = {
       {"two lines inserted above", 1, 0, 0, "x\ny\n", {{4, 7, 1}, {5, 6, 2}, {9, 10, 1}}},
@@ -69,7 +69,7 @@ TEST(RegionsFollow, EditsMoveAndCloseRegions) {
     document::Document doc = numbered_lines(10);
     const std::size_t start = at(doc, c.line, c.column);
     const std::size_t end = c.removed_lines ? at(doc, c.line + c.removed_lines, 0) : start;
-    Regions regions = before;
+    ServerRegions regions = before;
     regions_follow(regions, replace(doc, start, end, c.inserted));
     EXPECT_EQ(regions, c.expected) << c.name;
   }
@@ -82,9 +82,9 @@ TEST(RegionsFollow, SeveralEditsInTheirOrder) {
   doc.replace({{"\n", at(doc, 1, 0), at(doc, 1, 0)}, {"\n", at(doc, 6, 0), at(doc, 6, 0)}},
               history::EditKind::Other);
   ASSERT_EQ(doc.text_edits.size(), 2u);
-  Regions regions = {{2, 5, 1}, {3, 4, 2}, {7, 8, 1}};
+  ServerRegions regions = {{2, 5, 1}, {3, 4, 2}, {7, 8, 1}};
   regions_follow(regions, doc.text_edits);
-  EXPECT_EQ(regions, (Regions{{3, 6, 1}, {4, 5, 2}, {9, 10, 1}}));
+  EXPECT_EQ(regions, (ServerRegions{{3, 6, 1}, {4, 5, 2}, {9, 10, 1}}));
 }
 
 }  // namespace

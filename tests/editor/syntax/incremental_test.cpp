@@ -51,7 +51,7 @@ std::size_t line_start(const std::string& text, std::size_t line) {
 }
 
 // One of a few edits of every kind, at line starts and inside a token.
-constexpr int kSteps = 5;
+constexpr int kEditRounds = 5;
 TextEdit edit_step(std::string& text, int step) {
   const std::string first = text.substr(0, line_start(text, 1));
   switch (step) {
@@ -70,7 +70,7 @@ TextEdit edit_step(std::string& text, int step) {
 
 std::vector<TextEdit> edit_sample(std::string& text) {
   std::vector<TextEdit> edits;
-  for (int step = 0; step < kSteps; ++step)
+  for (int step = 0; step < kEditRounds; ++step)
     edits.push_back(edit_step(text, step));
   return edits;
 }
@@ -87,7 +87,7 @@ TEST(Incremental, UpdateAfterEditsEqualsAFreshParse) {
     auto syntax = Syntax::create(language, StringText(text));
     ASSERT_TRUE(syntax);
     // One edit at a time, and then several at once.
-    for (int step = 0; step < kSteps; ++step) {
+    for (int step = 0; step < kEditRounds; ++step) {
       const TextEdit edit = edit_step(text, step);
       syntax->update(std::vector<TextEdit>{edit}, StringText(text));
     }

@@ -15,7 +15,7 @@ namespace {
 using test_support::ImGuiFrame;
 using workbench::session::Workbench;
 
-class FixedTheme final : public ThemeColours {
+class IndexInRedTheme final : public ThemeColours {
  public:
   ImU32 colour(std::size_t index) const override {
     return IM_COL32(static_cast<int>(index), 0, 0, 255);
@@ -32,7 +32,7 @@ struct ImageViewTest : ::testing::Test {
   std::unique_ptr<Workbench> window;
   ImGuiFrame f;
   std::optional<ImageViews> views;  // made once the frame's context exists
-  FixedTheme theme;
+  IndexInRedTheme theme;
   std::vector<ImageAction> all;
   ImageTab tab{kView, "pic.png", ImVec2(0, 0), ImVec2(1280, 800)};
   std::function<void()> body = [this] {

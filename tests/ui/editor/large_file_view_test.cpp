@@ -14,7 +14,7 @@ namespace {
 using test_support::ImGuiFrame;
 using workbench::session::Workbench;
 
-class FixedTheme final : public ThemeColours {
+class IndexInGreenTheme final : public ThemeColours {
  public:
   ImU32 colour(std::size_t index) const override {
     return IM_COL32(0, static_cast<int>(index), 0, 255);
@@ -43,7 +43,7 @@ struct LargeFileViewTest : ::testing::Test {
       workbench::app::Shared::create(core::config::ConfigStore(tree.path() / "config"));
   std::unique_ptr<Workbench> window;
   ImGuiFrame f{ImVec2(800, 426)};
-  FixedTheme theme;
+  IndexInGreenTheme theme;
   std::vector<LargeLinesWanted> wanted;
   bool more = false;  // the controller asked for another frame
   std::function<void()> body = [this] {

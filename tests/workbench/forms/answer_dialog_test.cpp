@@ -4,6 +4,7 @@
 
 #include "core/support/temp_tree.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::forms {
 namespace {
@@ -15,11 +16,7 @@ struct RecordingSaving final : Saving {
   std::vector<session::Continuation> saved;
 };
 
-session::WorkbenchOptions unwatched() {
-  session::WorkbenchOptions options;
-  options.parts.watching = nullptr;
-  return options;
-}
+using test::unwatched;
 
 struct AnswerFixture : ::testing::Test {
   test::TempTree tree;

@@ -5,15 +5,12 @@
 #include "core/support/temp_tree.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::forms {
 namespace {
 
-session::WorkbenchOptions unwatched() {
-  session::WorkbenchOptions options;
-  options.parts.watching = nullptr;
-  return options;
-}
+using test::unwatched;
 
 struct BrowseFixture : ::testing::Test {
   test::TempTree tree;

@@ -10,6 +10,7 @@
 #include "core/unicode/trim.h"
 #include "workbench/forms/cancel_form.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::forms {
 namespace {
@@ -105,11 +106,7 @@ struct RecordingProject final : ProjectForms {
   std::vector<std::string> names;
 };
 
-session::WorkbenchOptions unwatched() {
-  session::WorkbenchOptions options;
-  options.parts.watching = nullptr;
-  return options;
-}
+using test::unwatched;
 
 struct SubmitFixture : ::testing::Test {
   test::TempTree tree;

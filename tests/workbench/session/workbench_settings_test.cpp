@@ -10,17 +10,14 @@
 #include "core/support/temp_tree.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::session {
 namespace {
 
 namespace cfg = core::config;
 
-WorkbenchOptions unwatched() {
-  WorkbenchOptions options;
-  options.parts.watching = nullptr;
-  return options;
-}
+using test::unwatched;
 
 struct WindowSettings : ::testing::Test {
   test::TempTree tree;

@@ -24,6 +24,7 @@
 #include "core/workspace/canonical_path.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::session {
 namespace {
@@ -59,11 +60,7 @@ class FakeViews final : public ViewParts {
 // A window's options without real file watching: the project's own writes
 // (its state, the folder ".vemi") would schedule git refreshes at moments the
 // test does not choose.
-WorkbenchOptions unwatched() {
-  WorkbenchOptions options;
-  options.parts.watching = nullptr;
-  return options;
-}
+using test::unwatched;
 
 struct WorkbenchFixture : ::testing::Test {
   test::TempTree tree;

@@ -3,17 +3,11 @@
 #include "core/lsp/types/hover.h"
 #include "core/lsp/types/json_access.h"
 #include "core/lsp/types/symbols.h"
+#include "core/unicode/ascii.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::lsp::types {
 namespace {
-
-bool is_blank(std::string_view text) {
-  for (const char c : text) {
-    if (c != ' ' && c != '\t' && c != '\n' && c != '\r' && c != '\v' && c != '\f') return false;
-  }
-  return true;
-}
 
 template <typename T, typename Read>
 std::vector<T> read_list(const json::Value& result, std::size_t limit, Read read) {
@@ -99,7 +93,7 @@ std::optional<InlayHint> inlay_hint(const json::Value& value) {
   } else {
     return std::nullopt;
   }
-  if (is_blank(text)) return std::nullopt;
+  if (unicode::trim_ascii_space(text).empty()) return std::nullopt;
   InlayHint hint;
   hint.position = *place;
   hint.label = shortened(text);

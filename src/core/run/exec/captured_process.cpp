@@ -6,11 +6,10 @@
 #include "core/error/core_error.h"
 #include "core/log/log.h"
 #include "core/process/thread_start.h"
+#include "core/run/exec/log_target.h"
 
 namespace vem::core::run::exec {
 namespace {
-
-constexpr std::string_view kTarget = "vem_core::run::exec";
 
 }  // namespace
 
@@ -29,7 +28,7 @@ int signal_number(SignalKind kind) {
 bool send_signal(const Inner& inner, SignalKind kind) {
   if (inner.pgid == 0) return false;
   if (::kill(-inner.pgid, signal_number(kind)) != 0) {
-    log::debug(kTarget, "cannot signal a run's process group",
+    log::debug(kLogTarget, "cannot signal a run's process group",
                {log::field("pid", inner.pgid), log::field("error", CoreError::from_errno(errno))});
     return false;
   }
@@ -56,12 +55,12 @@ void CapturedProcess::stop(SignalKind kind, std::chrono::milliseconds grace) con
     std::unique_lock watch_lock(inner->state_mutex);
     inner->ended_changed.wait_until(watch_lock, deadline, [&] { return inner->ended; });
     if (inner->ended) return;
-    log::info(kTarget, "run did not stop in time; killing it", {log::field("pid", inner->pgid)});
+    log::info(kLogTarget, "run did not stop in time; killing it", {log::field("pid", inner->pgid)});
     inner->killed = true;
     send_signal(*inner, SignalKind::Kill);
   });
   if (!watching) {
-    log::warn(kTarget, "cannot watch a stopping run; killing it",
+    log::warn(kLogTarget, "cannot watch a stopping run; killing it",
               {log::field("pid", inner_->pgid), log::field("error", watching.error())});
     inner_->killed = true;
     send_signal(*inner_, SignalKind::Kill);

@@ -12,6 +12,7 @@
 #include "core/error/core_error.h"
 #include "core/log/log.h"
 #include "core/run/exec/group.h"
+#include "core/run/exec/log_target.h"
 
 namespace vem::core::run::exec {
 namespace {
@@ -19,7 +20,6 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-constexpr std::string_view kTarget = "vem_core::run::exec";
 constexpr std::size_t kReadChunk = 32768;
 constexpr auto kGroupPoll = 25ms;
 constexpr auto kGroupKillAfter = 10s;
@@ -34,7 +34,7 @@ void wait_for_group(Inner& inner, Clock::time_point child_ended) {
     if (!group_has_others(inner.pgid)) return;
     const auto now = Clock::now();
     if (!killed_here && now - child_ended >= kGroupKillAfter) {
-      log::info(kTarget, "a stopped run's group lives on; killing it",
+      log::info(kLogTarget, "a stopped run's group lives on; killing it",
                 {log::field("pid", inner.pgid)});
       std::lock_guard lock(inner.state_mutex);
       inner.killed = true;
@@ -106,17 +106,17 @@ void wait_loop(const std::shared_ptr<Inner>& inner, const MsgChannel::Sender& se
     if (WIFEXITED(status)) exit.code = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) exit.signal = WTERMSIG(status);
     if (exit.code) {
-      log::info(kTarget, "run ended",
+      log::info(kLogTarget, "run ended",
                 {log::field("pid", inner->pgid), log::field("code", *exit.code)});
     } else if (exit.signal) {
-      log::info(kTarget, "run ended",
+      log::info(kLogTarget, "run ended",
                 {log::field("pid", inner->pgid), log::field("signal", *exit.signal)});
     } else {
-      log::info(kTarget, "run ended", {log::field("pid", inner->pgid)});
+      log::info(kLogTarget, "run ended", {log::field("pid", inner->pgid)});
     }
   } else {
     log::warn(
-        kTarget, "waiting for a run failed",
+        kLogTarget, "waiting for a run failed",
         {log::field("pid", inner->pgid), log::field("error", CoreError::from_errno(reap_error))});
   }
   sender.send(ExitMsg{exit});

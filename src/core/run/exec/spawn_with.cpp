@@ -21,12 +21,11 @@
 #include "core/process/session_vars.h"
 #include "core/process/spawn.h"
 #include "core/process/thread_start.h"
+#include "core/run/exec/log_target.h"
 #include "core/run/exec/run_threads.h"
 
 namespace vem::core::run::exec {
 namespace {
-
-constexpr std::string_view kTarget = "vem_core::run::exec";
 
 bool names_folder(const std::filesystem::path& path) {
   struct stat info {};
@@ -228,7 +227,7 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   // that the run goes on when its handle is dropped.
   pump->detach();
 
-  log::info(kTarget, "run started",
+  log::info(kLogTarget, "run started",
             {log::field("pid", pid), log::field("program", resolved->string()),
              log::field("protocol", relay_stdin)});
   return Spawned{CapturedProcess(std::move(inner)), std::move(pipes)};

@@ -11,13 +11,12 @@
 
 #include "core/log/log.h"
 #include "editor/syntax/ts/grammar_sources.h"
+#include "editor/syntax/ts/log_target.h"
 #include "editor/syntax/ts/parse_memory.h"
 
 namespace vem::editor::syntax::ts {
 
 namespace {
-
-constexpr std::string_view kLogTarget = "vem_editor::syntax";
 
 std::string_view query_error_name(TSQueryError error) {
   switch (error) {

@@ -5,12 +5,11 @@
 #include <utility>
 
 #include "core/log/log.h"
+#include "editor/syntax/ts/log_target.h"
 
 namespace vem::editor::syntax::ts {
 
 namespace {
-
-constexpr std::string_view kLogTarget = "vem_editor::syntax";
 
 // Tickets are unique in the process, so no state mistakes another state's
 // answer for its own.

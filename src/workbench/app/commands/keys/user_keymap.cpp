@@ -4,18 +4,10 @@
 #include <set>
 
 #include "workbench/app/commands/command_info.h"
+#include "workbench/app/commands/command_title.h"
 
 namespace vem::workbench {
 namespace {
-
-constexpr std::string_view kEllipsis = "\u2026";
-
-std::string_view without_trailing_ellipsis(std::string_view title) {
-  while (title.ends_with(kEllipsis)) {
-    title.remove_suffix(kEllipsis.size());
-  }
-  return title;
-}
 
 // The first pair with the chord whose command has the same scope as `command`.
 std::optional<CommandId> first_in_scope(const Keymap& keymap, const Chord& chord,

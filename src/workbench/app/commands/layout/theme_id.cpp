@@ -7,19 +7,19 @@
 namespace vem::workbench {
 namespace {
 
-constexpr std::array<std::string_view, 4> kKeys = {"high-contrast-dark", "dark", "light",
-                                                   "slop-it"};
+constexpr std::array<std::string_view, 4> kThemeKeys = {"high-contrast-dark", "dark", "light",
+                                                        "slop-it"};
 
 }  // namespace
 
 std::string_view theme_key(ThemeId theme) {
-  return kKeys[static_cast<std::size_t>(theme)];
+  return kThemeKeys[static_cast<std::size_t>(theme)];
 }
 
 std::optional<ThemeId> theme_from_key(std::string_view text) {
   const std::string_view key = core::unicode::trim_white_space(text);
-  for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    if (kKeys[i] == key) {
+  for (std::size_t i = 0; i < kThemeKeys.size(); ++i) {
+    if (kThemeKeys[i] == key) {
       return static_cast<ThemeId>(i);
     }
   }

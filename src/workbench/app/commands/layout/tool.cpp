@@ -5,18 +5,18 @@
 namespace vem::workbench {
 namespace {
 
-constexpr std::array<std::string_view, 7> kKeys = {"project", "search",  "git",  "github",
-                                                   "claude",  "android", "tests"};
+constexpr std::array<std::string_view, 7> kToolKeys = {"project", "search",  "git",  "github",
+                                                       "claude",  "android", "tests"};
 
 }  // namespace
 
 std::string_view tool_key(Tool tool) {
-  return kKeys[static_cast<std::size_t>(tool)];
+  return kToolKeys[static_cast<std::size_t>(tool)];
 }
 
 std::optional<Tool> parse_tool(std::string_view key) {
-  for (std::size_t i = 0; i < kKeys.size(); ++i) {
-    if (kKeys[i] == key) {
+  for (std::size_t i = 0; i < kToolKeys.size(); ++i) {
+    if (kToolKeys[i] == key) {
       return static_cast<Tool>(i);
     }
   }

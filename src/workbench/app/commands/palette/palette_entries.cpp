@@ -4,18 +4,10 @@
 
 #include "core/unicode/trim.h"
 #include "workbench/app/commands/command_info.h"
+#include "workbench/app/commands/command_title.h"
 
 namespace vem::workbench {
 namespace {
-
-constexpr std::string_view kEllipsis = "\u2026";
-
-std::string without_trailing_ellipsis(std::string_view title) {
-  while (title.ends_with(kEllipsis)) {
-    title.remove_suffix(kEllipsis.size());
-  }
-  return std::string(title);
-}
 
 std::optional<std::uint32_t> recent_position(const std::vector<CommandId>& recent,
                                              CommandId command) {
@@ -71,8 +63,8 @@ PaletteEntries palette_entries(const Keymap& keymap,
     std::optional<std::string> reason = state(row.command);
     entries.candidates.push_back(palette::Candidate{
         recent_position(recent, row.command), palette::Searchable::of_command(row, keys), reason});
-    entries.rows.push_back(PaletteRow{without_trailing_ellipsis(row.title), std::move(keys),
-                                      std::move(reason), row.command});
+    entries.rows.push_back(PaletteRow{std::string(without_trailing_ellipsis(row.title)),
+                                      std::move(keys), std::move(reason), row.command});
   }
   const CommandInfo& run = info(CommandId::RunStart);
   for (const RunConfigSummary& config : configs) {

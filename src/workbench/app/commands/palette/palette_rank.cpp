@@ -7,20 +7,12 @@
 #include "core/unicode/properties.h"
 #include "core/unicode/utf8.h"
 #include "workbench/app/commands/command_info.h"
+#include "workbench/app/commands/command_title.h"
 
 namespace vem::workbench::palette {
 namespace {
 
 namespace unicode = core::unicode;
-
-constexpr std::string_view kEllipsis = "\u2026";
-
-std::string_view without_trailing_ellipsis(std::string_view text) {
-  while (text.ends_with(kEllipsis)) {
-    text.remove_suffix(kEllipsis.size());
-  }
-  return text;
-}
 
 std::u32string chars_of(std::string_view text) {
   std::u32string chars;
