@@ -14,9 +14,10 @@ namespace wf = workbench::forms;
 
 constexpr float kRepoBoxHeight = 252.0f;
 constexpr float kRepoRowHeight = 36.0f;
-constexpr float kComboWidth = 220.0f;
+constexpr float kCloneComboWidth = 220.0f;
 
-void source_row(wf::CloneForm& form, const Colours& colours, std::vector<FormAction>& actions) {
+void clone_source_row(wf::CloneForm& form, const Colours& colours,
+                      std::vector<FormAction>& actions) {
   const ImVec2 row = ImGui::GetCursorScreenPos();
   const float width = ImGui::GetContentRegionAvail().x;
   ImGui::GetWindowDrawList()->AddText(nullptr, kLabelSize,
@@ -36,12 +37,13 @@ void source_row(wf::CloneForm& form, const Colours& colours, std::vector<FormAct
   ImGui::Dummy(ImVec2(width, kRowHeight));
 }
 
-void account_row(wf::CloneForm& form, const Colours& colours, std::vector<FormAction>& actions) {
+void clone_account_row(wf::CloneForm& form, const Colours& colours,
+                       std::vector<FormAction>& actions) {
   const wf::GitHubPicker& picker = form.picker;
   const ImVec2 row = ImGui::GetCursorScreenPos();
   combo_row(colours, "Account");
   ImGui::BeginDisabled(form.busy || picker.accounts.size() < 2);
-  ImGui::SetNextItemWidth(kComboWidth);
+  ImGui::SetNextItemWidth(kCloneComboWidth);
   const std::string closed =
       picker.account.empty() ? std::string("\u2026") : account_text(picker, picker.account);
   push_row_frame_padding();
@@ -61,12 +63,13 @@ void account_row(wf::CloneForm& form, const Colours& colours, std::vector<FormAc
   ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, kRowHeight));
 }
 
-void owner_row(wf::CloneForm& form, const Colours& colours, std::vector<FormAction>& actions) {
+void clone_owner_row(wf::CloneForm& form, const Colours& colours,
+                     std::vector<FormAction>& actions) {
   const wf::GitHubPicker& picker = form.picker;
   const ImVec2 row = ImGui::GetCursorScreenPos();
   combo_row(colours, "Owner");
   ImGui::BeginDisabled(form.busy || picker.owners.empty());
-  ImGui::SetNextItemWidth(kComboWidth);
+  ImGui::SetNextItemWidth(kCloneComboWidth);
   const std::string closed = picker.owner.value_or("\u2026");
   push_row_frame_padding();
   const bool open_list = ImGui::BeginCombo("##clone-owner", closed.c_str());
@@ -85,7 +88,7 @@ void owner_row(wf::CloneForm& form, const Colours& colours, std::vector<FormActi
   ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, kRowHeight));
 }
 
-void repo_box(wf::CloneForm& form, const Colours& colours, std::vector<FormAction>& actions) {
+void clone_repo_box(wf::CloneForm& form, const Colours& colours, std::vector<FormAction>& actions) {
   const ImVec2 box = ImGui::GetCursorScreenPos();
   const float width = ImGui::GetContentRegionAvail().x;
   ImGui::Dummy(ImVec2(width, kRepoBoxHeight));
@@ -111,7 +114,7 @@ void repo_box(wf::CloneForm& form, const Colours& colours, std::vector<FormActio
   ImGui::SetCursorScreenPos(after);
 }
 
-void progress_row(const wf::CloneForm& form, const Colours& colours) {
+void clone_progress_row(const wf::CloneForm& form, const Colours& colours) {
   const ImVec2 row = ImGui::GetCursorScreenPos();
   const float width = ImGui::GetContentRegionAvail().x;
   ImGui::Dummy(ImVec2(width, kRowHeight));
@@ -214,22 +217,22 @@ void github_picker(wf::CloneForm& form, const Colours& colours, std::vector<Form
 }
 
 void clone_body(wf::CloneForm& form, const Colours& colours, std::vector<FormAction>& actions) {
-  source_row(form, colours, actions);
+  clone_source_row(form, colours, actions);
   if (!form.github) {
     const InputResult url = input(colours, "URL", "form-first", form.url, 0.0f, form.busy);
     if (url.submitted) actions.emplace_back(action::Submit{});
     if (url.changed) actions.emplace_back(action::CloneNameFollows{});
   } else {
-    account_row(form, colours, actions);
-    owner_row(form, colours, actions);
+    clone_account_row(form, colours, actions);
+    clone_owner_row(form, colours, actions);
     input(colours, "Search", "form-first", form.picker.search, 0.0f, form.busy);
-    repo_box(form, colours, actions);
+    clone_repo_box(form, colours, actions);
   }
   location(colours, form.location, form.busy, actions);
   const InputResult folder = input(colours, "Folder", "form-folder", form.folder, 0.0f, form.busy);
   if (folder.changed) form.folder_edited = true;
   if (folder.submitted) actions.emplace_back(action::Submit{});
-  progress_row(form, colours);
+  clone_progress_row(form, colours);
 }
 
 }  // namespace vem::ui::forms

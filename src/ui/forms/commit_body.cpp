@@ -15,9 +15,9 @@ namespace wf = workbench::forms;
 using core::git::ChangeKind;
 
 constexpr float kCommitRowHeight = 22.0f;
-constexpr float kFileListHeight = 178.0f;
-constexpr float kMessageHeight = 110.0f;
-constexpr const char* kMessageId = "##commit-message";
+constexpr float kCommitFileListHeight = 178.0f;
+constexpr float kCommitMessageHeight = 110.0f;
+constexpr const char* kCommitMessageId = "##commit-message";
 
 void commit_file_row(wf::CommitFile& file, bool busy, const Colours& colours) {
   const ImVec2 row = ImGui::GetCursorScreenPos();
@@ -50,13 +50,13 @@ void commit_file_row(wf::CommitFile& file, bool busy, const Colours& colours) {
 void commit_file_list(wf::CommitForm& form, bool busy, const Colours& colours) {
   const ImVec2 box = ImGui::GetCursorScreenPos();
   const float width = ImGui::GetContentRegionAvail().x;
-  ImGui::Dummy(ImVec2(width, kFileListHeight));
-  const ImVec2 box_max(box.x + width, box.y + kFileListHeight);
+  ImGui::Dummy(ImVec2(width, kCommitFileListHeight));
+  const ImVec2 box_max(box.x + width, box.y + kCommitFileListHeight);
   ImGui::GetWindowDrawList()->AddRect(box, box_max, colours(27), 4.0f);
   const ImVec2 after = ImGui::GetCursorScreenPos();
   ImGui::SetCursorScreenPos(ImVec2(box.x + 1.0f, box.y + 1.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
-  ImGui::BeginChild("##commit-files", ImVec2(width - 2.0f, kFileListHeight - 2.0f),
+  ImGui::BeginChild("##commit-files", ImVec2(width - 2.0f, kCommitFileListHeight - 2.0f),
                     ImGuiChildFlags_None, ImGuiWindowFlags_NoBackground);
   // Only the rows in view are laid out; the clipper keeps every row
   // reachable at the drawn pitch.
@@ -116,7 +116,7 @@ std::string commit_status(const wf::CommitForm& form) {
 }
 
 ImGuiID commit_message_id() {
-  return ImGui::GetID(kMessageId);
+  return ImGui::GetID(kCommitMessageId);
 }
 
 void commit_body(wf::CommitForm& form, const Colours& colours, std::vector<FormAction>& actions) {
@@ -161,8 +161,8 @@ void commit_body(wf::CommitForm& form, const Colours& colours, std::vector<FormA
     ImGui::SetKeyOwner(ImGuiKey_KeypadEnter, ImGuiKeyOwner_Any, ImGuiInputFlags_LockThisFrame);
     actions.emplace_back(action::Submit{});
   }
-  if (multiline_field(kMessageId, "Commit message", form.message, ImVec2(width, kMessageHeight),
-                      busy)) {
+  if (multiline_field(kCommitMessageId, "Commit message", form.message,
+                      ImVec2(width, kCommitMessageHeight), busy)) {
     form.error.reset();
   }
 

@@ -9,23 +9,23 @@ namespace {
 
 namespace wf = workbench::forms;
 
-constexpr float kDescriptionHeight = 110.0f;
-constexpr std::array<const char*, 4> kPriorityNames = {"Low", "Normal", "High", "Urgent"};
+constexpr float kTaskDescriptionHeight = 110.0f;
+constexpr std::array<const char*, 4> kTaskPriorityNames = {"Low", "Normal", "High", "Urgent"};
 
 // A row with the label in the label column; its control starts at the
 // cursor this leaves, 110 points in.
-ImVec2 labelled_row(const Colours& colours, const char* label) {
+ImVec2 task_labelled_row(const Colours& colours, const char* label) {
   const ImVec2 row = ImGui::GetCursorScreenPos();
   combo_row(colours, label);
   return row;
 }
 
-void end_row(ImVec2 row, float height) {
+void task_end_row(ImVec2 row, float height) {
   ImGui::SetCursorScreenPos(row);
   ImGui::Dummy(ImVec2(ImGui::GetContentRegionAvail().x, height));
 }
 
-void description_row(wf::NewTask& form, const Colours& colours) {
+void task_description_row(wf::NewTask& form, const Colours& colours) {
   const ImVec2 box = ImGui::GetCursorScreenPos();
   const float width = ImGui::GetContentRegionAvail().x;
   ImGui::GetWindowDrawList()->AddText(nullptr, kLabelSize,
@@ -34,19 +34,20 @@ void description_row(wf::NewTask& form, const Colours& colours) {
   ImGui::SetCursorScreenPos(ImVec2(box.x + kLabelWidth, box.y));
   if (multiline_field("##form-task-description",
                       "What the agent is to do: the goal, the constraints, how to check it",
-                      form.description, ImVec2(width - kLabelWidth, kDescriptionHeight), false)) {
+                      form.description, ImVec2(width - kLabelWidth, kTaskDescriptionHeight),
+                      false)) {
     form.error.reset();
   }
-  end_row(box, kDescriptionHeight);
+  task_end_row(box, kTaskDescriptionHeight);
 }
 
-void priority_row(wf::NewTask& form, const Colours& colours) {
-  const ImVec2 row = labelled_row(colours, "Priority");
+void task_priority_row(wf::NewTask& form, const Colours& colours) {
+  const ImVec2 row = task_labelled_row(colours, "Priority");
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 0.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_SelectableTextAlign, ImVec2(0.5f, 0.5f));
-  for (std::size_t i = 0; i < kPriorityNames.size(); ++i) {
+  for (std::size_t i = 0; i < kTaskPriorityNames.size(); ++i) {
     if (i > 0) ImGui::SameLine();
-    const char* name = kPriorityNames[i];
+    const char* name = kTaskPriorityNames[i];
     const float width = ImGui::CalcTextSize(name).x + 16.0f;
     if (ImGui::Selectable(name, form.priority == i, ImGuiSelectableFlags_None,
                           ImVec2(width, kRowHeight))) {
@@ -54,11 +55,11 @@ void priority_row(wf::NewTask& form, const Colours& colours) {
     }
   }
   ImGui::PopStyleVar(2);
-  end_row(row, kRowHeight);
+  task_end_row(row, kRowHeight);
 }
 
-void profile_row(wf::NewTask& form, const ProfileChoices& choices, const Colours& colours) {
-  const ImVec2 row = labelled_row(colours, "Environment");
+void task_profile_row(wf::NewTask& form, const ProfileChoices& choices, const Colours& colours) {
+  const ImVec2 row = task_labelled_row(colours, "Environment");
   ImGui::SetNextItemWidth(220.0f);
   const std::string closed = profile_text(form, choices);
   push_row_frame_padding();
@@ -79,7 +80,7 @@ void profile_row(wf::NewTask& form, const ProfileChoices& choices, const Colours
     }
     ImGui::EndCombo();
   }
-  end_row(row, kRowHeight);
+  task_end_row(row, kRowHeight);
 }
 
 }  // namespace
@@ -98,12 +99,12 @@ void new_task_body(wf::NewTask& form, const ProfileChoices& choices, const Colou
   if (input(colours, "Title", "form-first", form.title, 0.0f, false).submitted) {
     actions.emplace_back(action::Submit{});
   }
-  description_row(form, colours);
+  task_description_row(form, colours);
   if (input(colours, "Base branch", "form-task-base", form.base, 0.0f, false).submitted) {
     actions.emplace_back(action::Submit{});
   }
-  priority_row(form, colours);
-  profile_row(form, choices, colours);
+  task_priority_row(form, colours);
+  task_profile_row(form, choices, colours);
   check_row(colours, "Start when there is room (else it stays a draft)", form.start, false);
   note_row_at("Runs Claude Code in a new branch and Git worktree; nothing is merged without you.",
               colours(35), kLabelWidth);

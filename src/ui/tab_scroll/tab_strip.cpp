@@ -14,12 +14,12 @@ ImGuiID strip_key(ImGuiID id, const char* part) {
   return ImHashStr(part, 0, id);
 }
 
-float clamp_offset(float offset, float total, float view_width) {
+float strip_clamp_offset(float offset, float total, float view_width) {
   return std::clamp(offset, 0.0f, std::max(total - view_width, 0.0f));
 }
 
 // The offset that shows the tab at `index` whole.
-float reveal_offset(const TabStrip& strip, std::size_t index, float offset) {
+float strip_reveal_offset(const TabStrip& strip, std::size_t index, float offset) {
   const float start = strip.starts[index];
   const float end = start + strip.widths[index];
   const float view = strip.area.GetWidth();
@@ -120,7 +120,7 @@ float step_left(const std::vector<float>& widths, float offset, float view_width
     x += widths[i];
   }
   for (std::size_t i = widths.size(); i-- > 0;) {
-    if (starts[i] < offset - 0.5f) return clamp_offset(starts[i], total, view_width);
+    if (starts[i] < offset - 0.5f) return strip_clamp_offset(starts[i], total, view_width);
   }
   return 0.0f;
 }
@@ -130,10 +130,11 @@ float step_right(const std::vector<float>& widths, float offset, float view_widt
   float start = 0.0f;
   for (float width : widths) {
     const float end = start + width;
-    if (end > offset + view_width + 0.5f) return clamp_offset(end - view_width, total, view_width);
+    if (end > offset + view_width + 0.5f)
+      return strip_clamp_offset(end - view_width, total, view_width);
     start = end;
   }
-  return clamp_offset(offset, total, view_width);
+  return strip_clamp_offset(offset, total, view_width);
 }
 
 bool list_row(const std::string& text, bool active) {
@@ -195,9 +196,9 @@ TabStrip TabStrip::make(ImGuiID id, const ImRect& rect, const std::vector<float>
     }
     if (valid_active && (!stored.tracked || std::abs(stored.width - strip.area.GetWidth()) > 0.5f ||
                          stored.active != ids[active])) {
-      offset = reveal_offset(strip, active, offset);
+      offset = strip_reveal_offset(strip, active, offset);
     }
-    strip.offset = clamp_offset(offset, strip.total, strip.area.GetWidth());
+    strip.offset = strip_clamp_offset(offset, strip.total, strip.area.GetWidth());
   }
   store_state(
       id, State{valid_active, valid_active ? ids[active] : 0, strip.offset, strip.area.GetWidth()});
@@ -268,9 +269,9 @@ std::optional<std::size_t> TabStrip::controls(const std::vector<std::string>& la
     ImGui::EndPopup();
   }
   ImGui::PopID();
-  if (chosen && *chosen < widths.size()) next = reveal_offset(*this, *chosen, next);
+  if (chosen && *chosen < widths.size()) next = strip_reveal_offset(*this, *chosen, next);
   if (next != offset) {
-    offset = clamp_offset(next, total, view);
+    offset = strip_clamp_offset(next, total, view);
     State state = load_state(id);
     state.offset = offset;
     store_state(id, state);

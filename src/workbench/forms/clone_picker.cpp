@@ -6,7 +6,7 @@
 namespace vem::workbench::forms {
 namespace {
 
-void github_missing() {
+void clone_github_missing() {
   core::log::warn("vem_workbench::forms", "clone form cannot load from github: no service", {});
 }
 
@@ -19,7 +19,7 @@ void set_clone_source(session::Workbench& window, bool github, GitHubForms* load
   form->error.reset();
   if (!github) return;
   if (loads == nullptr) {
-    github_missing();
+    clone_github_missing();
     return;
   }
   form->picker.loading = true;
@@ -42,7 +42,7 @@ void set_clone_account(session::Workbench& window, const std::string& account, G
     picker.loading = true;
     loads->load_owners(account, *window.form().ticket());
   } else {
-    github_missing();
+    clone_github_missing();
   }
   clone_name_follows(window);
 }
@@ -56,7 +56,7 @@ void set_github_owner(session::Workbench& window, const std::string& owner, GitH
   picker.repos.clear();
   picker.list_error.reset();
   if (loads == nullptr) {
-    github_missing();
+    clone_github_missing();
     return;
   }
   picker.loading = true;

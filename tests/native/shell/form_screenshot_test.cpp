@@ -25,7 +25,7 @@ using ui::shell::Slot;
 constexpr int kFormShotWidth = 1000;
 constexpr int kFormShotHeight = 720;
 
-wf::CommitFile changed(std::string path, core::git::ChangeKind kind, bool ticked = true) {
+wf::CommitFile commit_change(std::string path, core::git::ChangeKind kind, bool ticked = true) {
   wf::CommitFile file;
   file.path = std::move(path);
   file.kind = kind;
@@ -33,13 +33,13 @@ wf::CommitFile changed(std::string path, core::git::ChangeKind kind, bool ticked
   return file;
 }
 
-struct Shot {
+struct FormShot {
   const char* name;
   wf::Form form;
 };
 
-std::vector<Shot> form_shots() {
-  std::vector<Shot> shots;
+std::vector<FormShot> form_shots() {
+  std::vector<FormShot> shots;
   wf::CloneForm url;
   url.url = "https://example.com/team/widgets.git";
   url.location = "/home/someone/src";
@@ -71,11 +71,11 @@ std::vector<Shot> form_shots() {
 
   wf::CommitForm commit;
   commit.branch = "main";
-  commit.files = {changed("src/main.cpp", core::git::ChangeKind::Modified),
-                  changed("src/new_file.cpp", core::git::ChangeKind::Added),
-                  changed("docs/old.md", core::git::ChangeKind::Deleted, false),
-                  changed("notes.txt", core::git::ChangeKind::Untracked)};
-  wf::CommitFile renamed = changed("new/a.rs", core::git::ChangeKind::Renamed);
+  commit.files = {commit_change("src/main.cpp", core::git::ChangeKind::Modified),
+                  commit_change("src/new_file.cpp", core::git::ChangeKind::Added),
+                  commit_change("docs/old.md", core::git::ChangeKind::Deleted, false),
+                  commit_change("notes.txt", core::git::ChangeKind::Untracked)};
+  wf::CommitFile renamed = commit_change("new/a.rs", core::git::ChangeKind::Renamed);
   renamed.old_path = "old/a.rs";
   commit.files.push_back(renamed);
   commit.message = "Fix the parser's end of line";
@@ -98,7 +98,7 @@ std::string paint_forms(const test::PaintFrames& paint, const fs::path& folder) 
   };
   const ui::forms::ProfileChoices profiles = {{"dev", "Development"}};
   std::string failures;
-  for (Shot& shot : form_shots()) {
+  for (FormShot& shot : form_shots()) {
     wf::FormSlot slot;
     slot.open(shot.form);
     ui::forms::FormView view;

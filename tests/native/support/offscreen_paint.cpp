@@ -1,16 +1,17 @@
 #include "native/support/offscreen_paint.h"
 
 #include <algorithm>
+#include <fstream>
 #include <optional>
 
 #include <SDL.h>
 #include <SDL_opengl.h>
-#include <stb_image_write.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "backends/imgui_impl_opengl3.h"
 #include "backends/imgui_impl_sdl2.h"
+#include "core/support/image_fixtures.h"
 #include "imgui.h"
 #include "native/desktop/builtin_fonts.h"
 #include "native/gl/window_gl.h"
@@ -118,7 +119,10 @@ std::string paint_in_child(const std::string& display, int width, int height,
 
 bool write_png(const std::filesystem::path& path, int width, int height,
                const std::vector<unsigned char>& rgba) {
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  const std::string png = encode_png(width, height, 4, rgba);
+  std::ofstream out(path, std::ios::binary);
+  out.write(png.data(), static_cast<std::streamsize>(png.size()));
+  return !png.empty() && out.good();
 }
 
 }  // namespace vem::test

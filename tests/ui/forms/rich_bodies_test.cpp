@@ -150,20 +150,21 @@ TEST(CommitBody, AmendAndPushRaiseTheirActions) {
 
 // ---- clone ----
 
-wf::GitHubRepo repo(std::string name, std::optional<std::string> description,
-                    bool is_private = false, bool is_fork = false) {
+wf::GitHubRepo github_repo(std::string name, std::optional<std::string> description,
+                           bool is_private = false, bool is_fork = false) {
   return wf::GitHubRepo{std::move(name), std::move(description), is_private, is_fork};
 }
 
 TEST(CloneBody, Texts) {
   wf::GitHubPicker picker;
-  picker.repos = {repo("me/api-server", std::nullopt), repo("me/tools", "Client for the API"),
-                  repo("me/docs", "Handbook")};
+  picker.repos = {github_repo("me/api-server", std::nullopt),
+                  github_repo("me/tools", "Client for the API"),
+                  github_repo("me/docs", "Handbook")};
   picker.search = "  API ";
   EXPECT_EQ(listed_repos(picker), (std::vector<std::size_t>{0, 1}));
   picker.search = " ";
   EXPECT_EQ(listed_repos(picker).size(), 3u);
-  EXPECT_EQ(repo_title(repo("me/x", std::nullopt, true, true)),
+  EXPECT_EQ(repo_title(github_repo("me/x", std::nullopt, true, true)),
             "me/x  \u00b7 private  \u00b7 fork");
 
   picker.gh_active = "ann";
@@ -232,7 +233,7 @@ TEST(CloneBody, ARepositoryClickChoosesItAndADoubleClickClones) {
   form.github = true;
   form.picker.accounts = {"ann"};
   form.picker.account = "ann";
-  form.picker.repos = {repo("ann/one", "First"), repo("ann/two", std::nullopt)};
+  form.picker.repos = {github_repo("ann/one", "First"), github_repo("ann/two", std::nullopt)};
   h.slot.open(form);
   h.frames(3);
   // Source, account, owner and search rows, then the box.

@@ -5,6 +5,7 @@
 #include "ui/support/imgui_frame.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::ui::shell {
 namespace {
@@ -35,10 +36,8 @@ struct ShellForm : ::testing::Test {
   std::unique_ptr<WorkbenchUi> ui;
 
   void SetUp() override {
-    workbench::session::WorkbenchOptions options;
-    options.parts.watching = nullptr;
     ui = std::make_unique<WorkbenchUi>(
-        workbench::session::Workbench::in_app(shared, test::make_waker(), std::move(options)),
+        workbench::session::Workbench::in_app(shared, test::make_waker(), test::unwatched()),
         targets);
   }
   std::function<void()> whole() {

@@ -10,7 +10,7 @@ namespace {
 using test_support::ImGuiFrame;
 
 // `body` drawn inside a window covering the display.
-std::function<void()> windowed(const std::function<void()>& body) {
+std::function<void()> widget_window(const std::function<void()>& body) {
   return [body] {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
     ImGui::SetNextWindowSize(ImVec2(800, 600));
@@ -20,13 +20,13 @@ std::function<void()> windowed(const std::function<void()>& body) {
   };
 }
 
-void in_window(ImGuiFrame& f, const std::function<void()>& body) {
-  f.frame(windowed(body));
+void in_widget_window(ImGuiFrame& f, const std::function<void()>& body) {
+  f.frame(widget_window(body));
 }
 
 TEST(Elide, ByWidthKeepsFittingTextAndCutsBetweenCharacters) {
   ImGuiFrame f;
-  in_window(f, [] {
+  in_widget_window(f, [] {
     const FontSpec font{nullptr, 13.5f};
     const std::string text = "abcdefghijklmnopqrstuvwxyz";
     const float whole = text_width(text, font);
@@ -79,7 +79,7 @@ TEST(Elide, ByCount) {
 
 TEST(Widgets, SizesAndPills) {
   ImGuiFrame f;
-  in_window(f, [] {
+  in_widget_window(f, [] {
     const float w = text_width("main", FontSpec{nullptr, kPillSize});
     const float left = paint_pill("main", Tone::Green, 300.0f, 50.0f);
     EXPECT_FLOAT_EQ(left, 300.0f - w - 12.0f);
@@ -118,7 +118,8 @@ TEST(Widgets, DisabledWidgetsNeverClick) {
       ImGui::PushID(enabled);
       const float y = 10.0f + 150.0f * static_cast<float>(enabled);
       ImGui::SetCursorScreenPos(ImVec2(10, y));
-      if (flat_button(FlatButton{.label = "Flat"}, enabled != 0, 24.0f).clicked) ++clicks[enabled][0];
+      if (flat_button(FlatButton{.label = "Flat"}, enabled != 0, 24.0f).clicked)
+        ++clicks[enabled][0];
       ImGui::SetCursorScreenPos(ImVec2(10, y + 40));
       if (button_enabled("Filled", Style::Neutral, enabled != 0).clicked) ++clicks[enabled][1];
       ImGui::SetCursorScreenPos(ImVec2(10, y + 80));
@@ -126,12 +127,12 @@ TEST(Widgets, DisabledWidgetsNeverClick) {
       ImGui::PopID();
     }
   };
-  in_window(f, body);
+  in_widget_window(f, body);
   for (int enabled = 0; enabled < 2; ++enabled) {
     const float y = 10.0f + 150.0f * static_cast<float>(enabled);
-    f.click(ImVec2(18, y + 10), windowed(body));
-    f.click(ImVec2(18, y + 50), windowed(body));
-    f.click(ImVec2(18, y + 90), windowed(body));
+    f.click(ImVec2(18, y + 10), widget_window(body));
+    f.click(ImVec2(18, y + 50), widget_window(body));
+    f.click(ImVec2(18, y + 90), widget_window(body));
   }
   for (int kind = 0; kind < 3; ++kind) {
     EXPECT_EQ(clicks[0][kind], 0) << kind;

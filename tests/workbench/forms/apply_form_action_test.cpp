@@ -6,6 +6,7 @@
 #include "workbench/forms/open_clone_form.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::forms {
 namespace {
@@ -37,17 +38,11 @@ struct RecordingLoads final : GitHubForms {
   std::vector<Call> calls;
 };
 
-session::WorkbenchOptions unwatched_window() {
-  session::WorkbenchOptions options;
-  options.parts.watching = nullptr;
-  return options;
-}
-
 struct FormActionFixture : ::testing::Test {
   test::TempTree tree;
   app::Shared shared = app::Shared::create(core::config::ConfigStore(tree.path() / "config"));
   std::unique_ptr<session::Workbench> window =
-      session::Workbench::in_app(shared, test::make_waker(), unwatched_window());
+      session::Workbench::in_app(shared, test::make_waker(), test::unwatched());
   test::FakePlatform platform;
   std::shared_ptr<PushingGit> git = std::make_shared<PushingGit>();
   std::shared_ptr<RecordingLoads> loads = std::make_shared<RecordingLoads>();
