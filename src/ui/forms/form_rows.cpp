@@ -80,6 +80,37 @@ void location(const Colours& colours, std::string& text, bool disabled,
   if (browse) actions.emplace_back(action::Browse{});
 }
 
+bool check_row(const Colours& colours, const char* text, bool& value, bool disabled) {
+  const ImVec2 row = ImGui::GetCursorScreenPos();
+  const float width = ImGui::GetContentRegionAvail().x;
+  ImGui::SetCursorScreenPos(ImVec2(row.x + kLabelWidth, row.y));
+  ImGui::BeginDisabled(disabled);
+  ImGui::PushStyleColor(ImGuiCol_Text, colours(34));
+  const bool clicked = ImGui::Checkbox(text, &value);
+  ImGui::PopStyleColor();
+  ImGui::EndDisabled();
+  ImGui::SetCursorScreenPos(row);
+  ImGui::Dummy(ImVec2(width, kRowHeight));
+  return clicked;
+}
+
+bool multiline_field(const char* id, const char* hint, std::string& text, ImVec2 size,
+                     bool disabled) {
+  ImGui::BeginDisabled(disabled);
+  const bool changed =
+      ImGui::InputTextEx(id, hint, text.data(), static_cast<int>(text.capacity() + 1), size,
+                         static_cast<ImGuiInputTextFlags>(ImGuiInputTextFlags_Multiline) |
+                             ImGuiInputTextFlags_CallbackResize,
+                         grow_string, &text);
+  ImGui::EndDisabled();
+  return changed;
+}
+
+void push_row_frame_padding() {
+  ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
+                      ImVec2(6.0f, (kRowHeight - ImGui::GetFontSize()) / 2.0f));
+}
+
 void combo_row(const Colours& colours, std::string_view label) {
   const ImVec2 row = ImGui::GetCursorScreenPos();
   label_at_row(colours, row, label);

@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "imgui.h"
-#include "ui/forms/form_action.h"
+#include "workbench/forms/form_action.h"
 
 namespace vem::ui::forms {
+
+using workbench::forms::FormAction;
+namespace action = workbench::forms::action;
 
 inline constexpr float kRowHeight = 24.0f;
 inline constexpr float kLabelWidth = 110.0f;
@@ -34,6 +37,15 @@ InputResult input(const Colours& colours, std::string_view label, const char* id
 // The "Location" row: a folder field and a "Browse…" button.
 void location(const Colours& colours, std::string& text, bool disabled,
               std::vector<FormAction>& actions);
+// A row with a check box starting 110 points in; true when it was clicked.
+bool check_row(const Colours& colours, const char* text, bool& value, bool disabled);
+// A multi-line field of `size` bound to `text`, with a hint while empty;
+// true when the text changed.
+bool multiline_field(const char* id, const char* hint, std::string& text, ImVec2 size,
+                     bool disabled);
+// Pushes the frame padding that makes a combo box or field as high as a row;
+// pop it with ImGui::PopStyleVar.
+void push_row_frame_padding();
 // A labelled row; the control to the right of the label goes at the cursor
 // it leaves.
 void combo_row(const Colours& colours, std::string_view label);

@@ -4,7 +4,12 @@
 #include <cmath>
 
 #include "imgui_internal.h"
+#include "ui/forms/clone_body.h"
+#include "ui/forms/commit_body.h"
+#include "ui/forms/new_task_body.h"
 #include "ui/forms/plain_bodies.h"
+#include "ui/shell/family_fonts.h"
+#include "ui/widgets/widgets.h"
 
 namespace vem::ui::forms {
 namespace {
@@ -51,15 +56,11 @@ bool cancel_enabled(const wf::Form& form, bool busy) {
 
 // A button of the bottom row, placed with its right edge at `right`; the
 // new right edge for the next button is returned.
-float button_at(float right, float y, const char* label, bool enabled, bool primary,
-                const Colours& colours, bool& clicked) {
-  const float width = ImGui::CalcTextSize(label).x + 24.0f;
+float button_at(float right, float y, const char* label, bool enabled, widgets::Style style,
+                bool& clicked) {
+  const float width = widgets::text_width(label, {nullptr, widgets::kLabelSize}) + 20.0f;
   ImGui::SetCursorScreenPos(ImVec2(right - width, y));
-  if (!enabled) ImGui::BeginDisabled();
-  if (primary) ImGui::PushStyleColor(ImGuiCol_Button, colours(37));
-  clicked = ImGui::Button(label, ImVec2(width, 27.0f));
-  if (primary) ImGui::PopStyleColor();
-  if (!enabled) ImGui::EndDisabled();
+  clicked = widgets::button_enabled(label, style, enabled).clicked;
   return right - width - 8.0f;
 }
 
@@ -105,11 +106,12 @@ std::string submit_label(const wf::Form& form) {
 }
 
 std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormSlot& slot,
-                                     const Colours& colours) {
+                                     const Colours& colours, const ProfileChoices& profiles) {
   std::vector<FormAction> actions;
   ImGuiContext& g = *ImGui::GetCurrentContext();
   wf::Form* form = slot.form();
   if (form == nullptr) {
+    shown_.reset();
     if (std::exchange(was_open_, false)) {
       const std::optional<ImGuiID> focus = std::exchange(saved_focus_, std::nullopt);
       ImGuiWindow* window = ImGui::FindWindowByID(saved_window_);
@@ -128,10 +130,20 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
     focus_frames_ = 2;
     select_frames_ = 2;
   }
-  const bool busy = form->busy();
-  if (ImGui::IsKeyPressed(ImGuiKey_Escape, false) && !ImGui::GetIO().KeyMods) {
-    actions.emplace_back(action::Cancel{});
+  // A field being edited keeps its own copy of the text; when the form was
+  // replaced, that copy must not be written into the new form's field of
+  // the same id.
+  const std::optional<wf::FormTicket> ticket = slot.ticket();
+  if (ticket != shown_ && ImGui::GetInputTextState(g.ActiveId) != nullptr) {
+    const ImGuiID editing = g.ActiveId;
+    ImGui::ClearActiveID();
+    // ImGui would otherwise hand the edited text to the next field of that
+    // id; the field takes the keyboard again with the new form's text.
+    g.InputTextDeactivatedState.ID = 0;
+    if (!form->busy()) ImGui::ActivateItemByID(editing);
   }
+  shown_ = ticket;
+  const bool busy = form->busy();
 
   // The backdrop senses the pointer over the whole window, so nothing below
   // the form reacts to it.
@@ -159,8 +171,8 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
   draw->AddRectFilled(min, max, colours(21), 6.0f);
   draw->AddRect(min, max, colours(28), 6.0f);
   const std::string title = form->title();
-  draw->AddText(nullptr, kLabelSize, ImVec2(min.x + 16.0f, min.y + 16.0f), colours(33),
-                title.c_str());
+  draw->AddText(shell::family_font(shell::kUiMedium), kLabelSize,
+                ImVec2(min.x + 16.0f, min.y + 16.0f), colours(33), title.c_str());
 
   ImGui::SetCursorScreenPos(ImVec2(min.x + 16.0f, min.y + 48.0f));
   ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(0.0f, 10.0f));
@@ -172,12 +184,21 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
   const wf::Error error = form->error();
   if (focus_frames_ > 0) {
     --focus_frames_;
-    ImGui::SetKeyboardFocusHere();
+    // The commit form has no such field: the request then finds nothing.
+    // A running form's fields are disabled and take no keyboard.
+    if (!busy) ImGui::ActivateItemByID(first_input());
+    widgets::request_repaint(0.0f);
   }
   BodyState state{select_frames_};
-  // The commit, clone and new agent task forms have bodies of their own;
-  // until they are drawn here those forms show their frame and buttons only.
-  plain_body(*form, busy, colours, state, actions);
+  if (auto* commit = form->get<wf::CommitForm>()) {
+    commit_body(*commit, colours, actions);
+  } else if (auto* clone = form->get<wf::CloneForm>()) {
+    clone_body(*clone, colours, actions);
+  } else if (auto* task = form->get<wf::NewTask>()) {
+    new_task_body(*task, profiles, colours, actions);
+  } else {
+    plain_body(*form, busy, colours, state, actions);
+  }
   if (form->kind() != wf::FormKind::AndroidConnect && form->kind() != wf::FormKind::AndroidPair) {
     note_row_at(error.value_or(std::string()), colours(40),
                 form->kind() == wf::FormKind::Commit ? 0.0f : kLabelWidth);
@@ -192,13 +213,14 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
   const float row_y = max.y - 43.0f;
   float right = max.x - 16.0f;
   bool clicked = false;
-  right = button_at(right, row_y, "Cancel", cancel_enabled(*form, busy), false, colours, clicked);
+  right = button_at(right, row_y, "Cancel", cancel_enabled(*form, busy), widgets::Style::Neutral,
+                    clicked);
   if (clicked) actions.emplace_back(action::Cancel{});
   const std::string submit = submit_label(*form);
-  right = button_at(right, row_y, submit.c_str(), !busy, true, colours, clicked);
+  right = button_at(right, row_y, submit.c_str(), !busy, widgets::Style::Primary, clicked);
   if (clicked) actions.emplace_back(action::Submit{});
   if (form->kind() == wf::FormKind::Commit) {
-    button_at(right, row_y, "Commit and Push…", !busy, false, colours, clicked);
+    button_at(right, row_y, "Commit and Push…", !busy, widgets::Style::Neutral, clicked);
     if (clicked) actions.emplace_back(action::CommitAndPush{});
   }
   ImGui::PopFont();

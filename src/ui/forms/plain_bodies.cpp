@@ -23,19 +23,6 @@ void field(const Colours& colours, std::string_view label, const char* salt, std
   }
 }
 
-void check(const Colours& colours, const char* text, bool& value, bool disabled) {
-  const ImVec2 row = ImGui::GetCursorScreenPos();
-  const float width = ImGui::GetContentRegionAvail().x;
-  ImGui::SetCursorScreenPos(ImVec2(row.x + kLabelWidth, row.y));
-  if (disabled) ImGui::BeginDisabled();
-  ImGui::PushStyleColor(ImGuiCol_Text, colours(34));
-  ImGui::Checkbox(text, &value);
-  ImGui::PopStyleColor();
-  if (disabled) ImGui::EndDisabled();
-  ImGui::SetCursorScreenPos(row);
-  ImGui::Dummy(ImVec2(width, kRowHeight));
-}
-
 void note(const Colours& colours, std::string_view text) {
   note_row_at(text, colours(35), kLabelWidth);
 }
@@ -106,14 +93,14 @@ bool plain_body(wf::Form& form, bool busy, const Colours& colours, BodyState& st
   if (auto* project = form.get<wf::NewProject>()) {
     field(colours, "Name", "form-first", project->name, busy, actions);
     location(colours, project->location, busy, actions);
-    check(colours, "Create Git repository", project->create_git, busy);
+    check_row(colours, "Create Git repository", project->create_git, busy);
     note(colours, new_project_note(*project));
   } else if (auto* rename = form.get<wf::RenameProject>()) {
     field(colours, "Name", "form-first", rename->name, false, actions);
     note(colours, "Kept in .vemi/project.json. Empty: the folder's name.");
   } else if (auto* branch = form.get<wf::NewBranch>()) {
     field(colours, "Name", "form-first", branch->name, false, actions);
-    check(colours, "Check the branch out", branch->checkout, false);
+    check_row(colours, "Check the branch out", branch->checkout, false);
     note(colours, branch->start ? fmt::format("From '{}'.", branch->start->name)
                                 : fmt::format("From {}.", branch->base));
   } else if (auto* renamed = form.get<wf::RenameBranch>()) {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "ui/forms/form_action.h"
 #include "ui/forms/form_rows.h"
 #include "workbench/forms/form.h"
 

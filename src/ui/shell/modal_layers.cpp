@@ -5,6 +5,7 @@
 
 #include "ui/shell/shell_colors.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/shell/theme.h"
 #include "ui/shell/workbench_ui.h"
 #include "workbench/app/commands/layout/regions.h"
 
@@ -106,7 +107,26 @@ void WorkbenchUi::modal_layers() {
   if (layers.about && about_.ui(workbench_->shared().config().dir().string())) close_pages = true;
   if (layers.updates) page_frame("Updates", close_pages);
   if (close_pages || close_settings) pending_page_close_ = {close_pages, close_settings};
+  open_form();
   if (const auto& question = workbench_->question()) dialog(question->first);
+}
+
+// Also drawn with no form open, so the focus goes back where it was when the
+// form closes. Escape never reaches the form: the key routing answers it.
+void WorkbenchUi::open_form() {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImVec2 max(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y);
+  const forms::Colours colours = [](int index) {
+    return current().colours[static_cast<std::size_t>(index)].u32();
+  };
+  forms::ProfileChoices profiles;
+  if (workbench_->form().kind() == workbench::forms::FormKind::NewTask) {
+    profiles = targets_->task_profile_choices(*workbench_);
+  }
+  for (workbench::forms::FormAction& action :
+       form_view_.ui(viewport->Pos, max, workbench_->form(), colours, profiles)) {
+    push(ws::act::Form{std::move(action)});
+  }
 }
 
 void WorkbenchUi::dialog(const workbench::forms::Dialog& shown) {

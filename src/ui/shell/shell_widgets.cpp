@@ -5,6 +5,7 @@
 #include <imgui_internal.h>
 
 #include "ui/shell/shell_colors.h"
+#include "ui/widgets/widgets.h"
 
 namespace vem::ui::shell {
 
@@ -87,24 +88,12 @@ Response flat_button(const char* id, ImVec2 pos, const FlatContent& content, boo
 }
 
 bool button_enabled(const char* label, ButtonStyle style, bool enabled) {
-  const Roles c = roles();
-  int pushed = 0;
-  if (style == ButtonStyle::Primary) {
-    ImGui::PushStyleColor(ImGuiCol_Button, c.accent);
-    ++pushed;
-  } else if (style == ButtonStyle::Danger) {
-    ImGui::PushStyleColor(ImGuiCol_Button, c.error);
-    ++pushed;
-  } else if (style == ButtonStyle::Agent) {
-    ImGui::PushStyleColor(ImGuiCol_Button, c.agent_orange);
-    ++pushed;
-  }
-  ImGui::BeginDisabled(!enabled);
-  const float width = text_width(label, kBodyText) + 20;
-  const bool clicked = ImGui::Button(label, ImVec2(width, 27));
-  ImGui::EndDisabled();
-  ImGui::PopStyleColor(pushed);
-  return clicked && enabled;
+  // The program's one filled button; the shell's styles map onto its looks.
+  widgets::Style look = widgets::Style::Neutral;
+  if (style == ButtonStyle::Primary) look = widgets::Style::Primary;
+  if (style == ButtonStyle::Danger) look = widgets::Style::Danger;
+  if (style == ButtonStyle::Agent) look = widgets::Style::Caution;
+  return widgets::button_enabled(label, look, enabled).clicked;
 }
 
 namespace {

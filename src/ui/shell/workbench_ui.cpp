@@ -4,6 +4,7 @@
 
 #include "core/log/log.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/widgets/widgets.h"
 #include "workbench/app/commands/keys/user_keymap.h"
 #include "workbench/shell/apply_actions.h"
 #include "workbench/shell/shell_texts.h"
@@ -179,6 +180,12 @@ std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
   if (const std::optional<double> later = editor_view_.repaint_after()) {
     const auto wait = std::chrono::duration_cast<Delay>(std::chrono::duration<double>(*later));
     if (!next || wait < *next) next = wait;
+  }
+  // A view that asked to be drawn again soon (a form's first frames, a
+  // running clone's progress).
+  if (const std::optional<float> soon = widgets::take_repaint_request()) {
+    const auto wanted = std::chrono::duration_cast<Delay>(std::chrono::duration<float>(*soon));
+    if (!next || wanted < *next) next = wanted;
   }
 
   std::optional<std::string> project;

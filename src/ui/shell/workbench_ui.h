@@ -21,6 +21,7 @@
 
 #include "ui/editor/code_editors.h"
 #include "ui/editor/editor_view.h"
+#include "ui/forms/form_view.h"
 #include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
@@ -107,6 +108,7 @@ class WorkbenchUi {
   void project_card(const ImRect& rect);
   void toasts();
   void modal_layers();
+  void open_form();
   void dialog(const workbench::forms::Dialog& shown);
   void page_frame(const char* title, bool& close);
 
@@ -138,6 +140,7 @@ class WorkbenchUi {
   AboutView about_;
   editor::EditorView editor_view_;
   editor::CodeEditors code_editors_;
+  forms::FormView form_view_;
   std::string welcome_search_;
   std::string search_box_text_;
   std::optional<std::uint64_t> keymap_revision_;

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/git/branch_ops.h"
@@ -182,6 +183,22 @@ class TaskForms {
   virtual void show_tasks() = 0;
   virtual void select(const std::string& key) = 0;
   virtual void queue(const std::string& key) = 0;
+  // The environment profiles a new task may run with, as (key, label) pairs
+  // in display order.
+  virtual std::vector<std::pair<std::string, std::string>> profile_choices() const = 0;
+};
+
+// The GitHub subsystem's background loads that fill the clone form's picker:
+// the signed-in accounts, an account's owners (itself and its
+// organisations), and an owner's repositories. Each answers through the
+// window's inbox for the ticket's form, which clears the picker's loading
+// flag and fills its list or its list error.
+class GitHubForms {
+ public:
+  virtual ~GitHubForms() = default;
+  virtual void load_accounts(FormTicket form) = 0;
+  virtual void load_owners(std::string account, FormTicket form) = 0;
+  virtual void load_repos(std::string account, std::string owner, FormTicket form) = 0;
 };
 
 // The subsystems a submission may reach; a missing one leaves its forms
@@ -193,6 +210,7 @@ struct FormServices {
   std::shared_ptr<DeviceForms> devices;
   std::shared_ptr<ClaudeForms> claude;
   std::shared_ptr<TaskForms> tasks;
+  std::shared_ptr<GitHubForms> github;
 };
 
 }  // namespace vem::workbench::forms

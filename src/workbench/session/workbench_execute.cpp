@@ -15,6 +15,7 @@
 #include "workbench/app/commands/command_info.h"
 #include "workbench/app/commands/command_targets.h"
 #include "workbench/documents/bookmarks.h"
+#include "workbench/forms/open_clone_form.h"
 #include "workbench/session/workbench.h"
 
 namespace vem::workbench::session {
@@ -152,12 +153,9 @@ bool Workbench::run_window_command(CommandId id, Platform& platform, Instant now
       platform.pick_folder(
           PathReply(inbox_, [](auto path) { return Message::folder_picked(std::move(path)); }));
       return true;
-    case C::WorkbenchCloneRepository: {
-      forms::CloneForm form;
-      form.location = default_projects_folder();
-      form_.open(std::move(form));
+    case C::WorkbenchCloneRepository:
+      forms::open_clone_form(*this, core::config::Environment::of_process());
       return true;
-    }
     case C::WorkbenchRenameProject:
       if (project_) {
         forms::RenameProject form;
@@ -388,14 +386,9 @@ void Workbench::clear_command_history(Instant now) {
 }
 
 std::string Workbench::default_projects_folder() const {
-  for (const core::config::RecentProject& recent : shared_.recent_projects()) {
-    const std::filesystem::path parent = std::filesystem::path(recent.path).parent_path();
-    if (parent.empty()) continue;
-    std::error_code error;
-    if (std::filesystem::is_directory(parent, error)) return core::workspace::path_text(parent);
-  }
-  const char* home = std::getenv("HOME");
-  return home == nullptr ? std::string() : core::workspace::path_text(home);
+  const std::optional<std::filesystem::path> folder = forms::default_projects_folder(
+      shared_.recent_projects(), core::config::Environment::of_process());
+  return folder ? core::workspace::path_text(*folder) : std::string();
 }
 
 }  // namespace vem::workbench::session

@@ -12,31 +12,10 @@
 #include "workbench/app/commands/command_id.h"
 #include "workbench/app/commands/layout/tool.h"
 #include "workbench/app/window_id.h"
+#include "workbench/forms/form_action.h"
 #include "workbench/shell/editor_request.h"
 
 namespace vem::workbench::shell {
-
-// The form actions of the dialogs subsystem's forms, by role.
-enum class FormActionKind : std::uint8_t {
-  Submit,
-  Cancel,
-  BrowseFolder,
-  SetCloneSource,
-  SetCloneAccount,
-  SetGitHubOwner,
-  SelectGitHubRepo,
-  CloneNameFollows,
-  SubmitCommit,
-  AmendChanged,
-};
-
-struct FormAction {
-  FormActionKind kind = FormActionKind::Cancel;
-  bool flag = false;  // SetCloneSource: the GitHub list instead of a URL
-  std::string text;   // account, owner or repository
-
-  friend bool operator==(const FormAction&, const FormAction&) = default;
-};
 
 // An import or export request of the environment profile editor.
 struct EnvEditorRequest {
@@ -93,7 +72,7 @@ struct RemoveRecent {
   friend bool operator==(const RemoveRecent&, const RemoveRecent&) = default;
 };
 struct Form {
-  FormAction action;
+  forms::FormAction action;
   friend bool operator==(const Form&, const Form&) = default;
 };
 struct DismissToast {

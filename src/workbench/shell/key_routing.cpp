@@ -104,7 +104,7 @@ Routing route_keys(PassEvents& pass, const OpenLayers& layers, const Keymap& key
     remove_keyboard(pass);
   } else if (layers.form) {
     if (take_press(pass, ChordKeyKind::Escape, true)) {
-      routing.actions.push_back(act::Form{FormAction{FormActionKind::Cancel, false, {}}});
+      routing.actions.push_back(act::Form{forms::action::Cancel{}});
     }
   } else if (layers.branches || layers.branch_report || layers.history || layers.picker ||
              layers.replace_preview) {

@@ -4,7 +4,8 @@
 
 #include "core/log/log.h"
 #include "workbench/forms/answer_dialog.h"
-#include "workbench/forms/cancel_form.h"
+#include "workbench/forms/apply_form_action.h"
+#include "workbench/forms/open_clone_form.h"
 
 namespace vem::workbench::shell {
 namespace {
@@ -63,12 +64,15 @@ void WorkbenchTargets::accept_picker(Workbench&, std::uint64_t, Platform&, Insta
   not_here("picker");
 }
 
-void WorkbenchTargets::form(Workbench& workbench, const FormAction& action, Platform&, Instant) {
-  if (action.kind != FormActionKind::Cancel) {
-    not_here("form");
-    return;
-  }
-  forms::cancel_form(workbench);
+void WorkbenchTargets::form(Workbench& workbench, const forms::FormAction& action,
+                            Platform& platform, Instant now) {
+  forms::apply_form_action(workbench, action, form_services, platform, now);
+}
+
+std::vector<std::pair<std::string, std::string>> WorkbenchTargets::task_profile_choices(
+    const Workbench&) const {
+  if (form_services.tasks == nullptr) return {};
+  return form_services.tasks->profile_choices();
 }
 
 void WorkbenchTargets::paste_into_terminal(Workbench&, std::uint64_t, Platform&) {

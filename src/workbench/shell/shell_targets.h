@@ -11,8 +11,12 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "workbench/app/commands/command_id.h"
+#include "workbench/forms/form_action.h"
+#include "workbench/forms/form_seams.h"
 #include "workbench/session/platform.h"
 #include "workbench/session/workbench.h"
 #include "workbench/shell/action.h"
@@ -37,8 +41,12 @@ class ShellTargets {
                                 Instant now) = 0;
   virtual void accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
                              Instant now) = 0;
-  virtual void form(Workbench& workbench, const FormAction& action, Platform& platform,
+  virtual void form(Workbench& workbench, const forms::FormAction& action, Platform& platform,
                     Instant now) = 0;
+  // The environment profiles the new agent task form offers, as (key, label)
+  // pairs in display order.
+  virtual std::vector<std::pair<std::string, std::string>> task_profile_choices(
+      const Workbench& workbench) const = 0;
   virtual void paste_into_terminal(Workbench& workbench, std::uint64_t tab, Platform& platform) = 0;
   virtual void reveal_entry(Workbench& workbench, const std::string& path, Platform& platform,
                             Instant now) = 0;
@@ -72,8 +80,8 @@ class ShellTargets {
 // What the session core carries out today: commands go to
 // Workbench::execute, the find bar's and the go-to-line prompt's commands, the
 // open question's answers (3 cancels; any other
-// answer continues) and cancelling a form (a running clone is cancelled and
-// its form stays). Everything else is left for its subsystem and logged.
+// answer continues) and the open form's actions through the forms controller. Everything else is
+// left for its subsystem and logged.
 class WorkbenchTargets : public ShellTargets {
  public:
   void execute(Workbench& workbench, CommandId command, Platform& platform, Instant now) override;
@@ -83,8 +91,10 @@ class WorkbenchTargets : public ShellTargets {
                         Instant now) override;
   void accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
                      Instant now) override;
-  void form(Workbench& workbench, const FormAction& action, Platform& platform,
+  void form(Workbench& workbench, const forms::FormAction& action, Platform& platform,
             Instant now) override;
+  std::vector<std::pair<std::string, std::string>> task_profile_choices(
+      const Workbench& workbench) const override;
   void paste_into_terminal(Workbench& workbench, std::uint64_t tab, Platform& platform) override;
   void reveal_entry(Workbench& workbench, const std::string& path, Platform& platform,
                     Instant now) override;
@@ -98,6 +108,9 @@ class WorkbenchTargets : public ShellTargets {
   void submit_rename(Workbench& workbench, Instant now) override;
   void fill_layers(const Workbench& workbench, OpenLayers& layers) const override;
   void close_pages(Workbench& workbench, bool about_and_updates, bool settings) override;
+  // The subsystems the open form's submission and handlers reach; those
+  // not filled leave their forms unsubmittable (logged).
+  forms::FormServices form_services;
 };
 
 }  // namespace vem::workbench::shell

@@ -57,7 +57,7 @@ struct Harness {
     frame.frame([&] {
       ImGui::PushFont(nullptr, kLabelSize);
       for (int i = 0; i <= index; ++i) {
-        const float width = ImGui::CalcTextSize(labels[i].c_str()).x + 24.0f;
+        const float width = ImGui::CalcTextSize(labels[i].c_str()).x + 20.0f;
         centre = ImVec2(right - width / 2.0f, geometry.min.y + geometry.size.y - 43.0f + 13.0f);
         right -= width + 8.0f;
       }
@@ -151,7 +151,9 @@ TEST(FormView, TheFirstFieldTakesTheFocusAndEnterSubmits) {
   EXPECT_EQ(h.count<action::Cancel>(), 0);
 }
 
-TEST(FormView, EscapeCancelsAndTheFocusReturns) {
+// Escape belongs to the shell's key routing, which answers Cancel before any
+// widget sees the key; the view itself raises Cancel only for its button.
+TEST(FormView, CancelIsTheButtonsAndTheFocusReturns) {
   Harness h;
   h.frames(1);
   // The editor's field has the focus before the form opens.
@@ -161,10 +163,29 @@ TEST(FormView, EscapeCancelsAndTheFocusReturns) {
   h.slot.open(wf::RenameProject{});
   h.frames(3);
   h.frame.press(ImGuiKey_Escape, ImGuiMod_None, h.body());
+  EXPECT_EQ(h.count<action::Cancel>(), 0);
+  h.frame.click(h.button(0), h.body());
   EXPECT_EQ(h.count<action::Cancel>(), 1);
   h.slot.close();
   h.frames(2);
   EXPECT_EQ(ImGui::GetCurrentContext()->NavId, editor);
+}
+
+// The workbench may replace the open form while its first field is being
+// edited: what was typed stays with the form it was typed into.
+TEST(FormView, AReplacedFormDoesNotTakeTheOldFieldsText) {
+  Harness h;
+  h.slot.open(wf::NewEntry{});
+  h.frames(3);
+  h.frame.type_text("notes.md");
+  h.frames(1);
+  ASSERT_EQ(h.slot.get<wf::NewEntry>()->name, "notes.md");
+  h.slot.open(wf::CheckoutRevision{});
+  h.frames(3);
+  EXPECT_EQ(h.slot.get<wf::CheckoutRevision>()->revision, "");
+  h.frame.type_text("v1");
+  h.frames(1);
+  EXPECT_EQ(h.slot.get<wf::CheckoutRevision>()->revision, "v1");
 }
 
 TEST(FormView, TheRenameFieldSelectsTheStem) {

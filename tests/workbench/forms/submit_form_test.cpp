@@ -94,6 +94,7 @@ struct RecordingTasks final : TaskForms {
   void show_tasks() override { calls.push_back("show"); }
   void select(const std::string& key) override { calls.push_back("select " + key); }
   void queue(const std::string& key) override { calls.push_back("queue " + key); }
+  std::vector<std::pair<std::string, std::string>> profile_choices() const override { return {}; }
   std::optional<std::filesystem::path> repo;
   std::optional<TaskRefusal> refusal;
   std::vector<NewTaskRequest> requests;

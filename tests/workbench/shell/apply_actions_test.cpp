@@ -108,7 +108,7 @@ TEST_F(ApplyFixture, RemovingARecentProjectKeepsTheOthers) {
 }
 
 TEST_F(ApplyFixture, CancellingAFormClosesItUnlessAClonesRuns) {
-  const Action cancel = act::Form{FormAction{FormActionKind::Cancel, false, {}}};
+  const Action cancel = act::Form{forms::action::Cancel{}};
   window->form().open(forms::NewProject{});
   apply({cancel});
   EXPECT_FALSE(window->form().is_open());

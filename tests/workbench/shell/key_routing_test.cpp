@@ -192,8 +192,7 @@ TEST(RouteKeys, TheOpenLayerOwnsTheKeyboard) {
                        0,
                        false};
   routing = route_keys(form_keys, form, keymap, {});
-  EXPECT_EQ(routing.actions,
-            std::vector<Action>{(act::Form{FormAction{FormActionKind::Cancel, false, {}}})});
+  EXPECT_EQ(routing.actions, std::vector<Action>{(act::Form{forms::action::Cancel{}})});
   EXPECT_EQ(removed(form_keys), (std::vector<bool>{false, false, true}));
 
   OpenLayers run_editor;
