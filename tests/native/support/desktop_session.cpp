@@ -20,10 +20,13 @@ VirtualDisplay::VirtualDisplay() {
     return;
   }
   // -displayfd picks a free display number and writes it once the server
-  // accepts clients.
+  // accepts clients. -noreset: by default the server resets whenever its last
+  // client leaves, and a program connecting during that reset (a test's
+  // screenshot tool has just disconnected) is refused, which a loaded machine
+  // makes likely.
   server_ = std::make_unique<BackgroundProgram>(
       *xvfb,
-      std::vector<std::string>{"-displayfd", "1", "-nolisten", "tcp", "-screen", "0",
+      std::vector<std::string>{"-displayfd", "1", "-noreset", "-nolisten", "tcp", "-screen", "0",
                                "1600x1000x24"},
       std::map<std::string, std::string>{}, logs_.path());
   const bool ready = wait_until([this] { return !first_line(server_->out()).empty(); });
