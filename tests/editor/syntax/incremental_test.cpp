@@ -120,6 +120,9 @@ std::string large_text(Language language) {
 TEST(ParseState, SmallTextsAreReparsedInPlace) {
   std::string text = fixtures::sample_text(Language::Python);
   ParseState state(Syntax::create(Language::Python, StringText(text)));
+  // The size decides where the reparse runs; the frame's time budget would
+  // send it to the worker on a loaded machine, so it is lifted here.
+  state.set_limits(ParseLimits{}, ParseLimits{});
   const std::vector<TextEdit> edits = edit_sample(text);
   const StringText source(text);
   state.apply_edits(edits, source);

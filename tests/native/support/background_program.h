@@ -49,8 +49,10 @@ class BackgroundProgram {
 };
 
 // Waits, checking every 20 ms, until the condition holds; false after the limit.
+// The limit is generous: a sanitized window starting on a machine whose every
+// core runs a test takes many seconds, and only a failing test waits it out.
 bool wait_until(const std::function<bool()>& condition,
-                std::chrono::seconds limit = std::chrono::seconds(30));
+                std::chrono::seconds limit = std::chrono::seconds(90));
 
 // Runs a program to its end and gives its standard output (empty on failure).
 std::string output_of(const std::vector<std::string>& command,
