@@ -107,8 +107,12 @@ PassEvent pass_event(const SDL_Event& event) {
     }
     case SDL_TEXTINPUT:
       return PassEvent::typed(event.text.text);
-    case SDL_TEXTEDITING:
-      return PassEvent::of(PassEventKind::Ime);
+    case SDL_TEXTEDITING: {
+      // The composition as it stands; an empty text ends it.
+      PassEvent out = PassEvent::of(PassEventKind::Ime);
+      out.text = event.edit.text;
+      return out;
+    }
     case SDL_MOUSEBUTTONDOWN:
       return PassEvent::of(PassEventKind::PointerButton, true);
     case SDL_MOUSEBUTTONUP:

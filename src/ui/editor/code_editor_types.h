@@ -176,6 +176,8 @@ struct ImeEvent {
   enum class Kind : std::uint8_t { Preedit, Commit };
   Kind kind = Kind::Preedit;
   std::string text;
+
+  friend bool operator==(const ImeEvent&, const ImeEvent&) = default;
 };
 
 // The track marks of find matches, reused while the key is unchanged.

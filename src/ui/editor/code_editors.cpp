@@ -55,6 +55,8 @@ DocumentBody CodeEditors::body(Workbench& workbench, const ThemeColours& theme) 
     input.marks.bookmarks = lines_of(document->bookmarks);
     input.marks.breakpoints = lines_of(document->breakpoints);
     input.find = find_marks_of(context.find);
+    // Only the focused editor reads them.
+    input.ime = ime_;
     Drawn drawn;
     drawn.view = context.view;
     drawn.document = document->id;
@@ -63,9 +65,33 @@ DocumentBody CodeEditors::body(Workbench& workbench, const ThemeColours& theme) 
   };
 }
 
+std::vector<ImeEvent> composition_events(const workbench::shell::PassEvents& pass,
+                                         bool& composing) {
+  using workbench::shell::PassEventKind;
+  std::vector<ImeEvent> events;
+  for (const workbench::shell::PassEvent& event : pass.events) {
+    if (event.removed) continue;
+    if (event.kind == PassEventKind::Ime) {
+      events.push_back(ImeEvent{ImeEvent::Kind::Preedit, event.text});
+      composing = !event.text.empty();
+    } else if (event.kind == PassEventKind::Text && composing) {
+      // The committed text reaches the editor as typed characters; the
+      // composition it replaces must not stay on screen.
+      events.push_back(ImeEvent{ImeEvent::Kind::Preedit, {}});
+      composing = false;
+    }
+  }
+  return events;
+}
+
+void CodeEditors::take_composition(const workbench::shell::PassEvents& pass) {
+  ime_ = composition_events(pass, composing_);
+}
+
 bool CodeEditors::after_pass(Workbench& workbench, workbench::session::Platform& platform,
                              std::vector<workbench::shell::Action>& actions) {
   bool again = false;
+  ime_.clear();
   for (Drawn& drawn : std::exchange(drawn_, {})) {
     CodeEditorOutput& out = drawn.out;
     again = again || out.repaint;

@@ -16,6 +16,7 @@
 #include "workbench/session/platform.h"
 #include "workbench/session/workbench.h"
 #include "workbench/shell/action.h"
+#include "workbench/shell/pass_events.h"
 
 namespace vem::ui::editor {
 
@@ -33,6 +34,11 @@ class CodeEditors {
   bool after_pass(Workbench& workbench, workbench::session::Platform& platform,
                   std::vector<workbench::shell::Action>& actions);
 
+  // The input method's events of the coming pass, from the events the
+  // shell's routing left: a composition shows in the focused editor until it
+  // ends or its text is typed.
+  void take_composition(const workbench::shell::PassEvents& pass);
+
   // ---- read by tests ----
   const std::map<std::uint64_t, CodeEditorView>& views() const { return views_; }
 
@@ -45,9 +51,16 @@ class CodeEditors {
 
   std::map<std::uint64_t, CodeEditorView> views_;
   std::vector<Drawn> drawn_;
+  std::vector<ImeEvent> ime_;
+  bool composing_ = false;
 };
 
 // The find bar's matches as the code editor marks them.
 FindMarks find_marks_of(const FindHighlights& find);
+
+// The input method's events among those the routing left, as the editor
+// reads them. `composing` carries over from pass to pass: the text the
+// method commits arrives as typed characters, and ends the composition.
+std::vector<ImeEvent> composition_events(const workbench::shell::PassEvents& pass, bool& composing);
 
 }  // namespace vem::ui::editor

@@ -134,6 +134,7 @@ void WorkbenchUi::route(ws::PassEvents& pass, Platform& platform, bool focused,
     if (std::optional<ws::Action> search = ws::take_search_box_input(pass)) push(*search);
   }
   targets_->close_pages(*workbench_, routing.close_pages, routing.close_settings);
+  code_editors_.take_composition(pass);
   routing_ = std::move(routing);
 }
 

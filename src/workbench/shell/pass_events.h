@@ -44,7 +44,7 @@ struct PassEvent {
   bool down = false;       // Key and PointerButton: a press
   bool repeat = false;     // Key: an automatic repeat of a held key
   KeyMods mods;
-  std::string text;  // Text
+  std::string text;  // Text; Ime: the composition so far (empty: it ended)
 
   // Taken by the routing: never handed to the toolkit.
   bool removed = false;
