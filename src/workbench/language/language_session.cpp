@@ -170,6 +170,18 @@ std::optional<Delay> LanguageSession::sync(LanguageWindow& w, Instant now) {
   sync_documents(w);
   // 9.
   pull_diagnostics(now, wakes);
+  // 10. Semantic colours of languages whose highlighting was turned off go.
+  for (documents::OpenDocument& document : w.documents.docs()) {
+    if (!document.lang.tokens) continue;
+    const std::optional<std::string_view> language = lsp::servers::language_id(document.path);
+    if (w.settings.language_feature(language,
+                                    core::config::LanguageFeature::SemanticHighlighting)) {
+      continue;
+    }
+    document.lang.tokens.reset();
+    document.lang.tokens_server.reset();
+    ++document.generation;
+  }
   if (wakes.empty()) return std::nullopt;
   return *std::min_element(wakes.begin(), wakes.end());
 }

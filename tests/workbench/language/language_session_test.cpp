@@ -416,3 +416,25 @@ TEST_F(LanguageWindowTest, RegistrationsAreReplacedByIdCappedAndWithdrawn) {
 
 }  // namespace
 }  // namespace vem::workbench::language
+
+namespace vem::workbench::language {
+namespace {
+
+TEST_F(LanguageWindowTest, TurningSemanticHighlightingOffForALanguageDropsItsColours) {
+  start_window({});
+  documents::OpenDocument* doc = open("main.rs", "x\n");
+  ASSERT_NE(doc, nullptr);
+  doc->lang.tokens = documents::SemanticTokens{{documents::TokenSpan{0, 1}}};
+  (void)window->process(now);
+  EXPECT_TRUE(doc->lang.tokens.has_value());
+  core::config::Settings settings = window->settings();
+  settings.language_feature_overrides["rust"].semantic_highlighting = false;
+  ASSERT_TRUE(window->apply_settings(std::move(settings), now));
+  const std::uint64_t generation = doc->generation;
+  (void)window->process(now);
+  EXPECT_FALSE(doc->lang.tokens.has_value());
+  EXPECT_GT(doc->generation, generation);
+}
+
+}  // namespace
+}  // namespace vem::workbench::language
