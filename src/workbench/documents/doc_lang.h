@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "core/json/value.h"
+#include "core/lsp/position_encoding.h"
 #include "editor/folding/fold_region.h"
 #include "editor/syntax/highlight.h"
 
@@ -18,12 +20,36 @@ namespace vem::workbench::documents {
 
 enum class Severity : std::uint8_t { Error, Warning, Information, Hint };
 
+// A place a diagnostic points to elsewhere in the project, with the server's
+// words about it. The position is the server's, unconverted, in its unit.
+struct DiagRelated {
+  std::string path;  // project-relative
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  core::lsp::PositionEncoding encoding = core::lsp::PositionEncoding::Utf16;
+  std::string message;  // at most 500 characters
+
+  friend bool operator==(const DiagRelated&, const DiagRelated&) = default;
+};
+
+// Tag bits of a diagnostic.
+inline constexpr std::uint8_t kDiagUnnecessary = 1;
+inline constexpr std::uint8_t kDiagDeprecated = 2;
+
 struct Diag {
   std::uint64_t start = 0;  // bytes
   std::uint64_t end = 0;
   Severity severity = Severity::Error;
   std::string message;
   bool duplicate = false;  // an earlier one has the same line, range, severity and message
+  std::optional<std::string> code{};
+  std::optional<std::string> source{};
+  std::optional<std::string> link{};  // a web address only
+  std::uint8_t tags = 0;              // kDiagUnnecessary, kDiagDeprecated
+  std::vector<DiagRelated> related{};
+  // The diagnostic as the server sent it, for the context of code actions.
+  core::json::Value data{};
+  std::uint64_t server = 0;  // the language server it came from
 
   friend bool operator==(const Diag&, const Diag&) = default;
 };
@@ -104,14 +130,33 @@ struct ResolveData {
   std::uint64_t start = 0;  // chars
 };
 
+// What the document's language servers offer it, as the last document sync
+// found: the editor offers these features and triggers only while they are on.
+struct LangFeatures {
+  bool completion = false;
+  std::vector<char32_t> completion_triggers;
+  bool signature_help = false;
+  std::vector<char32_t> signature_triggers;
+  bool hover = false;
+  bool definition = false;
+  std::vector<char32_t> on_type_triggers;
+
+  friend bool operator==(const LangFeatures&, const LangFeatures&) = default;
+};
+
 struct DocLang {
+  // Every server's diagnostics, each stamped with its server.
   std::vector<Diag> diagnostics;
   std::optional<SemanticTokens> tokens;
+  std::optional<std::uint64_t> tokens_server;  // the server the tokens came from
   // The server's folding regions, sorted by start and, for one start, by
   // decreasing end; none until the server answers.
   std::optional<std::vector<editor::folding::FoldRegion>> folds;
   std::optional<std::vector<ByteMark>> hints;
+  std::optional<std::uint64_t> hints_server;
   std::optional<std::vector<ByteMark>> lenses;
+  std::optional<std::uint64_t> lenses_server;
+  LangFeatures features;
   // The bound view's popups.
   std::optional<SignatureTip> signature;
   std::optional<Hover> hover;
@@ -119,6 +164,15 @@ struct DocLang {
   std::optional<CompletionServer> completion_server;
   std::optional<CompletionRequest> completion_request;
   std::optional<ResolveData> resolve;
+
+  // Replaces the diagnostics this server gave the document by `list`, each
+  // stamped with the server; an empty list removes them. Other servers'
+  // diagnostics stay.
+  void set_diagnostics(std::uint64_t server, std::vector<Diag> list);
+  // Forgets what the server gave the document: its diagnostics, and the
+  // tokens, hints and lenses stamped with it. Folding regions from a server
+  // are dropped whatever server they came from.
+  void forget_server(std::uint64_t server);
 };
 
 }  // namespace vem::workbench::documents

@@ -14,6 +14,7 @@ void cancel(session::Workbench& window, const session::Continuation& next) {
       std::holds_alternative<next::QuitWithAgents>(next)) {
     window.shared().cancel_quit();
   }
+  if (std::holds_alternative<next::TrustLanguageTools>(next)) window.decline_language_tools();
 }
 
 }  // namespace

@@ -60,6 +60,9 @@ struct AuthorizeTests {
 struct CloseViews {
   std::vector<std::uint64_t> views;
 };
+// Allow the project's language tools: the answer is remembered for the
+// project; any other answer leaves them off in this window.
+struct TrustLanguageTools {};
 // A case of another subsystem: its number and its payload, handed over when
 // that subsystem lands.
 struct Deferred {
@@ -73,7 +76,7 @@ using Continuation =
                  next::CloseProjectWithAgents, next::SwitchProjectWithAgents,
                  next::OpenFolderOrRepository, next::QuitWindow, next::QuitWithAgents,
                  next::TrashEntries, next::ClearRunHistory, next::AuthorizeTests, next::CloseViews,
-                 next::Deferred>;
+                 next::TrustLanguageTools, next::Deferred>;
 
 // The number a case has in the continuation table.
 std::uint8_t case_number(const Continuation& next);

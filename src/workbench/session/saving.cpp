@@ -172,6 +172,7 @@ void Workbench::handle_saved(Saved saved, Instant now) {
         document->line_endings_changed = false;
       }
       ++document->generation;
+      language_file_saved(document->path);
     } else {
       const SaveError& error = std::get<SaveError>(saved.result);
       if (error.kind == SaveError::Kind::ChangedOnDisk) {

@@ -300,6 +300,17 @@ void Workbench::handle(Message message, Instant now) {
       }
       return;
     }
+    case MessageKind::LanguageServerEvent:
+      // The dispatch dropped events of servers of an earlier project.
+      if (auto* event = unbox<language::LanguageEvent>(message)) {
+        on_language_event(event->server, std::move(event->event), now);
+      }
+      return;
+    case MessageKind::WatchedFilesMatched:
+      if (auto* matched = unbox<language::WatchedFilesMatched>(message)) {
+        languages_.send_watched_files(matched->changes);
+      }
+      return;
     // Kinds whose handlers belong to subsystems that have not landed yet: the
     // payload is released and the drop is logged.
     case MessageKind::TaskEvent:
@@ -342,10 +353,8 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ShellMarkers:
     case MessageKind::ProfileResolved:
     case MessageKind::ProfileEditorResult:
-    case MessageKind::LanguageServerEvent:
     case MessageKind::FormatFinished:
     case MessageKind::DirListed:
-    case MessageKind::WatchedFilesMatched:
     case MessageKind::SemanticTokens:
     case MessageKind::EditFilesRead:
     case MessageKind::EditHeadRead:
@@ -400,6 +409,7 @@ void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
   followers.follow_command_changes(batch.paths, now);
   followers.run_watch(batch.paths, batch.rescan, now);
   followers.language_watched_files(batch.paths);
+  language_watched_files(batch.paths);
   followers.catalog_changes(batch.paths, batch.rescan);
   // A stream of batches keeps pushing the refresh back until the disk is quiet.
   git_refresh_due_ =
@@ -507,6 +517,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   while (std::optional<Message> message = receiver_.try_take())
     handle(std::move(*message), now);
   std::optional<Delay> result;
+  // 2. Language servers.
+  result = earliest(result, sync_languages(now));
   // 3-4. Shared settings and key bindings.
   follow_shared_settings();
   follow_shared_keymap();
@@ -981,8 +993,11 @@ void Workbench::close_workspace_now(Instant now) {
       log::warn(kLogTarget, "cannot save the project state", {log::field("error", saved.error())});
     }
   }
-  // 2. Language servers.
+  // 2. Language servers; the trust answer is the project's.
   parts_.languages->stop_all();
+  stop_languages();
+  languages_.forget_trust();
+  language_status_list_.reset();
   // 7-10. The project's record, documents and pending action.
   project_.reset();
   parts_.documents->clear();
@@ -1024,6 +1039,7 @@ void Workbench::cancel_question() {
       std::holds_alternative<next::QuitWithAgents>(next)) {
     shared_.cancel_quit();
   }
+  if (std::holds_alternative<next::TrustLanguageTools>(next)) decline_language_tools();
 }
 
 void Workbench::finish_pending(Instant now) {
@@ -1104,6 +1120,7 @@ void Workbench::continue_with(Continuation next, Instant now) {
       (void)c;
     }
     void operator()(next::CloseViews& c) { w.close_views_now(c.views); }
+    void operator()(next::TrustLanguageTools&) { w.trust_language_tools(true); }
     void operator()(next::Deferred& c) {
       log::debug(kLogTarget, "continuation has no handler in this build",
                  {log::field("case", static_cast<unsigned>(c.number))});
@@ -1194,12 +1211,15 @@ bool Workbench::file_op_locked(std::string_view path) const {
 
 void Workbench::stop_languages_and_wait(Instant now) {
   std::vector<std::shared_ptr<StoppingServer>> servers = parts_.languages->stop_all();
+  std::vector<core::lsp::Client> clients = stop_languages();
   std::vector<Message> set_aside;
-  if (!servers.empty()) {
+  if (!servers.empty() || !clients.empty()) {
     const Instant deadline = Clock::now() + kServerStopWait;
     auto all_exited = [&] {
       return std::all_of(servers.begin(), servers.end(),
-                         [](const auto& server) { return server->exited(); });
+                         [](const auto& server) { return server->exited(); }) &&
+             std::all_of(clients.begin(), clients.end(),
+                         [](const core::lsp::Client& client) { return client.has_exited(); });
     };
     while (!all_exited() && Clock::now() < deadline) {
       // Wake now and then to look at the servers again: their exit may come
@@ -1215,6 +1235,11 @@ void Workbench::stop_languages_and_wait(Instant now) {
       if (server->exited()) continue;
       server->mark_killed();
       if (std::optional<std::int32_t> pid = server->pid()) kill_server(*pid, server->start_time());
+      ++forced;
+    }
+    for (core::lsp::Client& client : clients) {
+      if (client.has_exited()) continue;
+      client.kill_at_exit();
       ++forced;
     }
     if (forced > 0)

@@ -38,6 +38,7 @@
 #include "workbench/forms/dialog.h"
 #include "workbench/forms/form.h"
 #include "workbench/images/image_states.h"
+#include "workbench/language/language_session.h"
 #include "workbench/large/large_views.h"
 #include "workbench/navigation/navigation.h"
 #include "workbench/session/async_runtime.h"
@@ -360,6 +361,63 @@ class Workbench {
   // ---- shutdown ----
   void shutdown(Instant now);
 
+  // ---- language servers (workbench_languages.cpp) ----
+  // The tick's language duty: starts the servers the open documents need
+  // once the project's language tools are trusted, keeps the documents in
+  // sync and schedules the periodic requests; the time until the next one.
+  std::optional<Delay> sync_languages(Instant now);
+  // Asks every server to shut down and empties the session; the clients
+  // are handed back (dropping them lets their orderly stop go on).
+  std::vector<core::lsp::Client> stop_languages();
+  void restart_language_servers(Instant now);
+  void refresh_language_services();
+  // Tells every running server of the open documents' changes now; the
+  // language features call it before each request about a document.
+  void sync_documents();
+  void on_language_event(std::uint64_t server, core::lsp::ServerEvent event, Instant now);
+  // The offer bar's and the trust dialog's answer.
+  void trust_language_tools(bool allow);
+  // The trust dialog was answered without "Allow": the tools stay off in
+  // this window, and nothing is stored.
+  void decline_language_tools() { languages_.decline(); }
+  // Opens the trust question for these servers when nobody has answered.
+  bool ask_trust(const std::vector<std::string>& names);
+  // The server names the active editor's offer bar asks about, or none.
+  std::optional<std::vector<std::string>> tools_offer() const;
+  // The sentence the language features show when no server can answer for
+  // the document.
+  std::string why_no_server(std::uint64_t document) const;
+  // The status bar's rows, those serving the active document first.
+  std::vector<language::ServerStatus> language_status() const;
+  // "Show Language Server Status": the rows of the "Language Servers" list,
+  // kept for the window's picker to show.
+  void show_language_status();
+  const std::optional<std::vector<language::StatusRow>>& language_status_list() const {
+    return language_status_list_;
+  }
+  // After a file operation: the servers that asked hear of it.
+  void language_file_events(const std::vector<core::lsp::file_ops::FileEvent>& events);
+  // A watcher batch: matched against the servers' watchers on "vem-io".
+  void language_watched_files(const std::vector<std::string>& paths);
+  // A document was written to disk under this project-relative path.
+  void language_file_saved(const std::string& path);
+  // An open document's file got a new name: it is closed on its servers
+  // and opened again under the new name by the next sync.
+  void language_document_renamed(std::uint64_t document) { languages_.retarget(document); }
+  // What the running servers that have the document open offer it, in
+  // session order (server id, capabilities): the editor's readers.
+  std::vector<std::pair<std::uint64_t, const core::lsp::Capabilities*>> language_capabilities(
+      std::uint64_t document) const {
+    return languages_.capabilities_for(document);
+  }
+  // Sends a request of the language features to a running server after
+  // the documents are in sync; its answer waits in the session's queue
+  // (languages().take_feature_answers()).
+  std::optional<std::uint64_t> language_request(std::uint64_t server, std::string method,
+                                                core::json::Value params, std::uint64_t document);
+  language::LanguageSession& languages() { return languages_; }
+  const language::LanguageSession& languages() const { return languages_; }
+
   // ---- tabs and groups (workbench_tabs.cpp) ----
   // Closing asks first when a modified document would lose its last tab.
   void close_view(std::uint64_t view);
@@ -514,6 +572,10 @@ class Workbench {
                       Instant now);
   void show_update_notices(Instant now);
   void stop_languages_and_wait(Instant now);
+  // The window as the language session sees it. Const readers only read
+  // through it.
+  language::LanguageWindow language_window() const;
+  bool run_language_command(CommandId id, Instant now);
   void end_file_op_for_close();
   void start_watcher(const std::string& workspace_id, const std::filesystem::path& root);
   void publish_agents(Instant now);
@@ -604,6 +666,8 @@ class Workbench {
   find::Find find_;
   std::optional<std::string> goto_line_;
   std::optional<RenamePrompt> rename_;
+  language::LanguageSession languages_;
+  std::optional<std::vector<language::StatusRow>> language_status_list_;
 };
 
 }  // namespace vem::workbench::session

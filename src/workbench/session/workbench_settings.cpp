@@ -75,7 +75,11 @@ void Workbench::use_settings(core::config::Settings settings) {
       settings.terminal_font_family != settings_.terminal_font_family) {
     fonts_flag_ = true;
   }
+  // New server entries, or language tools switched, start over.
+  const bool servers_changed = settings.language_tools != settings_.language_tools ||
+                               settings.language_servers != settings_.language_servers;
   settings_ = std::move(settings);
+  if (servers_changed) stop_languages();
 }
 
 }  // namespace vem::workbench::session

@@ -9,6 +9,14 @@
 #        --linger          ignores "exit" and keeps running
 #        --stderr=N        writes N bytes to standard error at start
 #        --bad-header      answers initialize with a header lacking Content-Length
+#        --exit-at-start=N exits with status N before reading anything
+#        --log=PATH        appends every message it receives to PATH, one JSON a line
+#        --diagnose        publishes one diagnostic "planted" at 0:0-0:1 with the
+#                          version of every didOpen and didChange
+#        --sync=N          the text document sync kind it asks for (default 2)
+#        --save            asks for didSave with the text
+#        --file-ops        asks to hear of created, renamed and deleted .rs files
+#        --watch=GLOB      registers a file watcher for GLOB once initialized
 import json
 import os
 import signal
@@ -86,8 +94,15 @@ def on_request(msg):
         if "--bad-header" in flags:
             write_raw(b"Content-Type: x\r\n\r\n{}")
             return
-        caps = {"positionEncoding": encoding, "textDocumentSync": {"openClose": True, "change": 2},
-                "hoverProvider": True}
+        sync = {"openClose": True, "change": int(flags.get("--sync", "2"))}
+        if "--save" in flags:
+            sync["save"] = {"includeText": True}
+        caps = {"positionEncoding": encoding, "textDocumentSync": sync,
+                "hoverProvider": True, "completionProvider": {"triggerCharacters": ["."]}}
+        if "--file-ops" in flags:
+            rs = {"filters": [{"pattern": {"glob": "**/*.rs"}}]}
+            caps["workspace"] = {"fileOperations": {"didCreate": rs, "didRename": rs,
+                                                    "didDelete": rs}}
         send({"jsonrpc": "2.0", "id": mid, "result": {"capabilities": caps,
                                                        "serverInfo": {"version": "1"}}})
     elif method == "shutdown":
@@ -120,7 +135,25 @@ def on_request(msg):
         send({"jsonrpc": "2.0", "id": mid, "result": params})
 
 
+def log(msg):
+    if "--log" in flags:
+        with open(flags["--log"], "a") as f:
+            f.write(json.dumps(msg) + "\n")
+
+
+def diagnose(uri, version):
+    if "--diagnose" not in flags:
+        return
+    send({"jsonrpc": "2.0", "method": "textDocument/publishDiagnostics",
+          "params": {"uri": uri, "version": version, "diagnostics": [
+              {"range": {"start": {"line": 0, "character": 0},
+                         "end": {"line": 0, "character": 1}},
+               "severity": 2, "message": "planted", "source": "fake"}]}})
+
+
 def main():
+    if "--exit-at-start" in flags:
+        os._exit(int(flags["--exit-at-start"]))
     if "--stderr" in flags:
         sys.stderr.write("e" * (int(flags["--stderr"]) - 5) + "tail\n")
         sys.stderr.flush()
@@ -129,6 +162,7 @@ def main():
         if msg is None:
             return
         received.append(msg)
+        log(msg)
         method = msg.get("method")
         if method is None:
             continue
@@ -138,13 +172,20 @@ def main():
             if "--linger" in flags:
                 continue
             sys.exit(0)
+        elif method == "initialized" and "--watch" in flags:
+            send({"jsonrpc": "2.0", "id": "w1", "method": "client/registerCapability",
+                  "params": {"registrations": [{"id": "watch", "method":
+                      "workspace/didChangeWatchedFiles", "registerOptions": {
+                          "watchers": [{"globPattern": flags["--watch"]}]}}]}})
         elif method == "textDocument/didOpen":
             doc = msg["params"]["textDocument"]
             documents[doc["uri"]] = doc["text"]
+            diagnose(doc["uri"], doc["version"])
         elif method == "textDocument/didChange":
             uri = msg["params"]["textDocument"]["uri"]
             for change in msg["params"]["contentChanges"]:
                 documents[uri] = apply_change(documents[uri], change)
+            diagnose(uri, msg["params"]["textDocument"]["version"])
 
 
 main()
