@@ -34,6 +34,7 @@ namespace {
 constexpr std::string_view kTarget = "vem_core::lsp::client";
 constexpr std::size_t kReadBlock = 65536;
 constexpr std::size_t kStderrBlock = 2048;
+constexpr std::chrono::milliseconds kStderrDrainWait{500};
 constexpr auto kTuple = asio::experimental::as_tuple(asio::use_awaitable);
 
 std::string trimmed(std::string_view text) {
@@ -59,8 +60,14 @@ json::Value message(std::optional<json::Value> id, std::string_view method,
 
 // The last bytes the server wrote to its standard error.
 struct StderrTail {
+  explicit StderrTail(asio::strand<asio::any_io_executor> strand) : drained(std::move(strand)) {}
+
   std::mutex mutex;
   std::string bytes;
+  // On the strand: set when the pipe reached its end; the timer wakes the
+  // reader waiting for that.
+  bool finished = false;
+  asio::steady_timer drained;
 };
 
 }  // namespace
@@ -158,7 +165,11 @@ asio::awaitable<void> stderr_task(process::AsyncChild::Pipe errors, std::string 
   std::vector<char> block(kStderrBlock);
   while (true) {
     auto [error, count] = co_await errors.async_read_some(asio::buffer(block), kTuple);
-    if (error || count == 0) co_return;
+    if (error || count == 0) {
+      tail->finished = true;
+      tail->drained.cancel();
+      co_return;
+    }
     const std::string_view chunk(block.data(), count);
     if (log::enabled(log::Level::Debug, kTarget))
       log::debug(kTarget, trimmed(unicode::to_valid_utf8(chunk)), {log::field("server", name)});
@@ -261,6 +272,14 @@ asio::awaitable<void> read_task(std::shared_ptr<ReaderArgs> args) {
   shared.queue.clear();
   shared.writer_wake.cancel();
 
+  // A server that writes why it fails and exits at once can be reaped before
+  // its last words are read: the exit text waits for the end of its error
+  // output, though not for a descendant that keeps the pipe open.
+  if (!args->tail->finished) {
+    args->tail->drained.expires_after(kStderrDrainWait);
+    (void)co_await args->tail->drained.async_wait(kTuple);
+  }
+
   event::Exited exited;
   exited.stopping = shared.stopping.load();
   if (status) {
@@ -326,7 +345,7 @@ Result<Client> Client::start(const asio::any_io_executor& runtime, Launch launch
     return fail(CoreError::Message{"a pipe to the server is missing"});
 
   asio::co_spawn(shared->strand, write_task(shared, std::move(*input)), asio::detached);
-  auto tail = std::make_shared<StderrTail>();
+  auto tail = std::make_shared<StderrTail>(shared->strand);
   asio::co_spawn(shared->strand, stderr_task(std::move(*errors), launch.name, tail),
                  asio::detached);
   const auto folders = workspace_folders(launch.root);

@@ -225,6 +225,24 @@ TEST(Client, ErrorAnswerToInitializeKillsTheServer) {
   EXPECT_TRUE(events.skipped.empty());
 }
 
+TEST(Client, AServerThatFailsAtOnceLeavesItsLastWordsInTheExitText) {
+  // Reaping can win the race against reading the error pipe; the text must
+  // not depend on which comes first.
+  for (int run = 0; run < 10; ++run) {
+    Runtime runtime;
+    Events events;
+    auto launch = fake();
+    launch.program = "/bin/sh";
+    launch.args = {"-c", "echo 'fatal: no configuration found' >&2; exit 3"};
+    auto client = Client::start(runtime.executor(), launch, events.sink());
+    ASSERT_TRUE(client);
+    const auto exited = events.next<event::Exited>();
+    ASSERT_TRUE(exited);
+    EXPECT_EQ(exited->code, 3);
+    EXPECT_EQ(exited->text, "fatal: no configuration found") << "run " << run;
+  }
+}
+
 TEST(Client, FramingErrorsStopTheServerWithTheReason) {
   Runtime runtime;
   Events events;
