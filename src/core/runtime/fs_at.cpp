@@ -85,8 +85,8 @@ Result<std::filesystem::file_type> entry_type(int dir, const char* name, unsigne
   return type_of_mode(meta.st_mode);
 }
 
-Status for_each_entry(
-    int dir, const std::function<bool(const char* name, unsigned char d_type)>& visit) {
+Status for_each_entry(int dir,
+                      const std::function<bool(const char* name, unsigned char d_type)>& visit) {
   // The stream gets its own descriptor so that closing it leaves `dir` open,
   // and starts at the beginning whatever was read through `dir` before.
   os::UniqueFd copy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));

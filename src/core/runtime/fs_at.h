@@ -41,8 +41,8 @@ Result<std::filesystem::file_type> entry_type(int dir, const char* name, unsigne
 
 // Calls visit with each entry's name and listed type, "." and ".." left out,
 // until visit returns false. Fails when the listing fails.
-Status for_each_entry(
-    int dir, const std::function<bool(const char* name, unsigned char d_type)>& visit);
+Status for_each_entry(int dir,
+                      const std::function<bool(const char* name, unsigned char d_type)>& visit);
 
 // Removes the resource folder `name` inside `parent`: the plain files in it,
 // then the folder. Never descends: a directory inside makes it fail.

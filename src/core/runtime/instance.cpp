@@ -145,10 +145,9 @@ void RuntimeDir::release() {
     return;
   }
   if (const auto removed = remove_resource_dir(path_); !removed) {
-    log::warn(
-        kTarget, "runtime directory left behind",
-        {log::field("path", workspace::path_text(path_)),
-         log::field("error", reason_text(removed.error()))});
+    log::warn(kTarget, "runtime directory left behind",
+              {log::field("path", workspace::path_text(path_)),
+               log::field("error", reason_text(removed.error()))});
   }
 }
 

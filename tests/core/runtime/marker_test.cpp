@@ -163,8 +163,7 @@ TEST_F(MarkerRead, LooksOnlyAtASmallRegularFile) {
   test::write_file(linked / "owner.json", text);
   EXPECT_TRUE(Marker::read(linked).has_value());
   test::write_file(linked / "owner.json", text + " ");
-  EXPECT_EQ(Marker::read(linked),
-            fail(CoreError::Other{"the ownership marker is too large"}));
+  EXPECT_EQ(Marker::read(linked), fail(CoreError::Other{"the ownership marker is too large"}));
 }
 
 }  // namespace

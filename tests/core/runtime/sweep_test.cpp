@@ -395,8 +395,7 @@ TEST_F(Sweep, StructureAndResourceChecksCountWhatTheyAccept) {
             fail(CoreError::Other{"a env directory contains an entry vemi does not make"}));
 
   fs::create_directory(dir / "ORCH-12345678");
-  EXPECT_EQ(structure(dir),
-            fail(CoreError::Other{"it contains an entry vemi does not make"}));
+  EXPECT_EQ(structure(dir), fail(CoreError::Other{"it contains an entry vemi does not make"}));
 }
 
 TEST_F(Sweep, ProbeTellsListeningFromRefused) {
