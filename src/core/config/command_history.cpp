@@ -5,6 +5,7 @@
 
 #include "core/config/config_store.h"
 #include "core/config/file_names.h"
+#include "core/json/fields.h"
 
 namespace vem::core::config {
 
@@ -52,17 +53,18 @@ json::Value to_json(const CommandUse& use) {
   return object;
 }
 
+template <json::RecordOf<CommandHistory> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("version", self.version);
+  visit("entries", self.entries);
+}
+
 Status read_json(const json::Node& node, CommandHistory& out) {
-  json::Record record(node, "CommandHistory");
-  record.field("version", out.version).field("entries", out.entries);
-  return record.finish();
+  return json::read_fields(node, out, "CommandHistory");
 }
 
 json::Value to_json(const CommandHistory& history) {
-  json::Object object;
-  object.add("version", history.version);
-  object.add("entries", history.entries);
-  return object;
+  return json::write_fields(history);
 }
 
 CommandHistory ConfigStore::load_command_history() const {

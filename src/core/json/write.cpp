@@ -8,49 +8,10 @@
 #include <fmt/format.h>
 
 #include "core/json/number_text.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::core::json {
 namespace {
-
-// Index of the first byte that does not belong to a well-formed UTF-8 sequence
-// (no overlong forms, no surrogates, nothing above U+10FFFF), or none.
-std::optional<std::size_t> invalid_utf8_at(std::string_view text) {
-  const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t size = text.size();
-  std::size_t i = 0;
-  while (i < size) {
-    const unsigned char lead = bytes[i];
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length = 0;
-    unsigned char low = 0x80;
-    unsigned char high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return i;
-    }
-    if (i + length > size) return i;
-    for (std::size_t k = 1; k < length; ++k) {
-      const unsigned char c = bytes[i + k];
-      const unsigned char lo = k == 1 ? low : 0x80;
-      const unsigned char hi = k == 1 ? high : 0xBF;
-      if (c < lo || c > hi) return i;
-    }
-    i += length;
-  }
-  return std::nullopt;
-}
 
 class Writer {
  public:
@@ -113,9 +74,9 @@ class Writer {
   }
 
   bool string(const std::string& text) {
-    if (const auto bad = invalid_utf8_at(text)) {
-      problem_ = fmt::format("invalid UTF-8 byte at index {}: 0x{:02X}", *bad,
-                             static_cast<unsigned char>(text[*bad]));
+    if (const std::size_t bad = unicode::valid_utf8_prefix(text); bad != text.size()) {
+      problem_ = fmt::format("invalid UTF-8 byte at index {}: 0x{:02X}", bad,
+                             static_cast<unsigned char>(text[bad]));
       return false;
     }
     out_ += '"';

@@ -29,28 +29,36 @@ std::filesystem::file_type type_of_mode(mode_t mode) {
   return file_type::unknown;
 }
 
+CoreError fs_at_reason(std::string text) {
+  return CoreError::Other{std::move(text)};
+}
+
 }  // namespace
 
-TextResult private_meta(const struct stat& meta) {
+std::string reason_text(const CoreError& error) {
+  if (error.os_error() != 0) return error_text(error.os_error());
+  return error.to_string();
+}
+
+Status private_meta(const struct stat& meta) {
   if (S_ISDIR(meta.st_mode)) {
     if (meta.st_uid != geteuid()) {
-      return std::unexpected(fmt::format("it belongs to user {}", meta.st_uid));
+      return fail(fs_at_reason(fmt::format("it belongs to user {}", meta.st_uid)));
     }
     if ((meta.st_mode & 077) != 0) {
-      return std::unexpected(fmt::format("others have access (mode {:o})", meta.st_mode & 0777));
+      return fail(fs_at_reason(fmt::format("others have access (mode {:o})", meta.st_mode & 0777)));
     }
     return {};
   }
-  if (S_ISLNK(meta.st_mode)) return std::unexpected(std::string("it is a symbolic link"));
-  return std::unexpected(std::string("it is not a directory"));
+  if (S_ISLNK(meta.st_mode)) return fail(fs_at_reason("it is a symbolic link"));
+  return fail(fs_at_reason("it is not a directory"));
 }
 
 os::UniqueFd open_dir_at(int dir, const char* name) {
   return os::UniqueFd(::openat(dir, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
 }
 
-std::expected<std::filesystem::file_type, std::string> entry_type(int dir, const char* name,
-                                                                  unsigned char d_type) {
+Result<std::filesystem::file_type> entry_type(int dir, const char* name, unsigned char d_type) {
   using std::filesystem::file_type;
   switch (d_type) {
     case DT_REG:
@@ -72,28 +80,28 @@ std::expected<std::filesystem::file_type, std::string> entry_type(int dir, const
   }
   struct stat meta {};
   if (::fstatat(dir, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
-    return std::unexpected(error_text(errno));
+    return fail(CoreError::from_errno(errno));
   }
   return type_of_mode(meta.st_mode);
 }
 
-std::optional<std::string> for_each_entry(
-    int dir, const std::function<bool(const char* name, unsigned char d_type)>& visit) {
+Status for_each_entry(int dir,
+                      const std::function<bool(const char* name, unsigned char d_type)>& visit) {
   // The stream gets its own descriptor so that closing it leaves `dir` open,
   // and starts at the beginning whatever was read through `dir` before.
   os::UniqueFd copy(::fcntl(dir, F_DUPFD_CLOEXEC, 0));
-  if (!copy.valid()) return error_text(errno);
+  if (!copy.valid()) return fail(CoreError::from_errno(errno));
   DIR* stream = ::fdopendir(copy.get());
-  if (stream == nullptr) return error_text(errno);
+  if (stream == nullptr) return fail(CoreError::from_errno(errno));
   // The stream owns the descriptor from here on.
   (void)copy.release();
   ::rewinddir(stream);
-  std::optional<std::string> failure;
+  Status failure;
   while (true) {
     errno = 0;
     const dirent* entry = ::readdir(stream);
     if (entry == nullptr) {
-      if (errno != 0) failure = error_text(errno);
+      if (errno != 0) failure = fail(CoreError::from_errno(errno));
       break;
     }
     if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
@@ -103,29 +111,29 @@ std::optional<std::string> for_each_entry(
   return failure;
 }
 
-TextResult remove_resource_dir_at(int parent, const char* name) {
+Status remove_resource_dir_at(int parent, const char* name) {
   struct stat meta {};
   if (::fstatat(parent, name, &meta, AT_SYMLINK_NOFOLLOW) != 0) {
     if (errno == ENOENT) return {};
-    return std::unexpected(error_text(errno));
+    return fail(CoreError::from_errno(errno));
   }
   if (!S_ISDIR(meta.st_mode)) {
-    return std::unexpected(std::string("not a directory (or a symbolic link)"));
+    return fail(fs_at_reason("not a directory (or a symbolic link)"));
   }
   const os::UniqueFd folder = open_dir_at(parent, name);
   if (!folder.valid()) {
     if (errno == ENOENT) return {};
     // Replaced by a link or a file since it was looked at.
     if (errno == ELOOP || errno == ENOTDIR) {
-      return std::unexpected(std::string("not a directory (or a symbolic link)"));
+      return fail(fs_at_reason("not a directory (or a symbolic link)"));
     }
-    return std::unexpected(error_text(errno));
+    return fail(CoreError::from_errno(errno));
   }
 
   // Removing while the stream is open could skip entries, so the names come
   // first; at most 4096 are dealt with before the rest is refused.
   std::vector<std::string> files;
-  std::optional<std::string> failure;
+  std::optional<CoreError> failure;
   bool too_many = false;
   const auto listing = for_each_entry(folder.get(), [&](const char* entry, unsigned char d_type) {
     if (files.size() == kMaxResourceEntries) {
@@ -138,24 +146,24 @@ TextResult remove_resource_dir_at(int parent, const char* name) {
       return false;
     }
     if (*type == std::filesystem::file_type::directory) {
-      failure = fmt::format("unexpected directory {}", unicode::to_valid_utf8(entry));
+      failure = fs_at_reason(fmt::format("unexpected directory {}", unicode::to_valid_utf8(entry)));
       return false;
     }
     files.emplace_back(entry);
     return true;
   });
-  if (listing) return std::unexpected(*listing);
+  if (!listing) return listing;
 
   for (const std::string& file : files) {
     if (::unlinkat(folder.get(), file.c_str(), 0) != 0 && errno != ENOENT) {
-      return std::unexpected(error_text(errno));
+      return fail(CoreError::from_errno(errno));
     }
   }
-  if (failure) return std::unexpected(*failure);
-  if (too_many) return std::unexpected(std::string("too many entries"));
+  if (failure) return fail(*failure);
+  if (too_many) return fail(fs_at_reason("too many entries"));
 
   if (::unlinkat(parent, name, AT_REMOVEDIR) != 0 && errno != ENOENT) {
-    return std::unexpected(error_text(errno));
+    return fail(CoreError::from_errno(errno));
   }
   return {};
 }

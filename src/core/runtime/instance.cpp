@@ -145,9 +145,9 @@ void RuntimeDir::release() {
     return;
   }
   if (const auto removed = remove_resource_dir(path_); !removed) {
-    log::warn(
-        kTarget, "runtime directory left behind",
-        {log::field("path", workspace::path_text(path_)), log::field("error", removed.error())});
+    log::warn(kTarget, "runtime directory left behind",
+              {log::field("path", workspace::path_text(path_)),
+               log::field("error", reason_text(removed.error()))});
   }
 }
 
@@ -282,9 +282,9 @@ void Instance::release(std::uint64_t number) {
   if (const auto removed = remove_resource_dir(taken->path); !removed) {
     log::warn(kTarget, "runtime directory left behind",
               {log::field("path", workspace::path_text(taken->path)),
-               log::field("error", removed.error())});
+               log::field("error", reason_text(removed.error()))});
     const std::lock_guard guard(mutex_);
-    failures_.push_back({taken->path, removed.error().to_string()});
+    failures_.push_back({taken->path, reason_text(removed.error())});
   }
 }
 
@@ -311,7 +311,7 @@ ShutdownReport Instance::shutdown() {
     if (const auto removed = remove_resource_dir(resource.path); removed) {
       ++report.leftover;
     } else {
-      report.failures.push_back({resource.path, removed.error().to_string()});
+      report.failures.push_back({resource.path, reason_text(removed.error())});
     }
   }
 

@@ -17,8 +17,12 @@ namespace {
 
 constexpr std::size_t kMaxMarkerBytes = 4096;
 
-std::string unreadable(int error) {
-  return "ownership marker unreadable: " + error_text(error);
+std::unexpected<CoreError> marker_refused(std::string reason) {
+  return fail(CoreError::Other{std::move(reason)});
+}
+
+std::unexpected<CoreError> marker_unreadable(int error) {
+  return marker_refused("ownership marker unreadable: " + error_text(error));
 }
 
 bool lower_hex_id(std::string_view text) {
@@ -61,35 +65,35 @@ Result<std::string> marker_text(const Marker& marker) {
   return json::write(to_json(marker));
 }
 
-std::expected<Marker, std::string> Marker::read(const std::filesystem::path& dir) {
+Result<Marker> Marker::read(const std::filesystem::path& dir) {
   const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!folder.valid()) {
-    if (errno == ENOENT) return std::unexpected(std::string("no ownership marker"));
-    return std::unexpected(unreadable(errno));
+    if (errno == ENOENT) return marker_refused("no ownership marker");
+    return marker_unreadable(errno);
   }
   return read_at(folder.get(), dir.filename().native());
 }
 
-std::expected<Marker, std::string> Marker::read_at(int dir, std::string_view dir_name) {
+Result<Marker> Marker::read_at(int dir, std::string_view dir_name) {
   struct stat meta {};
   if (::fstatat(dir, "owner.json", &meta, AT_SYMLINK_NOFOLLOW) != 0) {
-    if (errno == ENOENT) return std::unexpected(std::string("no ownership marker"));
-    return std::unexpected(unreadable(errno));
+    if (errno == ENOENT) return marker_refused("no ownership marker");
+    return marker_unreadable(errno);
   }
   if (!S_ISREG(meta.st_mode)) {
-    return std::unexpected(std::string("the ownership marker is not a regular file"));
+    return marker_refused("the ownership marker is not a regular file");
   }
   if (static_cast<std::uint64_t>(meta.st_size) > kMaxMarkerBytes) {
-    return std::unexpected(std::string("the ownership marker is too large"));
+    return marker_refused("the ownership marker is too large");
   }
 
   // Opened without following a link and without blocking, should the file
   // have been swapped for a link or a FIFO since it was looked at.
   const os::UniqueFd file(
       ::openat(dir, "owner.json", O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (!file.valid()) return std::unexpected(unreadable(errno));
+  if (!file.valid()) return marker_unreadable(errno);
   if (::fstat(file.get(), &meta) != 0 || !S_ISREG(meta.st_mode)) {
-    return std::unexpected(std::string("the ownership marker is not a regular file"));
+    return marker_refused("the ownership marker is not a regular file");
   }
   std::string bytes;
   char buffer[kMaxMarkerBytes + 1];
@@ -97,32 +101,32 @@ std::expected<Marker, std::string> Marker::read_at(int dir, std::string_view dir
     const ssize_t n = ::read(file.get(), buffer, kMaxMarkerBytes + 1 - bytes.size());
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(unreadable(errno));
+      return marker_unreadable(errno);
     }
     if (n == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(n));
   }
   if (bytes.size() > kMaxMarkerBytes) {
-    return std::unexpected(std::string("the ownership marker is too large"));
+    return marker_refused("the ownership marker is too large");
   }
 
   // The parser's own message is of no use to the reader of a reason.
   Result<Marker> parsed = json::read<Marker>(bytes);
-  if (!parsed) return std::unexpected(std::string("the ownership marker is not vemi's"));
+  if (!parsed) return marker_refused("the ownership marker is not vemi's");
   Marker marker = std::move(*parsed);
 
   if (marker.app != "vemi" || marker.format != 1) {
-    return std::unexpected(std::string("the ownership marker is not vemi's (format)"));
+    return marker_refused("the ownership marker is not vemi's (format)");
   }
   if (!lower_hex_id(marker.instance)) {
-    return std::unexpected(std::string("the ownership marker names no valid instance"));
+    return marker_refused("the ownership marker names no valid instance");
   }
   const std::string_view name = unicode::is_valid_utf8(dir_name) ? dir_name : std::string_view();
   if (name.size() != 16 || name != std::string_view(marker.instance).substr(0, 16)) {
-    return std::unexpected(std::string("the ownership marker names another instance"));
+    return marker_refused("the ownership marker names another instance");
   }
   if (marker.uid && *marker.uid != geteuid()) {
-    return std::unexpected(std::string("the ownership marker names another user"));
+    return marker_refused("the ownership marker names another user");
   }
   return marker;
 }

@@ -7,7 +7,6 @@
 // and says why otherwise; it never changes or removes anything.
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -28,15 +27,16 @@ struct Marker {
   std::uint64_t created = 0;           // whole seconds since the Unix epoch
   std::string version;                 // the creating program's version
 
-  // Reads "owner.json" in the directory `dir`. Reasons: "no ownership marker",
+  // Reads "owner.json" in the directory `dir`. Fails with CoreError::Other
+  // whose text is the reason: "no ownership marker",
   // "ownership marker unreadable: {}", "the ownership marker is not a regular
   // file", "the ownership marker is too large", "the ownership marker is not
   // vemi's", "the ownership marker is not vemi's (format)", "the ownership
   // marker names no valid instance", "the ownership marker names another
   // instance", "the ownership marker names another user".
-  static std::expected<Marker, std::string> read(const std::filesystem::path& dir);
+  static Result<Marker> read(const std::filesystem::path& dir);
   // The same for the directory open as `dir`, whose own name is `dir_name`.
-  static std::expected<Marker, std::string> read_at(int dir, std::string_view dir_name);
+  static Result<Marker> read_at(int dir, std::string_view dir_name);
 
   friend bool operator==(const Marker&, const Marker&) = default;
 };

@@ -22,17 +22,17 @@ constexpr std::string_view kInitialPidNamespace = "pid:[4026531836]";
 constexpr std::size_t kMaxProcEntries = 200000;
 constexpr std::size_t kMaxSmallFile = 64 * 1024;
 
-// The whole of a small file, or the error number that stopped the read.
-std::expected<std::string, int> read_small(const std::string& path) {
+// The whole of a small file, or the failure that stopped the read.
+Result<std::string> read_small(const std::string& path) {
   const os::UniqueFd file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!file.valid()) return std::unexpected(errno);
+  if (!file.valid()) return fail(CoreError::from_errno(errno));
   std::string text;
   char buffer[4096];
   while (text.size() < kMaxSmallFile) {
     const ssize_t n = ::read(file.get(), buffer, sizeof buffer);
     if (n < 0) {
       if (errno == EINTR) continue;
-      return std::unexpected(errno);
+      return fail(CoreError::from_errno(errno));
     }
     if (n == 0) break;
     text.append(buffer, static_cast<std::size_t>(n));
@@ -40,10 +40,10 @@ std::expected<std::string, int> read_small(const std::string& path) {
   return text;
 }
 
-std::expected<std::string, int> read_link(const std::string& path) {
+Result<std::string> read_link(const std::string& path) {
   char buffer[PATH_MAX];
   const ssize_t n = ::readlink(path.c_str(), buffer, sizeof buffer);
-  if (n < 0) return std::unexpected(errno);
+  if (n < 0) return fail(CoreError::from_errno(errno));
   return std::string(buffer, static_cast<std::size_t>(n));
 }
 
@@ -180,11 +180,11 @@ Answer vemi_in_other_pid_namespace() {
     if (meta.st_uid != geteuid()) return true;
 
     const auto ns = read_link(fmt::format("/proc/{}/ns/pid", name));
-    if (!ns && ns.error() == ENOENT) return true;  // it has ended
+    if (!ns && ns.error().os_error() == ENOENT) return true;  // it has ended
     if (ns && *ns == *own) return true;
     const auto comm = read_small(fmt::format("/proc/{}/comm", name));
     if (!comm) {
-      if (comm.error() == ENOENT) return true;
+      if (comm.error().os_error() == ENOENT) return true;
       answer = Answer::Yes;
       return false;
     }
@@ -194,7 +194,7 @@ Answer vemi_in_other_pid_namespace() {
     }
     return true;
   });
-  if (listing && answer != Answer::Yes) return Answer::CannotTell;
+  if (!listing && answer != Answer::Yes) return Answer::CannotTell;
   return answer;
 }
 

@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 
-#include "core/error/error_text.h"
 #include "core/runtime/fs_at.h"
 
 namespace vem::core::runtime {
@@ -83,11 +82,9 @@ Status remove_resource_dir(const std::filesystem::path& path) {
   const os::UniqueFd dir(::open(parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (!dir.valid()) {
     if (errno == ENOENT) return {};
-    return fail(CoreError::Other{error_text(errno)});
+    return fail(CoreError::from_errno(errno));
   }
-  const TextResult removed = remove_resource_dir_at(dir.get(), name.c_str());
-  if (!removed) return fail(CoreError::Other{removed.error()});
-  return {};
+  return remove_resource_dir_at(dir.get(), name.c_str());
 }
 
 }  // namespace vem::core::runtime

@@ -71,14 +71,13 @@ Status Location::ensure_root() const {
                                              workspace::path_text(root), error_text(error))});
 }
 
-std::expected<bool, std::string> Location::check_root() const {
+Result<bool> Location::check_root() const {
   struct stat meta {};
   if (::lstat(root.c_str(), &meta) != 0) {
     if (errno == ENOENT) return false;
-    return std::unexpected(error_text(errno));
+    return fail(CoreError::from_errno(errno));
   }
-  const auto usable = private_meta(meta);
-  if (!usable) return std::unexpected(usable.error());
+  if (const Status usable = private_meta(meta); !usable) return fail(usable.error());
   return true;
 }
 
@@ -86,9 +85,7 @@ Status private_dir(const std::filesystem::path& path, bool follow_links) {
   struct stat meta {};
   const int status = follow_links ? ::stat(path.c_str(), &meta) : ::lstat(path.c_str(), &meta);
   if (status != 0) return fail(CoreError::Other{error_text(errno)});
-  const TextResult usable = private_meta(meta);
-  if (!usable) return fail(CoreError::Other{usable.error()});
-  return {};
+  return private_meta(meta);
 }
 
 }  // namespace vem::core::runtime

@@ -7,7 +7,6 @@
 // repaired, replaced or removed.
 
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -47,8 +46,9 @@ struct Location {
   Status ensure_root() const;
 
   // Creates nothing: false when the root does not exist, true when it exists
-  // and is private, else the reason it cannot be used.
-  std::expected<bool, std::string> check_root() const;
+  // and is private, else why it cannot be used: CoreError::Other with the
+  // reason private_dir gives, or the failed system call.
+  Result<bool> check_root() const;
 
   friend bool operator==(const Location&, const Location&) = default;
 };

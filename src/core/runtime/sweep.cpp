@@ -65,11 +65,11 @@ bool selected(const Removal& removal, const path& entry) {
 
 // Lists at most `limit` names of a directory; false when there were more.
 bool list_names(int dir, std::size_t limit, const Limits& limits, bool& over_budget,
-                std::vector<std::string>& names, std::optional<std::string>& failure,
+                std::vector<std::string>& names, Status& listing,
                 const std::function<bool(std::string_view)>& wanted) {
   std::size_t seen = 0;
   bool complete = true;
-  failure = for_each_entry(dir, [&](const char* name, unsigned char) {
+  listing = for_each_entry(dir, [&](const char* name, unsigned char) {
     if (++seen > limit) {
       complete = false;
       return false;
@@ -90,7 +90,7 @@ bool sweep_root(Report& report, const Options& options, const Removal& removal,
   const Location& location = report.location;
   const auto exists = location.check_root();
   if (!exists) {
-    report.root_problem = exists.error();
+    report.root_problem = reason_text(exists.error());
     return true;
   }
   if (!*exists) return true;
@@ -103,17 +103,17 @@ bool sweep_root(Report& report, const Options& options, const Removal& removal,
     return true;
   }
   if (const auto usable = private_meta(meta); !usable) {
-    report.root_problem = usable.error();
+    report.root_problem = reason_text(usable.error());
     return true;
   }
 
   std::vector<std::string> names;
-  std::optional<std::string> failure;
+  Status listing;
   bool over_budget = false;
-  const bool complete = list_names(root.get(), kMaxRootEntries, limits, over_budget, names, failure,
+  const bool complete = list_names(root.get(), kMaxRootEntries, limits, over_budget, names, listing,
                                    [](std::string_view) { return true; });
-  if (failure && names.empty()) {
-    report.root_problem = *failure;
+  if (!listing && names.empty()) {
+    report.root_problem = reason_text(listing.error());
     return true;
   }
 
@@ -136,10 +136,10 @@ bool sweep_legacy(Report& report, const Removal& removal, const Limits& limits) 
   if (!dir.valid()) return true;
 
   std::vector<std::string> names;
-  std::optional<std::string> failure;
+  Status listing;
   bool over_budget = false;
   const bool complete =
-      list_names(dir.get(), kMaxBaseEntries, limits, over_budget, names, failure,
+      list_names(dir.get(), kMaxBaseEntries, limits, over_budget, names, listing,
                  [](std::string_view name) { return legacy_name(name).has_value(); });
 
   NamespaceAnswer namespaces;
@@ -189,15 +189,15 @@ Report recover(const Location& location, const std::optional<std::string>& own) 
   return run(location, options, Removal{true, std::nullopt});
 }
 
-std::expected<std::uint64_t, std::string> structure(const path& dir) {
+Result<std::uint64_t> structure(const path& dir) {
   const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.valid()) return std::unexpected(error_text(errno));
+  if (!folder.valid()) return fail(CoreError::from_errno(errno));
   return detail::structure_at(folder.get());
 }
 
-std::expected<std::uint64_t, std::string> resource_dir_ok(const path& dir, ResourceKind kind) {
+Result<std::uint64_t> resource_dir_ok(const path& dir, ResourceKind kind) {
   const os::UniqueFd folder(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-  if (!folder.valid()) return std::unexpected(error_text(errno));
+  if (!folder.valid()) return fail(CoreError::from_errno(errno));
   return detail::resource_dir_ok_at(folder.get(), kind);
 }
 

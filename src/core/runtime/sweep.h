@@ -10,7 +10,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -104,12 +103,11 @@ Report recover(const Location& location, const std::optional<std::string>& own);
 
 // The number of entries of an instance directory when it holds only what
 // this program makes there (at most 64), else why not.
-std::expected<std::uint64_t, std::string> structure(const std::filesystem::path& dir);
+Result<std::uint64_t> structure(const std::filesystem::path& dir);
 
 // The number of entries of a resource folder when each one belongs in a
 // folder of its kind (at most 4096), else why not.
-std::expected<std::uint64_t, std::string> resource_dir_ok(const std::filesystem::path& dir,
-                                                          ResourceKind kind);
+Result<std::uint64_t> resource_dir_ok(const std::filesystem::path& dir, ResourceKind kind);
 
 enum class ProbeState : std::uint8_t { Listening, Nobody, Failed };
 struct Probe {

@@ -43,8 +43,8 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
     return result;
   }
   if (const auto usable = private_meta(meta); !usable) {
-    result.finding =
-        instance_finding(FindingKind::Instance, refused_state(usable.error()), usable.error());
+    const std::string reason = reason_text(usable.error());
+    result.finding = instance_finding(FindingKind::Instance, refused_state(reason), reason);
     return result;
   }
   if (options.own && id == *options.own) {
@@ -63,8 +63,8 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
     return result;
   }
   if (const auto usable = private_meta(meta); !usable) {
-    result.finding =
-        instance_finding(FindingKind::Instance, refused_state(usable.error()), usable.error());
+    const std::string reason = reason_text(usable.error());
+    result.finding = instance_finding(FindingKind::Instance, refused_state(reason), reason);
     return result;
   }
   const int dir = result.dir.get();
@@ -73,7 +73,7 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
 
   const Count entries = structure_at(dir);
   if (!entries) {
-    finding.reason = entries.error();
+    finding.reason = reason_text(entries.error());
     return result;
   }
   finding.entries = *entries;
@@ -133,7 +133,8 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
     if (finding.entries == (has_lock ? 1u : 0u) && old) {
       mark_stale(finding, "no marker and no content; its lock is free");
     } else {
-      finding.reason = old ? marker.error() : marker.error() + "; it may be being created";
+      const std::string reason = reason_text(marker.error());
+      finding.reason = old ? reason : reason + "; it may be being created";
     }
     return result;
   }
@@ -157,19 +158,20 @@ Examined classify_instance(int root, const char* name, const path& entry, const 
 }
 
 std::string remove_instance(int root, const char* name, int dir) {
-  if (const Count entries = structure_at(dir); !entries) return "not removed: " + entries.error();
+  if (const Count entries = structure_at(dir); !entries) {
+    return "not removed: " + reason_text(entries.error());
+  }
 
   std::vector<std::string> folders;
-  std::optional<std::string> failure;
-  const auto listing = for_each_entry(dir, [&](const char* entry, unsigned char) {
+  const Status listing = for_each_entry(dir, [&](const char* entry, unsigned char) {
     if (unicode::is_valid_utf8(entry) && ResourceKind::of_dir_name(entry))
       folders.emplace_back(entry);
     return true;
   });
-  if (listing) return "not removed: " + *listing;
+  if (!listing) return "not removed: " + reason_text(listing.error());
   for (const std::string& folder : folders) {
     if (const auto removed = remove_resource_dir_at(dir, folder.c_str()); !removed) {
-      return "not removed: " + removed.error();
+      return "not removed: " + reason_text(removed.error());
     }
   }
   for (const char* file : {"owner.json.tmp", "owner.json", "lock"}) {

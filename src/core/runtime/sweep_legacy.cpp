@@ -82,8 +82,8 @@ Finding classify_legacy(int base, const char* name, const std::filesystem::path&
     return finding;
   }
   if (const auto usable = private_meta(meta); !usable) {
-    finding.state = refused_state(usable.error());
-    finding.reason = usable.error();
+    finding.reason = reason_text(usable.error());
+    finding.state = refused_state(finding.reason);
     return finding;
   }
   const os::UniqueFd dir = open_dir_at(base, name);
@@ -92,14 +92,14 @@ Finding classify_legacy(int base, const char* name, const std::filesystem::path&
     return finding;
   }
   if (const auto usable = private_meta(meta); !usable) {
-    finding.state = refused_state(usable.error());
-    finding.reason = usable.error();
+    finding.reason = reason_text(usable.error());
+    finding.state = refused_state(finding.reason);
     return finding;
   }
   const ResourceKind resource = resource_kind_of(kind);
   const Count entries = resource_dir_ok_at(dir.get(), resource);
   if (!entries) {
-    std::string reason = entries.error();
+    std::string reason = reason_text(entries.error());
     const std::string folder = fmt::format("a {} directory", resource.prefix());
     if (reason.starts_with(folder)) reason = "it" + reason.substr(folder.size());
     finding.reason = std::move(reason);
@@ -192,10 +192,10 @@ std::string remove_legacy(int base, const char* name, const std::filesystem::pat
   const os::UniqueFd dir = open_dir_at(base, name);
   if (!dir.valid()) return "not removed: " + error_text(errno);
   if (const Count entries = resource_dir_ok_at(dir.get(), resource_kind_of(kind)); !entries) {
-    return "not removed: " + entries.error();
+    return "not removed: " + reason_text(entries.error());
   }
   if (const auto removed = remove_resource_dir_at(base, name); !removed) {
-    return "not removed: " + removed.error();
+    return "not removed: " + reason_text(removed.error());
   }
   return "removed";
 }

@@ -6,7 +6,6 @@
 #include <fmt/format.h>
 #include <sys/stat.h>
 
-#include "core/error/error_text.h"
 #include "core/os/unique_fd.h"
 #include "core/runtime/fs_at.h"
 #include "core/unicode/utf8.h"
@@ -66,10 +65,10 @@ bool lower_hex(std::string_view text) {
 
 Count resource_dir_ok_at(int dir, ResourceKind kind) {
   std::uint64_t count = 0;
-  std::optional<std::string> failure;
+  std::optional<CoreError> failure;
   const auto listing = for_each_entry(dir, [&](const char* name, unsigned char d_type) {
     if (++count > kMaxResourceEntries) {
-      failure = "a resource directory has too many entries";
+      failure = CoreError::Other{"a resource directory has too many entries"};
       return false;
     }
     const auto type = entry_type(dir, name, d_type);
@@ -78,26 +77,27 @@ Count resource_dir_ok_at(int dir, ResourceKind kind) {
       return false;
     }
     if (!unicode::is_valid_utf8(name) || !kind.allows(name, *type)) {
-      failure = fmt::format("a {} directory contains an entry vemi does not make", kind.prefix());
+      failure = CoreError::Other{
+          fmt::format("a {} directory contains an entry vemi does not make", kind.prefix())};
       return false;
     }
     return true;
   });
-  if (listing) return std::unexpected(*listing);
-  if (failure) return std::unexpected(*failure);
+  if (!listing) return fail(listing.error());
+  if (failure) return fail(*failure);
   return count;
 }
 
 Count structure_at(int dir) {
   std::uint64_t count = 0;
-  std::optional<std::string> failure;
+  std::optional<CoreError> failure;
   const auto listing = for_each_entry(dir, [&](const char* name, unsigned char d_type) {
     if (++count > kMaxInstanceEntries) {
-      failure = "more entries than vemi makes";
+      failure = CoreError::Other{"more entries than vemi makes"};
       return false;
     }
     if (!unicode::is_valid_utf8(name)) {
-      failure = "an entry name is not UTF-8";
+      failure = CoreError::Other{"an entry name is not UTF-8"};
       return false;
     }
     const auto type = entry_type(dir, name, d_type);
@@ -107,7 +107,7 @@ Count structure_at(int dir) {
     }
     const std::string_view entry(name);
     if (*type == file_type::symlink) {
-      failure = "it contains a symbolic link";
+      failure = CoreError::Other{"it contains a symbolic link"};
       return false;
     }
     if (*type == file_type::regular &&
@@ -118,7 +118,7 @@ Count structure_at(int dir) {
       if (const auto kind = ResourceKind::of_dir_name(entry)) {
         const os::UniqueFd folder = open_dir_at(dir, name);
         if (!folder.valid()) {
-          failure = error_text(errno);
+          failure = CoreError::from_errno(errno);
           return false;
         }
         if (const Count inner = resource_dir_ok_at(folder.get(), *kind); !inner) {
@@ -128,11 +128,11 @@ Count structure_at(int dir) {
         return true;
       }
     }
-    failure = "it contains an entry vemi does not make";
+    failure = CoreError::Other{"it contains an entry vemi does not make"};
     return false;
   });
-  if (listing) return std::unexpected(*listing);
-  if (failure) return std::unexpected(*failure);
+  if (!listing) return fail(listing.error());
+  if (failure) return fail(*failure);
   return count;
 }
 

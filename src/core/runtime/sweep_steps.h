@@ -7,7 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -21,7 +20,7 @@
 namespace vem::core::runtime::sweep::detail {
 
 // Entries or why the folder is not one of ours.
-using Count = std::expected<std::uint64_t, std::string>;
+using Count = Result<std::uint64_t>;
 
 inline constexpr std::size_t kMaxInstanceEntries = 64;
 inline constexpr std::size_t kMaxResourceEntries = 4096;

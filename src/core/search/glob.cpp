@@ -4,7 +4,7 @@
 #include <span>
 #include <utility>
 
-#include "core/search/utf8_unit.h"
+#include "core/unicode/utf8_unit.h"
 
 namespace vem::core::search {
 namespace {
@@ -117,7 +117,7 @@ std::expected<ParsedClass, std::string> parse_class(std::string_view p, std::siz
     if (c == '\\') {
       ++i;
       if (i >= p.size()) return std::unexpected(kUnclosedClass);
-      const Utf8Unit unit = decode_unit(p, i);
+      const unicode::Utf8Unit unit = unicode::decode_unit(p, i);
       add(unit.value);
       i += unit.length;
     } else if (c == '-' && have_previous && i + 1 < p.size() && p[i + 1] != ']') {
@@ -126,7 +126,7 @@ std::expected<ParsedClass, std::string> parse_class(std::string_view p, std::siz
         ++i;
         if (i >= p.size()) return std::unexpected(kUnclosedClass);
       }
-      const Utf8Unit unit = decode_unit(p, i);
+      const unicode::Utf8Unit unit = unicode::decode_unit(p, i);
       // A reversed range is empty, as in git, rather than an error.
       out.ranges.back().last = unit.value;
       i += unit.length;
@@ -152,7 +152,7 @@ std::expected<ParsedClass, std::string> parse_class(std::string_view p, std::siz
       have_previous = false;
       i = close + 1;
     } else {
-      const Utf8Unit unit = decode_unit(p, i);
+      const unicode::Utf8Unit unit = unicode::decode_unit(p, i);
       add(unit.value);
       i += unit.length;
     }
@@ -351,13 +351,13 @@ bool Glob::match_tokens(const Segment& segment, std::string_view name) const {
           break;
         case Token::Kind::AnyChar:
           if (pos < name.size()) {
-            pos += decode_unit(name, pos).length;
+            pos += unicode::decode_unit(name, pos).length;
             advanced = true;
           }
           break;
         case Token::Kind::Class:
           if (pos < name.size()) {
-            const Utf8Unit unit = decode_unit(name, pos);
+            const unicode::Utf8Unit unit = unicode::decode_unit(name, pos);
             if (classes_[token.index].matches(unit.value)) {
               pos += unit.length;
               advanced = true;
@@ -374,7 +374,7 @@ bool Glob::match_tokens(const Segment& segment, std::string_view name) const {
     }
     if (star_at == kNone || star_pos >= name.size()) return false;
     // The star takes one more whole character, never part of one.
-    star_pos += decode_unit(name, star_pos).length;
+    star_pos += unicode::decode_unit(name, star_pos).length;
     pos = star_pos;
     at = star_at + 1;
   }

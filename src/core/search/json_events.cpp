@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/json/string_scan.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::search {
@@ -147,22 +148,9 @@ class Reader {
   // they are ASCII. The other characters are checked to be UTF-8 on the
   // way; false at a sequence that is not.
   bool skip_plain() {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
+    bool non_ascii = false;
     while (true) {
-      while (end_ - p_ >= 8) {
-        std::uint64_t block = 0;
-        std::memcpy(&block, p_, 8);
-        const std::uint64_t quote = block ^ (kOnes * '"');
-        const std::uint64_t backslash = block ^ (kOnes * '\\');
-        // A zero byte in `quote` or `backslash`, a byte below 0x20, or one
-        // that is not ASCII.
-        const std::uint64_t special = ((quote - kOnes) & ~quote) |
-                                      ((backslash - kOnes) & ~backslash) |
-                                      ((block - kOnes * 0x20) & ~block) | block;
-        if ((special & kHighs) != 0) break;
-        p_ += 8;
-      }
+      p_ = json::skip_plain_blocks(p_, end_, json::NonAscii::Stop, non_ascii);
       while (p_ < end_) {
         const auto byte = static_cast<unsigned char>(*p_);
         if (byte == '"' || byte == '\\' || byte < 0x20) return true;

@@ -1,13 +1,13 @@
 #include "core/search/matcher.h"
 
 #include <algorithm>
-#include <map>
 
 #include <fmt/format.h>
 #include <re2/re2.h>
 
 #include "core/search/case_sensitive.h"
 #include "core/search/regex_dialect.h"
+#include "core/search/replacement_template.h"
 #include "core/unicode/trim.h"
 #include "core/unicode/utf8.h"
 
@@ -85,66 +85,14 @@ std::expected<std::unique_ptr<RE2>, std::string> compile(const std::string& expr
   return std::unexpected(syntax_message(re->error()));
 }
 
-bool is_name_char(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_';
-}
-
-// Expands "$1", "$name", "${...}" and "$$" in `replacement` with the groups
-// of one match; groups that do not exist or took no part give nothing.
-std::string expand(const RE2& re, const std::vector<re2::StringPiece>& groups,
+// The replacement for one match, with its groups ("$1", "${name}", "$$").
+std::string expand(const RE2& re, const std::vector<re2::StringPiece>& pieces,
                    std::string_view replacement) {
-  const std::map<std::string, int>& names = re.NamedCapturingGroups();
-  const auto group = [&](std::string_view name) -> std::string_view {
-    std::size_t index = 0;
-    const bool numeric =
-        std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
-    if (numeric && name.size() < 10) {
-      index = std::stoul(std::string(name));
-    } else {
-      const auto found = names.find(std::string(name));
-      if (found == names.end()) return {};
-      index = static_cast<std::size_t>(found->second);
-    }
-    if (index >= groups.size() || groups[index].data() == nullptr) return {};
-    return {groups[index].data(), groups[index].size()};
-  };
-
-  std::string out;
-  std::size_t at = 0;
-  while (at < replacement.size()) {
-    const std::size_t dollar = replacement.find('$', at);
-    if (dollar == std::string_view::npos) {
-      out += replacement.substr(at);
-      break;
-    }
-    out += replacement.substr(at, dollar - at);
-    at = dollar + 1;
-    if (at < replacement.size() && replacement[at] == '$') {
-      out += '$';
-      ++at;
-      continue;
-    }
-    if (at < replacement.size() && replacement[at] == '{') {
-      const std::size_t close = replacement.find('}', at + 1);
-      if (close != std::string_view::npos && close > at + 1) {
-        out += group(replacement.substr(at + 1, close - at - 1));
-        at = close + 1;
-        continue;
-      }
-      out += '$';
-      continue;
-    }
-    std::size_t end = at;
-    while (end < replacement.size() && is_name_char(replacement[end]))
-      ++end;
-    if (end == at) {
-      out += '$';
-      continue;
-    }
-    out += group(replacement.substr(at, end - at));
-    at = end;
-  }
-  return out;
+  std::vector<std::string_view> groups;
+  groups.reserve(pieces.size());
+  for (const re2::StringPiece& piece : pieces)
+    groups.emplace_back(piece.data(), piece.size());
+  return expand_template(replacement, groups, re.NamedCapturingGroups());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "core/json/string_scan.h"
 #include "core/unicode/utf8.h"
 
 namespace vem::core::search::rg {
@@ -44,24 +45,11 @@ class Cursor {
   // `scratch` when it holds escapes. Strings with a "\u" escape, control
   // characters or bytes that are not UTF-8 are left to the general reader.
   bool string(std::string& scratch, std::string_view& out) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    constexpr std::uint64_t kHighs = 0x8080808080808080ULL;
     const char* start = p_;
     bool escaped = false;
     bool high = false;
     while (true) {
-      while (end_ - p_ >= 8) {
-        std::uint64_t block = 0;
-        std::memcpy(&block, p_, 8);
-        const std::uint64_t quote = block ^ (kOnes * '"');
-        const std::uint64_t backslash = block ^ (kOnes * '\\');
-        const std::uint64_t special = ((quote - kOnes) & ~quote) |
-                                      ((backslash - kOnes) & ~backslash) |
-                                      ((block - kOnes * 0x20) & ~block);
-        high = high || (block & kHighs) != 0;
-        if ((special & kHighs) != 0) break;
-        p_ += 8;
-      }
+      p_ = json::skip_plain_blocks(p_, end_, json::NonAscii::Pass, high);
       if (p_ == end_) return false;
       const auto byte = static_cast<unsigned char>(*p_);
       if (byte == '"') break;

@@ -5,9 +5,9 @@
 #include <fmt/format.h>
 #include <re2/re2.h>
 
+#include "core/search/replacement_template.h"
 #include "core/unicode/properties.h"
 #include "core/unicode/utf8.h"
-#include "editor/search/replacement_template.h"
 #include "editor/text/rope.h"
 
 namespace vem::editor::search {
@@ -147,7 +147,7 @@ std::string SearchQuery::replacement(std::string_view matched,
   groups.reserve(pieces.size());
   for (const re2::StringPiece& piece : pieces)
     groups.emplace_back(piece.data(), piece.size());
-  return expand_template(replace_with, groups, regex_->NamedCapturingGroups());
+  return core::search::expand_template(replace_with, groups, regex_->NamedCapturingGroups());
 }
 
 }  // namespace vem::editor::search

@@ -70,7 +70,7 @@ TEST_F(RuntimeInstance, MakesALockedPrivateDirectoryWithItsOwnerRecord) {
   EXPECT_TRUE(locked_by_someone(instance->dir() / "lock"));
 
   const auto marker = Marker::read(instance->dir());
-  ASSERT_TRUE(marker.has_value()) << marker.error();
+  ASSERT_TRUE(marker.has_value()) << marker.error().to_string();
   EXPECT_EQ(marker->instance, instance->id());
   EXPECT_EQ(marker->process, ProcessIdentity::self());
   EXPECT_EQ(marker->process, instance->owner());

@@ -39,8 +39,7 @@ class MarkerRead : public ::testing::Test {
     fs::create_directories(path);
     return path;
   }
-  std::expected<Marker, std::string> read_text(const std::string& text,
-                                               const std::string& name = kId.substr(0, 16)) {
+  Result<Marker> read_text(const std::string& text, const std::string& name = kId.substr(0, 16)) {
     const fs::path path = dir(name);
     test::write_file(path / "owner.json", text);
     return Marker::read(path);
@@ -82,7 +81,7 @@ TEST_F(MarkerRead, AcceptsWhatItNeedNotKnow) {
       R"({{"app":"vemi","format":1,"instance":"{}","process":{{"pid":7}},"machine":null,"created":5,"version":"9","extra":[1]}})",
       kId);
   const auto marker = read_text(text);
-  ASSERT_TRUE(marker.has_value()) << marker.error();
+  ASSERT_TRUE(marker.has_value()) << marker.error().to_string();
   EXPECT_EQ(marker->process, (ProcessIdentity{7, std::nullopt, std::nullopt}));
   EXPECT_EQ(marker->uid, std::nullopt);
   EXPECT_EQ(marker->machine, std::nullopt);
@@ -135,27 +134,27 @@ TEST_F(MarkerRead, RefusesWhatIsNotCertainlyOurs) {
     const fs::path path = temp.path() / kId.substr(0, 16);
     fs::create_directory(path);
     test::write_file(path / "owner.json", c.text);
-    EXPECT_EQ(Marker::read(path), std::unexpected(c.reason)) << c.name;
+    EXPECT_EQ(Marker::read(path), fail(CoreError::Other{c.reason})) << c.name;
   }
   // A valid record copied into a directory of another name.
   EXPECT_EQ(read_text(record(), "fedcba9876543210"),
-            std::unexpected(std::string("the ownership marker names another instance")));
+            fail(CoreError::Other{"the ownership marker names another instance"}));
 }
 
 TEST_F(MarkerRead, LooksOnlyAtASmallRegularFile) {
   const fs::path none = dir("aaaaaaaaaaaaaaaa");
-  EXPECT_EQ(Marker::read(none), std::unexpected(std::string("no ownership marker")));
+  EXPECT_EQ(Marker::read(none), fail(CoreError::Other{"no ownership marker"}));
 
   // A link, even to a valid record, is refused.
   const fs::path linked = dir();
   test::write_file(temp_.path() / "elsewhere.json", record());
   fs::create_symlink(temp_.path() / "elsewhere.json", linked / "owner.json");
   EXPECT_EQ(Marker::read(linked),
-            std::unexpected(std::string("the ownership marker is not a regular file")));
+            fail(CoreError::Other{"the ownership marker is not a regular file"}));
   fs::remove(linked / "owner.json");
   ASSERT_EQ(::mkfifo((linked / "owner.json").c_str(), 0600), 0);
   EXPECT_EQ(Marker::read(linked),
-            std::unexpected(std::string("the ownership marker is not a regular file")));
+            fail(CoreError::Other{"the ownership marker is not a regular file"}));
   fs::remove(linked / "owner.json");
 
   // Padded with blanks to exactly 4096 bytes it is read; one byte more is too large.
@@ -164,8 +163,7 @@ TEST_F(MarkerRead, LooksOnlyAtASmallRegularFile) {
   test::write_file(linked / "owner.json", text);
   EXPECT_TRUE(Marker::read(linked).has_value());
   test::write_file(linked / "owner.json", text + " ");
-  EXPECT_EQ(Marker::read(linked),
-            std::unexpected(std::string("the ownership marker is too large")));
+  EXPECT_EQ(Marker::read(linked), fail(CoreError::Other{"the ownership marker is too large"}));
 }
 
 }  // namespace

@@ -131,7 +131,7 @@ TEST(RuntimeRoot, AnUnusableRootIsRefusedAndLeftAsItIs) {
     ASSERT_FALSE(made.has_value()) << c.name;
     EXPECT_EQ(made.error().to_string(), fmt::format("runtime directory {} is not usable: {}",
                                                     location.root.string(), c.reason));
-    EXPECT_EQ(location.check_root(), std::unexpected(c.reason)) << c.name;
+    EXPECT_EQ(location.check_root(), fail(CoreError::Other{c.reason})) << c.name;
   }
   // Nothing was repaired.
   struct stat meta {};
@@ -147,7 +147,7 @@ TEST(RuntimeRoot, AnotherUsersRootIsRefused) {
   fs::create_directory(location.root);
   ::chmod(location.root.c_str(), 0700);
   ASSERT_EQ(::chown(location.root.c_str(), 1001, 1001), 0);
-  EXPECT_EQ(location.check_root(), std::unexpected(std::string("it belongs to user 1001")));
+  EXPECT_EQ(location.check_root(), fail(CoreError::Other{"it belongs to user 1001"}));
   EXPECT_EQ(location.ensure_root().error().to_string(),
             fmt::format("runtime directory {} is not usable: it belongs to user 1001",
                         location.root.string()));

@@ -392,11 +392,10 @@ TEST_F(Sweep, StructureAndResourceChecksCountWhatTheyAccept) {
   EXPECT_EQ(structure(dir), 3u);
   EXPECT_EQ(resource_dir_ok(dir / "orch-12345678", ResourceKind::Orch), 1u);
   EXPECT_EQ(resource_dir_ok(dir / "orch-12345678", ResourceKind::Env),
-            std::unexpected(std::string("a env directory contains an entry vemi does not make")));
+            fail(CoreError::Other{"a env directory contains an entry vemi does not make"}));
 
   fs::create_directory(dir / "ORCH-12345678");
-  EXPECT_EQ(structure(dir),
-            std::unexpected(std::string("it contains an entry vemi does not make")));
+  EXPECT_EQ(structure(dir), fail(CoreError::Other{"it contains an entry vemi does not make"}));
 }
 
 TEST_F(Sweep, ProbeTellsListeningFromRefused) {

@@ -132,6 +132,8 @@ TEST(Matcher, Replacement) {
   EXPECT_EQ(regex.replacement(text, 5, 12, "${host}-$host-${1}x-$1x-$$-$-${"),
             "host-host-mex--$-$-${");
   EXPECT_EQ(regex.replacement(text, 5, 12, "$0|$9|$nope"), "me@host||");
+  // Braces hold a number or a name and nothing else, as in the editor's find.
+  EXPECT_EQ(regex.replacement(text, 5, 12, "${1 }|${}|${host}"), "${1 }|${}|host");
   // A match that the expression does not find at that place in the whole
   // text is matched on its own.
   EXPECT_EQ(make(query(R"(^(\w+))", true)).replacement("x ab", 2, 4, "[$1]"), "[ab]");

@@ -1,23 +1,24 @@
-#include "editor/search/replacement_template.h"
+#include "core/search/replacement_template.h"
 
 #include <algorithm>
 #include <charconv>
 #include <optional>
 
-namespace vem::editor::search {
+namespace vem::core::search {
 namespace {
 
-bool is_ref_char(char c) {
+bool is_template_ref_char(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::size_t ref_length(std::string_view text) {
-  return static_cast<std::size_t>(std::ranges::find_if_not(text, is_ref_char) - text.begin());
+std::size_t template_ref_length(std::string_view text) {
+  return static_cast<std::size_t>(std::ranges::find_if_not(text, is_template_ref_char) -
+                                  text.begin());
 }
 
 // The text of the group a reference names, or nothing.
-std::string_view group_text(std::string_view ref, std::span<const std::string_view> groups,
-                            const std::map<std::string, int>& names) {
+std::string_view template_group_text(std::string_view ref, std::span<const std::string_view> groups,
+                                     const std::map<std::string, int>& names) {
   std::optional<std::size_t> index;
   std::size_t number = 0;
   const auto [end, error] = std::from_chars(ref.data(), ref.data() + ref.size(), number);
@@ -49,14 +50,14 @@ std::string expand_template(std::string_view replace_with, std::span<const std::
       continue;
     }
     if (rest.starts_with('{')) {
-      const std::size_t length = ref_length(rest.substr(1));
+      const std::size_t length = template_ref_length(rest.substr(1));
       if (length > 0 && rest.substr(1 + length).starts_with('}')) {
-        out += group_text(rest.substr(1, length), groups, names);
+        out += template_group_text(rest.substr(1, length), groups, names);
         pos = dollar + 1 + length + 2;
         continue;
       }
-    } else if (const std::size_t length = ref_length(rest); length > 0) {
-      out += group_text(rest.substr(0, length), groups, names);
+    } else if (const std::size_t length = template_ref_length(rest); length > 0) {
+      out += template_group_text(rest.substr(0, length), groups, names);
       pos = dollar + 1 + length;
       continue;
     }
@@ -66,4 +67,4 @@ std::string expand_template(std::string_view replace_with, std::span<const std::
   return out;
 }
 
-}  // namespace vem::editor::search
+}  // namespace vem::core::search
