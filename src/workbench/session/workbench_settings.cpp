@@ -75,7 +75,11 @@ void Workbench::use_settings(core::config::Settings settings) {
       settings.terminal_font_family != settings_.terminal_font_family) {
     fonts_flag_ = true;
   }
+  const bool catalogue_changed = settings.quick_open_hidden != settings_.quick_open_hidden ||
+                                 settings.search_exclude != settings_.search_exclude ||
+                                 settings.explorer_exclude != settings_.explorer_exclude;
   settings_ = std::move(settings);
+  if (catalogue_changed && catalogue_.catalog()) start_catalog();
 }
 
 }  // namespace vem::workbench::session
