@@ -219,9 +219,9 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
 
   // A click outside the popup closes the picker.
   ImGui::SetCursorScreenPos(area.Min);
+  ImGui::SetNextItemAllowOverlap();
   ImGui::InvisibleButton("##picker-outside", area.GetSize());
   const bool outside_clicked = ImGui::IsItemClicked() && !popup_.Contains(ImGui::GetMousePos());
-  ImGui::SetItemAllowOverlap();
 
   draw->AddRectFilled(popup_.Min, popup_.Max, c.modal_bg, 6.0f);
   draw->AddRect(popup_.Min, popup_.Max, c.border, 6.0f);

@@ -165,7 +165,9 @@ TEST_F(QuickOpenWindowTest, APalettePickRunsTheCommandAndRecordsIt) {
   window->set_picker_query("about", now);
   const std::vector<std::size_t> shown = window->picker()->visible();
   ASSERT_FALSE(shown.empty());
-  EXPECT_EQ(window->picker()->items[shown[0]].target, picker::Target(CommandId::WorkbenchAbout));
+  const auto* first = std::get_if<CommandId>(&window->picker()->items[shown[0]].target);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(*first, CommandId::WorkbenchAbout);
   window->accept_picker(std::nullopt, platform, now);
   EXPECT_FALSE(window->picker().has_value());
   EXPECT_TRUE(window->pages().about);
