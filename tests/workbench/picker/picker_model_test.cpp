@@ -5,6 +5,7 @@
 
 #include "workbench/app/commands/command_info.h"
 #include "workbench/picker/picker.h"
+#include "workbench/picker/theme_preview.h"
 
 namespace vem::workbench::picker {
 namespace {
@@ -96,6 +97,20 @@ TEST(PickerModel, RemovingKeepsTheHighlightOnItsRowOrClampsIt) {
   EXPECT_EQ(picker.selected, 0u);
   picker.remove(7);
   EXPECT_EQ(picker.items.size(), 1u);
+}
+
+TEST(PickerModel, TheThemePickerPreviewsItsHighlightedTheme) {
+  std::optional<Picker> open;
+  EXPECT_EQ(previewed_theme(open, ThemeId::Dark), ThemeId::Dark);
+  open.emplace(PickerKind::Theme, "Select Theme",
+               std::vector<PickItem>{{"Dark", {}, std::nullopt, ThemeId::Dark},
+                                     {"Light", {}, std::nullopt, ThemeId::Light}});
+  open->selected = 1;
+  EXPECT_EQ(previewed_theme(open, ThemeId::Dark), ThemeId::Light);
+  open->set_query("dark");
+  EXPECT_EQ(previewed_theme(open, ThemeId::Light), ThemeId::Dark);
+  open->set_query("nothing");
+  EXPECT_EQ(previewed_theme(open, ThemeId::Light), ThemeId::Light);
 }
 
 }  // namespace

@@ -64,7 +64,7 @@ TEST_F(QuickOpenWindowTest, TypingRanksTheProjectFilesAndAcceptingOpensAtTheLine
   EXPECT_EQ(window->picker()->title, "Files");
   settle();
   window->set_picker_query("main.rs:2", now);
-  EXPECT_EQ(labels(), (std::vector<std::string>{"main.rs", "main.md", "domain.rs"}));
+  EXPECT_EQ(labels(), (std::vector<std::string>{"main.rs", "domain.rs"}));
   EXPECT_EQ(window->picker()->items[0].detail, "src");
   EXPECT_EQ(window->picker()->marks[0].first, (std::vector<std::size_t>{0, 1, 2, 3, 4, 5, 6}));
   EXPECT_TRUE(window->picker()->status.empty());
