@@ -15,9 +15,13 @@ namespace {
 constexpr std::size_t kRankOneThreadBelow = 20000;
 constexpr std::size_t kRankMostWorkers = 8;
 
+// The path text breaks ties inside each worker's shortlist too, so that the
+// files cut off at the limit are the last ones of the final order and not
+// merely the later ones in the catalogue.
 struct RankKey {
   std::int64_t neg_total = 0;
   std::size_t path_len = 0;
+  std::string_view path;
   std::size_t entry = 0;
   friend auto operator<=>(const RankKey&, const RankKey&) = default;
 };
@@ -55,7 +59,7 @@ void rank_chunk(const CatalogData& data, std::span<const std::string> words,
     if (!bytes_in_order(file.lower, words)) continue;
     std::optional<Scored> scored = score(file, words);
     if (!scored) continue;
-    RankCandidate candidate{{-(scored->total + boost(file.path)), file.path.size(), i},
+    RankCandidate candidate{{-(scored->total + boost(file.path)), file.path.size(), file.path, i},
                             std::move(scored->positions)};
     if (heap.size() < limit) {
       heap.push(std::move(candidate));
@@ -106,12 +110,8 @@ std::vector<Ranked> rank(const CatalogData& data, std::span<const std::string> w
       heap.pop();
     }
   }
-  std::stable_sort(all.begin(), all.end(), [&](const RankCandidate& a, const RankCandidate& b) {
-    return std::tie(a.key.neg_total, a.key.path_len) < std::tie(b.key.neg_total, b.key.path_len) ||
-           (std::tie(a.key.neg_total, a.key.path_len) ==
-                std::tie(b.key.neg_total, b.key.path_len) &&
-            data.file(data.entries[a.key.entry]).path < data.file(data.entries[b.key.entry]).path);
-  });
+  std::stable_sort(all.begin(), all.end(),
+                   [](const RankCandidate& a, const RankCandidate& b) { return a.key < b.key; });
   if (all.size() > limit) all.resize(limit);
   std::vector<Ranked> ranked;
   ranked.reserve(all.size());

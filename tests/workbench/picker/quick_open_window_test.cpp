@@ -94,10 +94,12 @@ TEST_F(QuickOpenWindowTest, AnIdlePickerKeepsItsHighlightWhileTheCatalogueStaysT
   }
   window->open_quick_open(now);
   settle();
+  // The finished build refills the picker once.
+  (void)window->process(now + std::chrono::milliseconds(200));
   // No words: the open files, filled without ranking the catalogue.
   ASSERT_EQ(window->picker()->items.size(), 2u);
   window->apply_picker(picker::pick::Highlight{1, false}, now);
-  for (int tick = 1; tick <= 5; ++tick) {
+  for (int tick = 2; tick <= 6; ++tick) {
     (void)window->process(now + std::chrono::milliseconds(200 * tick));
   }
   EXPECT_EQ(window->picker()->selected, 1u);
