@@ -104,8 +104,7 @@ void PickerView::closed() {
   first_ = 0;
   if (return_focus_) {
     const ImGuiID id = *std::exchange(return_focus_, std::nullopt);
-    ImGui::SetFocusID(
-        id, ImGui::GetCurrentWindowRead() ? ImGui::GetCurrentWindowRead() : GImGui->NavWindow);
+    if (id != 0 && return_window_ != nullptr) ImGui::SetFocusID(id, return_window_);
     refocus_ = id;
   }
 }
@@ -117,7 +116,7 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
     closed();
     if (refocus_) {
       const ImGuiID id = *std::exchange(refocus_, std::nullopt);
-      if (GImGui->NavWindow) ImGui::SetFocusID(id, GImGui->NavWindow);
+      if (id != 0 && return_window_ != nullptr) ImGui::SetFocusID(id, return_window_);
     }
     return frame;
   }
@@ -125,6 +124,7 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
   if (!open_) {
     const ImGuiID focused = GImGui->NavId;
     return_focus_ = focused != 0 ? focused : fallback_focus;
+    return_window_ = GImGui->NavWindow;
     focus_query_ = true;
     open_ = true;
     text_ = picker.query;

@@ -50,6 +50,8 @@ class PickerView {
 
   std::string text_;
   std::optional<ImGuiID> return_focus_;
+  // The window that held the focus when the picker opened.
+  ImGuiWindow* return_window_ = nullptr;
   std::size_t first_ = 0;
   std::optional<ImGuiID> refocus_;
   bool open_ = false;
