@@ -238,6 +238,7 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
   ImGui::SetCursorScreenPos(ImVec2(field_left, top + 9));
   ImGui::PushStyleColor(ImGuiCol_FrameBg, IM_COL32(0, 0, 0, 0));
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0, 2));
+  ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
   ImGui::PushFont(nullptr, kPickerRowFont);
   if (focus_query_) {
     ImGui::SetKeyboardFocusHere();
@@ -250,7 +251,7 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
   shell::text_field("##picker-query", hint.c_str(), text_,
                     std::max(field_right - field_left, 40.0f));
   ImGui::PopFont();
-  ImGui::PopStyleVar();
+  ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();
   draw->AddLine(ImVec2(left, top + kPickerHeader), ImVec2(popup_.Max.x, top + kPickerHeader),
                 c.separator);
