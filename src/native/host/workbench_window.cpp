@@ -4,6 +4,7 @@
 #include "native/desktop/desktop_platform.h"
 #include "ui/shell/family_fonts.h"
 #include "ui/shell/theme.h"
+#include "workbench/picker/theme_preview.h"
 
 namespace vem::native::host {
 
@@ -16,19 +17,29 @@ WorkbenchWindow::WorkbenchWindow(std::unique_ptr<session::Workbench> workbench,
       waker_(std::move(waker)),
       fallback_fonts_(std::move(fallback_fonts)) {}
 
+namespace {
+
+// The theme drawn now: the setting's, or the one highlighted in the theme
+// picker.
+workbench::ThemeId shown_theme(const session::Workbench& workbench) {
+  return workbench::picker::previewed_theme(workbench.picker(), workbench.theme());
+}
+
+}  // namespace
+
 int WorkbenchWindow::theme_id() const {
-  return static_cast<int>(ui_.workbench().theme());
+  return static_cast<int>(shown_theme(ui_.workbench()));
 }
 
 std::array<float, 4> WorkbenchWindow::background() const {
   const ImVec4 colour =
-      ui::shell::theme_of(ui_.workbench().theme())[ui::shell::Slot::window_bg].vec4();
+      ui::shell::theme_of(shown_theme(ui_.workbench()))[ui::shell::Slot::window_bg].vec4();
   return {colour.x, colour.y, colour.z, colour.w};
 }
 
 void WorkbenchWindow::follow_look(desktop::Desktop& desktop) {
   session::Workbench& workbench = ui_.workbench();
-  if (theme_.make_current(workbench.theme())) waker_->wake();
+  if (theme_.make_current(shown_theme(workbench))) waker_->wake();
   if (!fonts_) {
     std::vector<ui::shell::FontData> fallbacks;
     for (const FallbackFont& font : fallback_fonts_) {

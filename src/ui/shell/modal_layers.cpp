@@ -108,7 +108,19 @@ void WorkbenchUi::modal_layers() {
   if (layers.updates) page_frame("Updates", close_pages);
   if (close_pages || close_settings) pending_page_close_ = {close_pages, close_settings};
   open_form();
+  open_picker();
   if (const auto& question = workbench_->question()) dialog(question->first);
+}
+
+// Also drawn with no picker open, so the focus goes back where it was.
+void WorkbenchUi::open_picker() {
+  const ImGuiViewport* viewport = ImGui::GetMainViewport();
+  const ImRect area(viewport->Pos,
+                    ImVec2(viewport->Pos.x + viewport->Size.x, viewport->Pos.y + viewport->Size.y));
+  picker::PickerFrame frame = picker_view_.ui(area, command_search_id(), workbench_->picker());
+  for (workbench::picker::PickerAction& action : frame.actions)
+    push(ws::act::Picker{std::move(action)});
+  if (frame.accepted) push(ws::act::PickerAccept{*frame.accepted});
 }
 
 // Also drawn with no form open, so the focus goes back where it was when the

@@ -22,6 +22,7 @@
 #include "ui/editor/code_editors.h"
 #include "ui/editor/editor_view.h"
 #include "ui/forms/form_view.h"
+#include "ui/picker/picker_view.h"
 #include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
@@ -109,6 +110,7 @@ class WorkbenchUi {
   void toasts();
   void modal_layers();
   void open_form();
+  void open_picker();
   void dialog(const workbench::forms::Dialog& shown);
   void page_frame(const char* title, bool& close);
 
@@ -141,6 +143,7 @@ class WorkbenchUi {
   editor::EditorView editor_view_;
   editor::CodeEditors code_editors_;
   forms::FormView form_view_;
+  picker::PickerView picker_view_;
   std::string welcome_search_;
   std::string search_box_text_;
   std::optional<std::uint64_t> keymap_revision_;

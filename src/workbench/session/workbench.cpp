@@ -244,6 +244,7 @@ void Workbench::handle(Message message, Instant now) {
       }
       if (started->watcher) watcher_ = std::move(started->watcher);
       if (parts_.watching) parts_.watching->settled();
+      catalog_watch_settled();
       return;
     }
     case MessageKind::FilesChanged:
@@ -317,7 +318,15 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::RuntimeScanned:
     case MessageKind::RuntimeCleaned:
     case MessageKind::CatalogBuilt:
+      if (auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
+        if (const auto* built = dynamic_cast<const picker::CatalogBuiltPayload*>(box->get())) {
+          catalog_built(message.epoch, built->generation);
+        }
+      }
+      return;
     case MessageKind::CatalogRebuildNeeded:
+      start_catalog();
+      return;
     case MessageKind::RipgrepDetected:
     case MessageKind::SearchUpdate:
     case MessageKind::BufferMatches:
@@ -411,6 +420,7 @@ void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
   followers.language_watched_files(batch.paths);
   language_watched_files(batch.paths);
   followers.catalog_changes(batch.paths, batch.rescan);
+  catalog_changes(batch.paths, batch.rescan);
   // A stream of batches keeps pushing the refresh back until the disk is quiet.
   git_refresh_due_ =
       now + (batch.git ? std::chrono::milliseconds(150) : std::chrono::milliseconds(400));
@@ -551,6 +561,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   result = earliest(result, notifications_.expire(now));
   // 31. Git status refresh.
   result = earliest(result, start_git_refresh(now));
+  // A file picker showing a catalogue that changed since.
+  result = earliest(result, picker_duty(now));
   return result;
 }
 
@@ -927,6 +939,7 @@ void Workbench::start_watcher(const std::string& workspace_id, const std::filesy
     log::warn(kLogTarget, "cannot start the file watcher thread",
               {log::field("error", started.error())});
     parts_.watching->settled();
+    catalog_watch_settled();
   }
 }
 
@@ -1015,6 +1028,9 @@ void Workbench::close_workspace_now(Instant now) {
   shared_.set_window_project(window_id_, std::nullopt);
   // 20-23.
   watcher_.reset();
+  catalogue_.reset();
+  picker_.reset();
+  picker_filled_at_.reset();
   git_refresh_due_.reset();
   git_refresh_running_ = false;
   trash_queue_.clear();

@@ -41,6 +41,10 @@
 #include "workbench/language/language_session.h"
 #include "workbench/large/large_views.h"
 #include "workbench/navigation/navigation.h"
+#include "workbench/picker/file_catalogue.h"
+#include "workbench/picker/file_query.h"
+#include "workbench/picker/picker_action.h"
+#include "workbench/picker/picker.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
 #include "workbench/session/document_io.h"
@@ -474,6 +478,43 @@ class Workbench {
   std::uint64_t executed_commands() const { return executed_commands_; }
   const std::optional<std::string>& last_command() const { return last_command_; }
 
+  // ---- pickers (pickers.cpp, quick_open_fill.cpp, catalogue.cpp) ----
+  // The window's one open list choice; opening another replaces it. Views
+  // change only its selected, unselected and tab fields.
+  std::optional<picker::Picker>& picker() { return picker_; }
+  const std::optional<picker::Picker>& picker() const { return picker_; }
+  // The command palette with the text already typed.
+  void open_command_palette_with(const std::string& text);
+  // The open picker's new text: re-ranked, or refilled by its owner.
+  void set_picker_query(std::string text, Instant now);
+  // Carries out the row at the position (within the visible rows; none: the
+  // highlighted one). A row with a hint is only told.
+  void accept_picker(std::optional<std::size_t> position, Platform& platform, Instant now);
+  void close_picker();
+  // What the picker view asked for during the frame.
+  void apply_picker(const picker::PickerAction& action, Instant now);
+  // Quick open ("Files"), Search Everywhere and "Recent Files"; nothing
+  // without an open project.
+  void open_quick_open(Instant now);
+  void open_search_everywhere(Instant now);
+  void open_recent_files(Instant now);
+  // Refill the open Files or Recent Files picker, or Search Everywhere.
+  void refresh_file_picker(Instant now);
+  void refresh_everywhere(bool request_symbols, Instant now);
+  // The ranking boost of open and recently active files.
+  std::map<std::string, std::int64_t, std::less<>> file_boost() const;
+  // The row of a file: its name, and its folder after the prefix.
+  static picker::PickItem file_item(const std::string& path, const picker::FileQuery& query,
+                                    std::string_view prefix);
+  // A row of "Recent Files" forgotten with Shift+Delete.
+  void forget_recent_entry(std::size_t position, Instant now);
+  // The file catalogue quick open ranks.
+  const picker::FileCatalogue& file_catalogue() const { return catalogue_; }
+  void start_catalog();
+  void catalog_built(std::uint64_t epoch, std::uint64_t generation);
+  void catalog_changes(std::vector<std::string> paths, bool rescan);
+  void catalog_watch_settled();
+
   // ---- state that views and tests read and change ----
   app::WindowId window_id() const { return window_id_; }
   app::Shared& shared() { return shared_; }
@@ -590,6 +631,14 @@ class Workbench {
   // not part of the window yet; this is the one place that joins it.
   void open_closed_file(const groups::ClosedTab& closed, std::uint64_t target);
   void save_recent_files();
+  picker::CatalogueContext catalogue_context();
+  // Refills an open file picker whose catalogue changed since it was last
+  // filled, at most every 120 ms; the wait until the next look.
+  std::optional<Delay> picker_duty(Instant now);
+  void install_picker(picker::Picker picker);
+  // The encoding, line-ending and theme pickers; false for another command.
+  bool open_choice_picker(CommandId id, Instant now);
+  std::vector<CommandId> recent_commands() const;
   void save_search_history();
   images::DecodeContext image_context() const {
     return images::DecodeContext{workspace_, inbox_, epoch_, starter_};
@@ -668,6 +717,9 @@ class Workbench {
   std::optional<RenamePrompt> rename_;
   language::LanguageSession languages_;
   std::optional<std::vector<language::StatusRow>> language_status_list_;
+  std::optional<picker::Picker> picker_;
+  picker::FileCatalogue catalogue_;
+  std::optional<Instant> picker_filled_at_;
 };
 
 }  // namespace vem::workbench::session

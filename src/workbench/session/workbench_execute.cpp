@@ -192,8 +192,20 @@ bool Workbench::run_window_command(CommandId id, Platform& platform, Instant now
     case C::SearchClearRecentFiles:
       clear_recent_files(now);
       return true;
+    case C::WorkbenchCommandPalette:
+      open_command_palette_with("");
+      return true;
+    case C::SearchQuickOpen:
+      open_quick_open(now);
+      return true;
+    case C::SearchEverywhere:
+      open_search_everywhere(now);
+      return true;
+    case C::SearchRecentFiles:
+      open_recent_files(now);
+      return true;
     default:
-      return false;
+      return open_choice_picker(id, now);
   }
 }
 

@@ -78,8 +78,12 @@ void Workbench::use_settings(core::config::Settings settings) {
   // New server entries, or language tools switched, start over.
   const bool servers_changed = settings.language_tools != settings_.language_tools ||
                                settings.language_servers != settings_.language_servers;
+  const bool catalogue_changed = settings.quick_open_hidden != settings_.quick_open_hidden ||
+                                 settings.search_exclude != settings_.search_exclude ||
+                                 settings.explorer_exclude != settings_.explorer_exclude;
   settings_ = std::move(settings);
   if (servers_changed) stop_languages();
+  if (catalogue_changed && catalogue_.catalog()) start_catalog();
 }
 
 }  // namespace vem::workbench::session

@@ -13,6 +13,7 @@
 #include "workbench/app/commands/layout/tool.h"
 #include "workbench/app/window_id.h"
 #include "workbench/forms/form_action.h"
+#include "workbench/picker/picker_action.h"
 #include "workbench/shell/editor_request.h"
 
 namespace vem::workbench::shell {
@@ -38,6 +39,11 @@ struct Collision {
 struct PickerAccept {
   std::uint64_t row = 0;
   friend bool operator==(const PickerAccept&, const PickerAccept&) = default;
+};
+// Everything else the picker view asked of the open picker.
+struct Picker {
+  picker::PickerAction action;
+  friend bool operator==(const Picker&, const Picker&) = default;
 };
 struct CommandPalette {
   std::string text;
@@ -106,6 +112,6 @@ using Action = std::variant<act::Command, act::Collision, act::PickerAccept, act
                             act::ToggleTool, act::ShowTool, act::OpenUrl, act::OpenProject,
                             act::FocusWindow, act::OpenInNewWindow, act::RemoveRecent, act::Form,
                             act::DismissToast, act::AnswerDialog, act::PasteIntoTerminal,
-                            act::Reveal, act::EnvEditor, act::Editor>;
+                            act::Reveal, act::EnvEditor, act::Editor, act::Picker>;
 
 }  // namespace vem::workbench::shell

@@ -56,6 +56,7 @@ struct Applier {
   void operator()(const act::Editor& a) {
     apply_editor_request(a.request, workbench, targets, now);
   }
+  void operator()(const act::Picker& a) { workbench.apply_picker(a.action, now); }
 };
 
 }  // namespace

@@ -24,8 +24,8 @@ void WorkbenchTargets::execute(Workbench& workbench, CommandId command, Platform
   (void)workbench.execute(command, platform, now);
 }
 
-void WorkbenchTargets::open_command_palette_with(Workbench&, const std::string&) {
-  not_here("command palette");
+void WorkbenchTargets::open_command_palette_with(Workbench& workbench, const std::string& text) {
+  workbench.open_command_palette_with(text);
 }
 
 namespace {
@@ -60,8 +60,9 @@ void WorkbenchTargets::answer_collision(Workbench&, std::uint8_t, bool, Instant)
   not_here("collision");
 }
 
-void WorkbenchTargets::accept_picker(Workbench&, std::uint64_t, Platform&, Instant) {
-  not_here("picker");
+void WorkbenchTargets::accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
+                                     Instant now) {
+  workbench.accept_picker(static_cast<std::size_t>(row), platform, now);
 }
 
 void WorkbenchTargets::form(Workbench& workbench, const forms::FormAction& action,
@@ -136,6 +137,7 @@ void WorkbenchTargets::fill_layers(const Workbench& workbench, OpenLayers& layer
   layers.about = pages.about;
   layers.updates = pages.updates;
   layers.settings = pages.settings.has_value();
+  layers.picker = workbench.picker().has_value();
 }
 
 void WorkbenchTargets::close_pages(Workbench& workbench, bool about_and_updates, bool settings) {
