@@ -75,7 +75,8 @@ void Workbench::use_settings(core::config::Settings settings) {
       settings.terminal_font_family != settings_.terminal_font_family) {
     fonts_flag_ = true;
   }
-  settings_ = std::move(settings);
+  const core::config::Settings before = std::exchange(settings_, std::move(settings));
+  explorer_uses_settings(before);
 }
 
 }  // namespace vem::workbench::session
