@@ -45,6 +45,11 @@ bool typed_character(ImWchar c) {
   return c >= 0x20 && !(c >= 0x7f && c <= 0x9f);
 }
 
+void take_tree_focus(ImGuiWindow* tree_window) {
+  ImGui::FocusWindow(tree_window);
+  ImGui::SetFocusID(tree_focus_id(), tree_window);
+}
+
 }  // namespace
 
 ImGuiID tree_focus_id() {
@@ -54,7 +59,9 @@ ImGuiID tree_focus_id() {
 void ExplorerView::tree_keys(const Workbench& workbench, Instant now) {
   const ImGuiIO& io = ImGui::GetIO();
   const std::size_t page = wx::page_size(viewport_height);
-  widgets::keep_keys(tree_focus_id(), {false, true, true, drag.has_value()});
+  // Escape stays with the tree always: the toolkit's navigation would
+  // otherwise take it to drop the focus before a cut could be cleared.
+  widgets::keep_keys(tree_focus_id(), {false, true, true, true});
   for (const NavPair& pair : kNavKeys) {
     if (!ImGui::IsKeyPressed(pair.key)) continue;
     const bool paged = pair.nav == NavKey::PageUp || pair.nav == NavKey::PageDown;
@@ -108,13 +115,6 @@ void ExplorerView::tree(const ImRect& rect, const Workbench& workbench,
                         const workbench::Keymap& keymap, Instant now) {
   tree_rect = rect;
   ImGuiContext& g = *GImGui;
-  ImGuiWindow* panel_window = ImGui::GetCurrentWindow();
-  if (take_focus_) {
-    ImGui::FocusWindow(panel_window);
-    ImGui::SetFocusID(tree_focus_id(), panel_window);
-    take_focus_ = false;
-  }
-  ImGui::ItemAdd(rect, tree_focus_id(), nullptr, ImGuiItemFlags_NoNav);
   const bool focused = g.NavId == tree_focus_id();
   if (focused) tree_keys(workbench, now);
 
@@ -175,6 +175,11 @@ void ExplorerView::tree(const ImRect& rect, const Workbench& workbench,
   bool background_click = false;
   if (ImGui::BeginChild("##explorer-tree-scroll", rect.GetSize(), ImGuiChildFlags_None,
                         ImGuiWindowFlags_None)) {
+    // The focus widget lives in the scroll area's window, which a click on
+    // the rows or the empty area focuses anyway.
+    ImGuiWindow* tree_window = ImGui::GetCurrentWindow();
+    ImGui::ItemAdd(tree_window->InnerRect, tree_focus_id(), nullptr, ImGuiItemFlags_NoNav);
+    if (std::exchange(take_focus_, false)) take_tree_focus(tree_window);
     paint_rows(frame, *model);
     const bool any_button = ImGui::IsMouseClicked(ImGuiMouseButton_Left) ||
                             ImGui::IsMouseClicked(ImGuiMouseButton_Right);
@@ -182,6 +187,7 @@ void ExplorerView::tree(const ImRect& rect, const Workbench& workbench,
       background_click = true;
       if (ImGui::IsMouseClicked(ImGuiMouseButton_Right)) frame.menu_request = {{"", true}};
     }
+    if (background_click || frame.clicked_in_tree) take_tree_focus(tree_window);
     viewport_height = ImGui::GetWindowHeight();
     scroll_offset = std::clamp(ImGui::GetScrollY(), 0.0f, ImGui::GetScrollMaxY());
   }
@@ -193,10 +199,6 @@ void ExplorerView::tree(const ImRect& rect, const Workbench& workbench,
   if (frame.drop_target && frame.drop_target->empty()) {
     draw->AddRect(ImVec2(rect.Min.x + 1, rect.Min.y + 1), ImVec2(rect.Max.x - 1, rect.Max.y - 1),
                   colour(37), 2.0f);
-  }
-  if (background_click || frame.clicked_in_tree) {
-    ImGui::FocusWindow(panel_window);
-    ImGui::SetFocusID(tree_focus_id(), panel_window);
   }
   if (frame.drag_started && !drag) requests.push_back(request::StartDrag{*frame.drag_started});
   if (frame.menu_request) {

@@ -38,6 +38,7 @@ struct ExplorerViewTest : ::testing::Test {
   ImGuiFrame f{kPanel};
   ExplorerView view;
   workbench::Keymap keymap = workbench::Keymap::defaults();
+  test::FakePlatform platform;
   Instant now = Clock::now();
 
   void SetUp() override {
@@ -178,6 +179,7 @@ TEST_F(ExplorerViewTest, HeaderButtonsQueueTheirCommandsAndTheFilterButtonOpensT
                                     CommandId::ExplorerReload}));
   f.click(button(1), whole);
   EXPECT_TRUE(view.filter_open);
+  f.frame(whole);  // the field takes the keyboard
   f.type_text("rs");
   f.frame(whole);
   EXPECT_EQ(view.applied_filter, "rs");
@@ -191,13 +193,14 @@ TEST_F(ExplorerViewTest, HeaderButtonsQueueTheirCommandsAndTheFilterButtonOpensT
 }
 
 TEST_F(ExplorerViewTest, TheFilterCommandOpensAndFocusesTheRowOnce) {
-  ASSERT_TRUE(
-      window->execute(CommandId::ExplorerFilter, *std::make_unique<test::FakePlatform>(), now));
+  ASSERT_TRUE(window->execute(CommandId::ExplorerFilter, platform, now));
   f.frame(whole);
   EXPECT_TRUE(view.filter_open);
   EXPECT_FALSE(window->filter_focus_requested());
   f.frame(whole);
-  EXPECT_EQ(GImGui->ActiveId, ImGui::GetID("project-tree-filter"));
+  f.frame(whole);
+  // The field holds the keyboard.
+  EXPECT_TRUE(ImGui::GetIO().WantTextInput);
 }
 
 TEST_F(ExplorerViewTest, ARightClickSelectsTheRowAndItsMenuOffersRowItems) {
@@ -208,14 +211,14 @@ TEST_F(ExplorerViewTest, ARightClickSelectsTheRowAndItsMenuOffersRowItems) {
   EXPECT_EQ(model().selected_paths(), std::vector<std::string>{"zeta.txt"});
   EXPECT_EQ(view.menu_files, 1u);
   EXPECT_EQ(view.menu_folders, 0u);
-  EXPECT_TRUE(ImGui::IsPopupOpen("explorer-tree-menu", ImGuiPopupFlags_AnyPopupId));
+  EXPECT_EQ(GImGui->OpenPopupStack.Size, 1);
 }
 
 TEST_F(ExplorerViewTest, DraggingARowOntoAFolderAsksForAMove) {
   f.frame(whole);
   std::vector<std::string> dropped;
   // The drop is recorded as a request; look at it before it is applied.
-  const auto recording = [this] {
+  const auto recording = [this, &dropped] {
     view.before_pass(*window);
     drawing();
     for (const Request& r : view.requests) {

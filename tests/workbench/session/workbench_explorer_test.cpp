@@ -11,6 +11,7 @@
 
 #include "core/project/project.h"
 #include "core/support/temp_tree.h"
+#include "core/workspace/canonical_path.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
@@ -265,7 +266,7 @@ TEST_F(WindowExplorerTest, RevealInTheFileManagerResolvesInsideTheProject) {
   ASSERT_EQ(platform.revealed.size(), 1u);
   EXPECT_EQ(platform.revealed[0], window->workspace()->root() / "src" / "a.rs");
   // Paths the workspace refuses reveal nothing and tell nothing.
-  for (const std::string bad : {std::string("../outside"), std::string("a\0b", 3)}) {
+  for (const std::string& bad : {std::string("../outside"), std::string("a\0b", 3)}) {
     window->reveal_entry(bad, platform, now);
   }
   EXPECT_EQ(platform.revealed.size(), 1u);
