@@ -202,6 +202,9 @@ void ExplorerView::filter_row(const ImRect& row, const Workbench& workbench, Ins
   if (focus_filter) {
     ImGui::SetKeyboardFocusHere();
     focus_filter = false;
+    // The field takes the focus in the next frame: it is drawn at once, so
+    // the first key typed reaches it.
+    widgets::request_repaint(0.0f);
   }
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(6, 3));
   ImGui::PushID("project-tree-filter");
