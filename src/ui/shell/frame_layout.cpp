@@ -158,7 +158,14 @@ void WorkbenchUi::side_panel(const ImRect& rect) {
   switch (tool) {
     case Tool::Project: {
       if (workbench_->workspace()) {
-        empty_panel(rect, "Project", "No file tree yet.");
+        explorer_view_.ui(rect, *workbench_, keymap(), now_);
+        // The panel's requests for the shell, in the order they were made.
+        for (CommandId command : std::exchange(explorer_view_.commands, {})) {
+          push(ws::act::Command{command});
+        }
+        for (std::string& path : std::exchange(explorer_view_.reveals, {})) {
+          push(ws::act::Reveal{std::move(path)});
+        }
         break;
       }
       text_at(draw, rect.Min.x + 10, rect.Min.y + 15.5f, kSmallText, c.text, "Project");

@@ -45,7 +45,7 @@ ImGuiID terminal_input_id() {
 }
 
 ImGuiID explorer_tree_id() {
-  return ImHashStr("vem-explorer-tree");
+  return explorer::tree_focus_id();
 }
 
 ImGuiID command_search_id() {
@@ -159,6 +159,7 @@ void WorkbenchUi::draw(Instant now) {
 
 std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
   editor::EditorView::before_pass(*workbench_);
+  explorer_view_.before_pass(*workbench_);
   draw(now);
   if (pending_layout_) workbench_->set_layout(*std::exchange(pending_layout_, std::nullopt), now);
   if (pending_run_pick_) {
@@ -173,7 +174,13 @@ std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
     routing_.reset();
   }
   const bool typed = code_editors_.after_pass(*workbench_, platform, actions_);
+  explorer_view_.after_pass(*workbench_, now);
   ws::apply_actions(actions_, *workbench_, *targets_, platform, now);
+  // Cut Files, Copy Files and the path commands leave text for the system
+  // clipboard.
+  if (const std::optional<std::string> text = workbench_->take_clipboard_out()) {
+    ImGui::SetClipboardText(text->c_str());
+  }
   const bool editor_more = editor_view_.after_pass(*workbench_) || typed;
   workbench_->run_platform_requests(platform);
   std::optional<Delay> next = workbench_->process(now);

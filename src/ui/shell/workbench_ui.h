@@ -21,6 +21,7 @@
 
 #include "ui/editor/code_editors.h"
 #include "ui/editor/editor_view.h"
+#include "ui/explorer/explorer_view.h"
 #include "ui/forms/form_view.h"
 #include "ui/picker/picker_view.h"
 #include "ui/shell/about_page.h"
@@ -84,6 +85,7 @@ class WorkbenchUi {
   ws::OpenLayers open_layers() const;
   const workbench::Keymap& keymap();
   editor::EditorView& editor_view() { return editor_view_; }
+  explorer::ExplorerView& explorer_view() { return explorer_view_; }
 
  private:
   // Frame parts.
@@ -141,6 +143,7 @@ class WorkbenchUi {
   std::optional<std::pair<bool, bool>> pending_page_close_;
   AboutView about_;
   editor::EditorView editor_view_;
+  explorer::ExplorerView explorer_view_;
   editor::CodeEditors code_editors_;
   forms::FormView form_view_;
   picker::PickerView picker_view_;

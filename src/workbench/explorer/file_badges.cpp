@@ -14,19 +14,44 @@ std::string ascii_lower(std::string_view text) {
   return out;
 }
 
+// The theme table's entries the tables below name.
+constexpr ThemeColor kHueBlue = 1;
+constexpr ThemeColor kHueGreen = 3;
+constexpr ThemeColor kHueOrange = 5;
+constexpr ThemeColor kJavaScript = 162;
+constexpr ThemeColor kTypeScript = 163;
+constexpr ThemeColor kHtml = 164;
+constexpr ThemeColor kCss = 165;
+constexpr ThemeColor kPython = 166;
+constexpr ThemeColor kRust = 167;
+constexpr ThemeColor kGo = 168;
+constexpr ThemeColor kJava = 169;
+constexpr ThemeColor kKotlin = 170;
+constexpr ThemeColor kCpp = 171;
+constexpr ThemeColor kShell = 172;
+constexpr ThemeColor kMarkdown = 173;
+constexpr ThemeColor kJson = 174;
+constexpr ThemeColor kYaml = 175;
+constexpr ThemeColor kC = 176;
+constexpr ThemeColor kXml = 179;
+constexpr ThemeColor kToml = 180;
+
 struct Named {
   std::string_view name;
   ThemeColor color;
 };
 
+// Gradle scripts share the JVM colour of Java; the theme has none of their own.
 constexpr std::array kColors = {
-    Named{"ts", 177},   Named{"tsx", 177},    Named{"mts", 177},  Named{"cts", 177},
-    Named{"js", 178},   Named{"jsx", 178},    Named{"mjs", 178},  Named{"cjs", 178},
-    Named{"kt", 179},   Named{"kts", 179},    Named{"java", 180}, Named{"sh", 181},
-    Named{"bash", 181}, Named{"zsh", 181},    Named{"rs", 182},   Named{"json", 183},
-    Named{"md", 184},   Named{"toml", 185},   Named{"yaml", 186}, Named{"yml", 186},
-    Named{"html", 187}, Named{"xml", 188},    Named{"py", 189},   Named{"css", 189},
-    Named{"go", 190},   Named{"gradle", 191},
+    Named{"ts", kTypeScript},  Named{"tsx", kTypeScript}, Named{"mts", kTypeScript},
+    Named{"cts", kTypeScript}, Named{"js", kJavaScript},  Named{"jsx", kJavaScript},
+    Named{"mjs", kJavaScript}, Named{"cjs", kJavaScript}, Named{"kt", kKotlin},
+    Named{"kts", kKotlin},     Named{"java", kJava},      Named{"sh", kShell},
+    Named{"bash", kShell},     Named{"zsh", kShell},      Named{"rs", kRust},
+    Named{"json", kJson},      Named{"md", kMarkdown},    Named{"toml", kToml},
+    Named{"yaml", kYaml},      Named{"yml", kYaml},       Named{"html", kHtml},
+    Named{"xml", kXml},        Named{"py", kPython},      Named{"css", kCss},
+    Named{"go", kGo},          Named{"gradle", kJava},
 };
 
 struct BadgeRule {
@@ -36,38 +61,66 @@ struct BadgeRule {
 };
 
 constexpr std::array kWholeNames = {
-    BadgeRule{"makefile", "M", 185},
-    BadgeRule{"gnumakefile", "M", 185},
-    BadgeRule{"dockerfile", "D", 194},
-    BadgeRule{"containerfile", "D", 194},
-    BadgeRule{".gitignore", "G", 195},
-    BadgeRule{".gitmodules", "G", 195},
-    BadgeRule{".gitattributes", "G", 195},
-    BadgeRule{"cargo.toml", "RS", 182},
-    BadgeRule{"cargo.lock", "RS", 182},
-    BadgeRule{"package.json", "N", 186},
-    BadgeRule{"package-lock.json", "N", 186},
-    BadgeRule{"build.gradle", "G", 191},
-    BadgeRule{"build.gradle.kts", "G", 191},
-    BadgeRule{"settings.gradle", "G", 191},
-    BadgeRule{"settings.gradle.kts", "G", 191},
+    BadgeRule{"makefile", "M", kToml},
+    BadgeRule{"gnumakefile", "M", kToml},
+    BadgeRule{"dockerfile", "D", kHueBlue},
+    BadgeRule{"containerfile", "D", kHueBlue},
+    BadgeRule{".gitignore", "G", kHueOrange},
+    BadgeRule{".gitmodules", "G", kHueOrange},
+    BadgeRule{".gitattributes", "G", kHueOrange},
+    BadgeRule{"cargo.toml", "RS", kRust},
+    BadgeRule{"cargo.lock", "RS", kRust},
+    BadgeRule{"package.json", "N", kYaml},
+    BadgeRule{"package-lock.json", "N", kYaml},
+    BadgeRule{"build.gradle", "G", kJava},
+    BadgeRule{"build.gradle.kts", "G", kJava},
+    BadgeRule{"settings.gradle", "G", kJava},
+    BadgeRule{"settings.gradle.kts", "G", kJava},
 };
 
 constexpr std::array kExtensions = {
-    BadgeRule{"c", "C", 192},     BadgeRule{"h", "C", 192},      BadgeRule{"cc", "C+", 192},
-    BadgeRule{"cpp", "C+", 192},  BadgeRule{"hpp", "C+", 192},   BadgeRule{"ts", "TS", 177},
-    BadgeRule{"mts", "TS", 177},  BadgeRule{"cts", "TS", 177},   BadgeRule{"tsx", "TX", 177},
-    BadgeRule{"js", "JS", 178},   BadgeRule{"mjs", "JS", 178},   BadgeRule{"cjs", "JS", 178},
-    BadgeRule{"jsx", "JX", 178},  BadgeRule{"kt", "K", 179},     BadgeRule{"kts", "K", 179},
-    BadgeRule{"java", "J", 180},  BadgeRule{"sh", "$", 181},     BadgeRule{"zsh", "$", 181},
-    BadgeRule{"bash", "$", 181},  BadgeRule{"rs", "RS", 182},    BadgeRule{"json", "{}", 183},
-    BadgeRule{"sql", "SQ", 183},  BadgeRule{"md", "MD", 184},    BadgeRule{"toml", "T", 185},
-    BadgeRule{"yml", "Y", 186},   BadgeRule{"yaml", "Y", 186},   BadgeRule{"htm", "<>", 187},
-    BadgeRule{"html", "<>", 187}, BadgeRule{"xml", "<>", 188},   BadgeRule{"css", "#", 189},
-    BadgeRule{"scss", "#", 189},  BadgeRule{"less", "#", 189},   BadgeRule{"py", "PY", 189},
-    BadgeRule{"go", "GO", 190},   BadgeRule{"gradle", "G", 191}, BadgeRule{"png", "IM", 193},
-    BadgeRule{"jpg", "IM", 193},  BadgeRule{"jpeg", "IM", 193},  BadgeRule{"gif", "IM", 193},
-    BadgeRule{"svg", "IM", 193},  BadgeRule{"ico", "IM", 193},   BadgeRule{"webp", "IM", 193},
+    BadgeRule{"c", "C", kC},
+    BadgeRule{"h", "C", kC},
+    BadgeRule{"cc", "C+", kCpp},
+    BadgeRule{"cpp", "C+", kCpp},
+    BadgeRule{"hpp", "C+", kCpp},
+    BadgeRule{"ts", "TS", kTypeScript},
+    BadgeRule{"mts", "TS", kTypeScript},
+    BadgeRule{"cts", "TS", kTypeScript},
+    BadgeRule{"tsx", "TX", kTypeScript},
+    BadgeRule{"js", "JS", kJavaScript},
+    BadgeRule{"mjs", "JS", kJavaScript},
+    BadgeRule{"cjs", "JS", kJavaScript},
+    BadgeRule{"jsx", "JX", kJavaScript},
+    BadgeRule{"kt", "K", kKotlin},
+    BadgeRule{"kts", "K", kKotlin},
+    BadgeRule{"java", "J", kJava},
+    BadgeRule{"sh", "$", kShell},
+    BadgeRule{"zsh", "$", kShell},
+    BadgeRule{"bash", "$", kShell},
+    BadgeRule{"rs", "RS", kRust},
+    BadgeRule{"json", "{}", kJson},
+    BadgeRule{"sql", "SQ", kJson},
+    BadgeRule{"md", "MD", kMarkdown},
+    BadgeRule{"toml", "T", kToml},
+    BadgeRule{"yml", "Y", kYaml},
+    BadgeRule{"yaml", "Y", kYaml},
+    BadgeRule{"htm", "<>", kHtml},
+    BadgeRule{"html", "<>", kHtml},
+    BadgeRule{"xml", "<>", kXml},
+    BadgeRule{"css", "#", kCss},
+    BadgeRule{"scss", "#", kCss},
+    BadgeRule{"less", "#", kCss},
+    BadgeRule{"py", "PY", kPython},
+    BadgeRule{"go", "GO", kGo},
+    BadgeRule{"gradle", "G", kJava},
+    BadgeRule{"png", "IM", kHueGreen},
+    BadgeRule{"jpg", "IM", kHueGreen},
+    BadgeRule{"jpeg", "IM", kHueGreen},
+    BadgeRule{"gif", "IM", kHueGreen},
+    BadgeRule{"svg", "IM", kHueGreen},
+    BadgeRule{"ico", "IM", kHueGreen},
+    BadgeRule{"webp", "IM", kHueGreen},
 };
 
 }  // namespace

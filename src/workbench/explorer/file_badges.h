@@ -1,7 +1,8 @@
 #pragma once
 
 // The colour and the optional badge of a file, by its name alone. Both give
-// the number of an entry of the theme table (176 to 195), not a colour value:
+// the number of an entry of the theme table (its file-type colours 161 to 180,
+// and a few of its hues for badges no file type covers), not a colour value:
 // the painter looks the number up in the active theme when it draws, so
 // badges and icons follow a change of theme at once.
 
@@ -15,7 +16,7 @@ namespace vem::workbench::explorer {
 using ThemeColor = std::uint16_t;
 
 // The colour of any file the tables below do not name.
-inline constexpr ThemeColor kPlainFileColor = 176;
+inline constexpr ThemeColor kPlainFileColor = 161;
 
 struct Badge {
   std::string_view text;  // one or two characters

@@ -19,6 +19,7 @@
 #include "core/unicode/utf8.h"
 #include "core/workspace/canonical_path.h"
 #include "workbench/documents/bookmarks.h"
+#include "workbench/explorer/explorer_snapshot.h"
 #include "workbench/session/log_target.h"
 #include "workbench/session/persist/editor_layout.h"
 #include "workbench/session/process_end.h"
@@ -247,6 +248,11 @@ void Workbench::handle(Message message, Instant now) {
       catalog_watch_settled();
       return;
     }
+    case MessageKind::DirListed:
+      if (auto* payload = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
+        handle_dir_listed(std::move(*payload), now);
+      }
+      return;
     case MessageKind::FilesChanged:
       if (auto* batch = std::get_if<ChangeBatch>(&message.payload)) {
         handle_files_changed(std::move(*batch), now);
@@ -363,7 +369,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ProfileResolved:
     case MessageKind::ProfileEditorResult:
     case MessageKind::FormatFinished:
-    case MessageKind::DirListed:
     case MessageKind::SemanticTokens:
     case MessageKind::EditFilesRead:
     case MessageKind::EditHeadRead:
@@ -413,6 +418,7 @@ void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
                   [](const std::string& path) { return pj::is_local_state(path); })) {
     return;
   }
+  explorer_notes_changes(batch, now);
   ChangeFollowers& followers = *parts_.followers;
   followers.explorer_changes(batch, settings_.explorer_exclude, now);
   followers.follow_command_changes(batch.paths, now);
@@ -563,6 +569,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   result = earliest(result, start_git_refresh(now));
   // A file picker showing a catalogue that changed since.
   result = earliest(result, picker_duty(now));
+  // Last: the explorer's automatic reveal and its due re-listing.
+  result = earliest(result, explorer_pass(now));
   return result;
 }
 
@@ -792,6 +800,7 @@ std::optional<pj::ProjectState> Workbench::project_snapshot() const {
   state.active_terminal.reset();
   state.explorer.reset();
   parts_.views->snapshot(state);
+  if (explorer_.model) state.explorer = explorer::explorer_snapshot(*explorer_.model);
   return state;
 }
 
@@ -904,6 +913,7 @@ bool Workbench::open_workspace(const std::filesystem::path& path, Instant now) {
   workspace_ = std::move(*opened);
   git_refresh_due_ = now;
   ++epoch_;
+  open_explorer();
   restore_project();
   recent_files_.clear();
   search_history_.clear();
@@ -962,6 +972,9 @@ void Workbench::restore_project() {
       state.bookmarks, [this](const std::string& path) { return is_project_file(path); });
   restore_editor_layout(state);
   parts_.views->restore(state);
+  if (explorer_.model && state.explorer) {
+    explorer_effect(explorer::restore_explorer(*explorer_.model, *state.explorer));
+  }
   // The restored tabs wait for their files, which are read now.
   for (const auto& [group, tab] : documents().groups().tabs()) {
     if (tab.kind.type == groups::TabKind::Type::Document) open_file(tab.kind.path);
@@ -1018,6 +1031,8 @@ void Workbench::close_workspace_now(Instant now) {
   images_.clear();
   large_.clear();
   pending_.reset();
+  explorer_.model.reset();
+  explorer_.file_clipboard.reset();
   // 14. The tests permission is the project's.
   tests_allowed_ = false;
   // 15.

@@ -54,6 +54,7 @@
 #include "workbench/session/io_worker.h"
 #include "workbench/session/platform.h"
 #include "workbench/session/seams.h"
+#include "workbench/session/window_explorer.h"
 #include "workbench/session/window_pages.h"
 #include "workbench/watch/project_watching.h"
 
@@ -515,6 +516,43 @@ class Workbench {
   void catalog_changes(std::vector<std::string> paths, bool rescan);
   void catalog_watch_settled();
 
+  // ---- project explorer (workbench_explorer.cpp) ----
+  explorer::Explorer* explorer() { return explorer_.model ? &*explorer_.model : nullptr; }
+  const explorer::Explorer* explorer() const {
+    return explorer_.model ? &*explorer_.model : nullptr;
+  }
+  std::optional<FileClipboard>& file_clipboard() { return explorer_.file_clipboard; }
+  const std::optional<FileClipboard>& file_clipboard() const { return explorer_.file_clipboard; }
+  // The text for the system clipboard, taken by the shell once.
+  std::optional<std::string> take_clipboard_out() {
+    return std::exchange(explorer_.clipboard_out, std::nullopt);
+  }
+  // The "explorer.filter" command's request, taken by the panel once.
+  bool take_filter_focus_request() { return std::exchange(explorer_.filter_focus_request, false); }
+  bool filter_focus_requested() const { return explorer_.filter_focus_request; }
+  const std::optional<std::string>& last_revealed() const { return explorer_.last_revealed; }
+  // Lists the folders (already marked pending) on "vem-io"; each answer
+  // comes back as a DirListed message. Nothing without a project.
+  void list_dirs(std::vector<std::string> folders);
+  // Carries out an effect of the explorer model: folders to list, a file to
+  // open in the editor.
+  void explorer_effect(explorer::Effect effect);
+  // The explorer's own reason why a command cannot run now.
+  std::optional<std::string> explorer_command_state(CommandId id) const;
+  // What the selection-based commands act on.
+  std::vector<explorer::FilterMatch> explorer_targets();
+  // The filter field's text: blanks remove the filter; a filter that cannot
+  // be built yet is told and the old one stays.
+  void set_explorer_filter(std::string_view text, Instant now);
+  // Shows the active editor file in the tree.
+  void reveal_active_in_explorer();
+  // Shows a project entry in the desktop's file manager.
+  void reveal_entry(const std::string& path, Platform& platform, Instant now);
+  // The file operations the explorer starts (their flow is in fileops).
+  void transfer(explorer::TransferRequest request, Instant now);
+  void request_delete_entries(std::vector<explorer::FilterMatch> targets, Instant now);
+  void undo_file_op(Instant now);
+
   // ---- state that views and tests read and change ----
   app::WindowId window_id() const { return window_id_; }
   app::Shared& shared() { return shared_; }
@@ -551,6 +589,7 @@ class Workbench {
   }
   const std::optional<Pending>& pending() const { return pending_; }
   FileOps& file_ops() { return file_ops_; }
+  const FileOps& file_ops() const { return file_ops_; }
   forms::FormSlot& form() { return form_; }
   std::optional<core::process::Cancel>& clone_cancel() { return clone_cancel_; }
   const FontState& fonts() const { return fonts_; }
@@ -590,6 +629,13 @@ class Workbench {
   bool run_window_command(CommandId id, Platform& platform, Instant now);
   bool run_editor_command(CommandId id, Platform& platform, Instant now);
   bool run_group_command(CommandId id);
+  bool run_explorer_command(CommandId id, Instant now);
+  void open_explorer();
+  void handle_dir_listed(std::unique_ptr<SeamPayload> payload, Instant now);
+  void explorer_notes_changes(const ChangeBatch& batch, Instant now);
+  // The automatic reveal and the due re-listing of changed folders.
+  std::optional<Delay> explorer_pass(Instant now);
+  void explorer_uses_settings(const core::config::Settings& before);
   void handle_trashed(TrashAnswer answer, Instant now);
   void handle_files_changed(ChangeBatch batch, Instant now);
   void handle_clone_finished(Message& message, Instant now);
@@ -720,6 +766,7 @@ class Workbench {
   std::optional<picker::Picker> picker_;
   picker::FileCatalogue catalogue_;
   std::optional<Instant> picker_filled_at_;
+  WindowExplorer explorer_;
 };
 
 }  // namespace vem::workbench::session

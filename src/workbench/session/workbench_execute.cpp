@@ -24,18 +24,24 @@ namespace {
 constexpr std::string_view kExecuteTarget = "vem_workbench::session";
 
 // The neighbouring parts that refuse commands with texts of their own (agent
-// tasks, Android, Claude Code sharing, the Git operation runner, the
-// explorer) are not part of the window yet: they refuse nothing, and their
-// commands end in command_not_available_yet.
+// tasks, Android, Claude Code sharing, the Git operation runner) are not part
+// of the window yet: they refuse nothing, and their commands end in
+// command_not_available_yet. The explorer's refusals are the window's own.
 class NoPartRefusals final : public CommandChecks {
  public:
+  explicit NoPartRefusals(const Workbench& window) : window_(window) {}
   std::optional<std::string> task_refusal(const std::string&, TaskAction) const override {
     return std::nullopt;
   }
   std::optional<std::string> android_refusal(CommandId) const override { return std::nullopt; }
   std::optional<std::string> share_refusal(ShareKind) const override { return std::nullopt; }
   std::optional<std::string> git_refusal(CommandId) const override { return std::nullopt; }
-  std::optional<std::string> explorer_refusal(CommandId) const override { return std::nullopt; }
+  std::optional<std::string> explorer_refusal(CommandId id) const override {
+    return window_.explorer_command_state(id);
+  }
+
+ private:
+  const Workbench& window_;
 };
 
 void command_not_available_yet(std::string_view command) {
@@ -96,12 +102,13 @@ CommandFacts Workbench::command_facts() const {
   facts.has_bookmarks = has_bookmarks();
   facts.has_recent_files = !recent_files_.empty();
   facts.has_command_history = shared_.has_command_history();
+  facts.explorer_selection = explorer_.model && !explorer_.model->selected.empty();
   return facts;
 }
 
 std::optional<std::string> Workbench::command_state(CommandId id) const {
-  static const NoPartRefusals kChecks;
-  return workbench::command_state(id, command_facts(), kChecks);
+  const NoPartRefusals checks(*this);
+  return workbench::command_state(id, command_facts(), checks);
 }
 
 bool Workbench::execute(CommandId id, Platform& platform, Instant now) {
@@ -122,7 +129,8 @@ bool Workbench::execute(CommandId id, Platform& platform, Instant now) {
     if (layout_only_command(id)) return true;
   }
   if (!run_window_command(id, platform, now) && !run_editor_command(id, platform, now) &&
-      !run_group_command(id) && !run_language_command(id, now)) {
+      !run_group_command(id) && !run_language_command(id, now) &&
+      !run_explorer_command(id, now)) {
     command_not_available_yet(command);
   }
   return true;
@@ -298,6 +306,11 @@ bool Workbench::run_editor_command(CommandId id, Platform& platform, Instant now
       return true;
     case C::EditorSave:
       save_active();
+      return true;
+    case C::EditorRevealInFileManager:
+      if (const documents::OpenDocument* document = docs.active_document()) {
+        reveal_entry(document->path, platform, now);
+      }
       return true;
     case C::EditorSaveAll:
       save_all();

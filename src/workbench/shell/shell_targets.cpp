@@ -80,8 +80,9 @@ void WorkbenchTargets::paste_into_terminal(Workbench&, std::uint64_t, Platform&)
   not_here("paste into terminal");
 }
 
-void WorkbenchTargets::reveal_entry(Workbench&, const std::string&, Platform&, Instant) {
-  not_here("reveal");
+void WorkbenchTargets::reveal_entry(Workbench& workbench, const std::string& path,
+                                    Platform& platform, Instant now) {
+  workbench.reveal_entry(path, platform, now);
 }
 
 void WorkbenchTargets::env_editor(Workbench&, const EnvEditorRequest&, Platform&) {

@@ -8,9 +8,11 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include <gtest/gtest.h>
 
+#include "core/project/project.h"
 #include "core/support/temp_tree.h"
 #include "native/process_services.h"
 #include "native/support/background_program.h"
@@ -80,7 +82,10 @@ class ShellScreenshot : public ::testing::Test {
   }
 
   // Starts the program, waits for its painted window and writes the picture.
-  std::size_t picture(const std::vector<std::string>& args, const std::string& name) {
+  // `settle`: the picture is taken again after this long, for content that
+  // arrives from the program's workers after its first frames.
+  std::size_t picture(const std::vector<std::string>& args, const std::string& name,
+                      std::chrono::milliseconds settle = {}) {
     test::BackgroundProgram vemi(VEMI_EXE, args, env(), work_.path());
     const fs::path shots = fs::path(VEMI_EXE).parent_path() / "screenshots";
     fs::create_directories(shots);
@@ -95,6 +100,13 @@ class ShellScreenshot : public ::testing::Test {
       // The frame's bars, panels and text: far more than a cleared window.
       return found > 16;
     });
+    if (settle.count() > 0 && found > 16) {
+      std::this_thread::sleep_for(settle);
+      if (const std::optional<std::string> window = shown_window()) {
+        x_output({test::find_program("import")->string(), "-window", *window, png.string()});
+        found = colours(png);
+      }
+    }
     EXPECT_TRUE(fs::exists(png)) << vemi.err();
     return found;
   }
@@ -113,6 +125,19 @@ TEST_F(ShellScreenshot, WelcomePage) {
 TEST_F(ShellScreenshot, ProjectWindowWithSideAndBottomPanels) {
   const fs::path project = work_.mkdir("api-server");
   EXPECT_GT(picture({project.string()}, "shell_project.png"), 16u);
+}
+
+TEST_F(ShellScreenshot, ProjectWindowWithTheExplorerTree) {
+  const fs::path project = work_.mkdir("tiny-app");
+  work_.write("tiny-app/src/main.rs", "fn main() {}\n");
+  work_.write("tiny-app/src/lib/util.ts", "export {};\n");
+  work_.write("tiny-app/Cargo.toml", "[package]\n");
+  work_.write("tiny-app/README.md", "# tiny\n");
+  work_.write("tiny-app/.gitignore", "target\n");
+  core::project::ProjectState state;
+  state.explorer = core::project::ExplorerState{{"src", "src/lib"}, {"src/main.rs"}, "src/main.rs"};
+  ASSERT_TRUE(core::project::Project(project).save_state(state));
+  EXPECT_GT(picture({project.string()}, "explorer_tree.png", std::chrono::milliseconds(1500)), 16u);
 }
 
 }  // namespace

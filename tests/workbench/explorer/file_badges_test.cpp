@@ -13,18 +13,23 @@ struct NameCase {
 };
 
 TEST(FileBadges, ColoursAndBadgesByTheTables) {
+  // Numbers of the theme table: 161 plain file, 162 JavaScript, 163
+  // TypeScript, 164 HTML, 167 Rust, 169 Java (Gradle too), 170 Kotlin, 171
+  // C++, 172 shell, 174 JSON, 175 YAML, 180 TOML; hues 1 blue, 3 green, 5
+  // orange for the badges of containers, images and git files.
   const NameCase cases[] = {
-      {"Makefile", 176, "M", 185},      {"GNUmakefile", 176, "M", 185},
-      {"Makefile.am", 176, nullptr, 0}, {".gitignore", 176, "G", 195},
-      {".bashrc", 176, nullptr, 0},     {"CARGO.TOML", 185, "RS", 182},
-      {"package.json", 183, "N", 186},  {"APP.TS", 177, "TS", 177},
-      {"x.\xC3\x84S", 176, nullptr, 0},  // a non-ASCII capital is not lower-cased
-      {"name.", 176, nullptr, 0},       {"README", 176, nullptr, 0},
-      {"index.htm", 176, "<>", 187},    {"index.html", 187, "<>", 187},
-      {"a.tar.gz", 176, nullptr, 0},    {"build.gradle.kts", 179, "G", 191},
-      {"main.cpp", 176, "C+", 192},     {"photo.JPEG", 176, "IM", 193},
-      {"Dockerfile", 176, "D", 194},    {"q.sql", 176, "SQ", 183},
-      {"s.zsh", 181, "$", 181},         {"lib.rs", 182, "RS", 182},
+      {"Makefile", 161, "M", 180},      {"GNUmakefile", 161, "M", 180},
+      {"Makefile.am", 161, nullptr, 0}, {".gitignore", 161, "G", 5},
+      {".bashrc", 161, nullptr, 0},     {"CARGO.TOML", 180, "RS", 167},
+      {"package.json", 174, "N", 175},  {"APP.TS", 163, "TS", 163},
+      {"x.\xC3\x84S", 161, nullptr, 0},  // a non-ASCII capital is not lower-cased
+      {"name.", 161, nullptr, 0},       {"README", 161, nullptr, 0},
+      {"index.htm", 161, "<>", 164},    {"index.html", 164, "<>", 164},
+      {"a.tar.gz", 161, nullptr, 0},    {"build.gradle.kts", 170, "G", 169},
+      {"main.cpp", 161, "C+", 171},     {"photo.JPEG", 161, "IM", 3},
+      {"Dockerfile", 161, "D", 1},      {"q.sql", 161, "SQ", 174},
+      {"s.zsh", 172, "$", 172},         {"lib.rs", 167, "RS", 167},
+      {"app.js", 162, "JS", 162},       {"build.gradle", 169, "G", 169},
   };
   for (const NameCase& c : cases) {
     SCOPED_TRACE(c.name);
