@@ -223,10 +223,11 @@ bool Workbench::run_explorer_command(CommandId id, Instant now) {
 }
 
 void Workbench::set_explorer_filter(std::string_view text, Instant now) {
-  // The window holds no file catalogue yet, so every filter that is not
-  // empty is refused with the notice that the file list is not ready.
+  // Until the window's file catalogue is built, a filter that is not empty
+  // is refused with the notice that the file list is not ready.
+  const auto& catalog = catalogue_.catalog();
   if (std::optional<std::string> notice =
-          explorer::set_explorer_filter(explorer(), text, nullptr)) {
+          explorer::set_explorer_filter(explorer(), text, catalog ? &*catalog : nullptr)) {
     notify(notify::kInfo, *notice, now);
   }
 }
