@@ -47,6 +47,9 @@ class CodeEditors {
   std::vector<Drawn> drawn_;
 };
 
+// What the document's language state holds, as the code editor shows it.
+CodeLang code_lang_of(const workbench::documents::DocLang& lang);
+
 // The find bar's matches as the code editor marks them.
 FindMarks find_marks_of(const FindHighlights& find);
 

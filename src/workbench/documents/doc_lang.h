@@ -13,6 +13,7 @@
 
 #include "editor/folding/fold_region.h"
 #include "editor/syntax/highlight.h"
+#include "workbench/documents/lang_ask.h"
 
 namespace vem::workbench::documents {
 
@@ -119,6 +120,8 @@ struct DocLang {
   std::optional<CompletionServer> completion_server;
   std::optional<CompletionRequest> completion_request;
   std::optional<ResolveData> resolve;
+  // What the editor views asked for, in order; drained by the language layer.
+  std::vector<Ask> requests;
 };
 
 }  // namespace vem::workbench::documents
