@@ -95,6 +95,9 @@ void apply_op(docs::OpenDocument& open, EditOp op) {
     case EditOp::CloseSignature:
       open.lang.signature.reset();
       break;
+    case EditOp::DropHover:
+      open.lang.hover.reset();
+      break;
     case EditOp::TakeScrollRequest:
       open.scroll_to.reset();
       break;
@@ -187,6 +190,15 @@ void apply_one(docs::OpenDocument& open, const EditorAction& action) {
           open.suggest(a.explicit_request);
         } else if constexpr (std::is_same_v<A, PublishTop>) {
           open.top_line = a.line;
+        } else if constexpr (std::is_same_v<A, AcceptCompletionItem>) {
+          open.accept_completion(true, a.index);
+        } else if constexpr (std::is_same_v<A, QueueAsk>) {
+          auto& requests = open.lang.requests;
+          if (!a.unique || std::find(requests.begin(), requests.end(), a.ask) == requests.end()) {
+            requests.push_back(a.ask);
+          }
+          // A stepped signature tip repaints the editor.
+          if (std::holds_alternative<docs::AskStepSignature>(a.ask)) ++open.generation;
         }
       },
       action);

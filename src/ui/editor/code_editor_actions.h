@@ -43,6 +43,7 @@ enum class EditOp : std::uint8_t {
   AcceptCompletion,
   CloseCompletion,
   CloseSignature,
+  DropHover,          // the document's hover answer, so a stale one never shows
   TakeScrollRequest,  // the widget consumed the document's scroll_to
   TakeReveal,         // and its reveal flag
 };
@@ -126,6 +127,14 @@ struct SelectCompletion {
 struct Suggest {
   bool explicit_request = false;
 };
+struct AcceptCompletionItem {
+  std::size_t index = 0;
+};
+// A language request, queued unless an equal one already waits.
+struct QueueAsk {
+  workbench::documents::Ask ask;
+  bool unique = true;  // false: queued even when an equal one waits
+};
 // The view's first visible line, published every frame.
 struct PublishTop {
   std::size_t line = 0;
@@ -135,7 +144,7 @@ using EditorAction =
     std::variant<DoOp, MoveCursor, SetCursor, AddCursor, SetSelection, SelectWordAt, SelectLineAt,
                  SelectColumn, TypeText, InsertText, PasteText, DeleteAround, DropText, LineBlocks,
                  ToggleComment, ToggleFold, ToggleBookmark, SettleFolds, SelectCompletion, Suggest,
-                 PublishTop>;
+                 PublishTop, AcceptCompletionItem, QueueAsk>;
 
 // Carries the actions out in order; after_edit runs after each action that
 // changed the text. True when the text changed.

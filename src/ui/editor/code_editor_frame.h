@@ -4,6 +4,7 @@
 // painting, gutter, bars, overlays) share it. Internal to the widget.
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "imgui.h"
@@ -32,6 +33,14 @@ struct CodeFrame {
   bool gutter_hovered = false;
   bool acted = false;  // an input event was acted on
   std::vector<VRow> rows;
+  // The completion list of this frame, when shown.
+  struct CompletionList {
+    ImRect rect;
+    std::size_t visible = 0;
+    std::size_t first = 0;
+  };
+  std::optional<CompletionList> list;
+  std::vector<LensTarget> lens_targets;  // the code lenses drawn in this frame
 
   ViewState& state() { return view.state_; }
   Drag& drag() { return view.drag_; }
@@ -41,6 +50,9 @@ struct CodeFrame {
   HlCache& highlights() { return view.highlights_; }
   HlCache& minimap_highlights() { return view.minimap_highlights_; }
   CodeEditorView::MinimapPicture& minimap() { return view.minimap_; }
+  std::optional<CodeEditorView::CompletionClick>& completion_click() {
+    return view.completion_click_;
+  }
   ImU32 colour(std::size_t index) const { return theme.colour(index); }
   void act(EditorAction action) { out.actions.push_back(std::move(action)); }
 };
@@ -55,6 +67,24 @@ void code_scroll_bars(CodeFrame& frame);
 void code_minimap(CodeFrame& frame);
 void code_drop_caret(CodeFrame& frame);
 void code_composition(CodeFrame& frame);
+// The language decorations and popups.
+void code_paint_annotations(CodeFrame& frame, const VRow& row);
+void code_paint_diagnostics(CodeFrame& frame);
+void code_resolve_lenses(CodeFrame& frame);
+bool code_lens_press(CodeFrame& frame, ImVec2 point);
+void code_completion_click(CodeFrame& frame);
+void code_completion_geometry(CodeFrame& frame);
+bool code_completion_press(CodeFrame& frame, ImVec2 point);
+void code_paint_completion(CodeFrame& frame);
+void code_signature_validity(CodeFrame& frame);
+void code_paint_signature(CodeFrame& frame);
+void code_hover(CodeFrame& frame);
+void code_paint_hover(CodeFrame& frame);
+// Queues a language request unless an equal one waits in the document.
+void code_ask(CodeFrame& frame, workbench::documents::Ask ask, bool unique = true);
+// Opens a layer of tooltip order over `rect` and gives its draw list.
+ImDrawList* begin_popup_layer(const char* name, const ImRect& rect);
+void end_popup_layer();
 
 // The spans of the lines [first, end), from the cache while still valid.
 const std::vector<vem::editor::syntax::Span>& cached_highlights(

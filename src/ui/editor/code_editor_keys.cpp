@@ -176,6 +176,14 @@ bool special_key(CodeFrame& f, ImGuiKey key, EditorKeyMods m, bool& ignore_text)
         break;
     }
   }
+  // With no completion, Alt+Up and Alt+Down step a tip of several signatures.
+  const std::optional<SignatureHelp>& tip = f.in.lang.signature;
+  if (vertical && m.alt && !m.ctrl && !m.shift && f.open.completion_popup() == nullptr && tip &&
+      tip->count >= 2) {
+    code_ask(f, workbench::documents::AskStepSignature{up ? -1 : 1}, false);
+    ignore_text = true;
+    return true;
+  }
   if (key == ImGuiKey_A && m.ctrl && m.shift && !m.alt) {
     const auto [open, close] = block_comment_of(f.open.language);
     if (!open.empty()) f.act(ToggleComment{std::string(open), std::string(close)});

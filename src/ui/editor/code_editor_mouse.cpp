@@ -202,6 +202,8 @@ void code_mouse(CodeFrame& f) {
       take_editor_focus(f);
       if (gutter_press(f, p)) {
         f.drag() = std::monostate{};
+      } else if (code_completion_press(f, p) || code_lens_press(f, p)) {
+        f.drag() = std::monostate{};
       } else {
         text_press(f, p);
       }

@@ -252,11 +252,15 @@ void code_paint_rows(CodeFrame& f) {
     f.draw->PushClipRect(ImVec2(f.g.text_left, f.g.top), clip_max, true);
     paint_row_marks(f, rl, brackets);
     paint_line(f, rl, spans, row.y + text_offset);
+    code_paint_annotations(f, row);
     f.state().widest = std::max(f.state().widest, layout.width);
     paint_carets(f, rl);
     f.draw->PopClipRect();
   }
   f.draw->PopClipRect();
+  f.state().lens_rects = std::move(f.lens_targets);
+  code_paint_diagnostics(f);
+  code_resolve_lenses(f);
 }
 
 }  // namespace vem::ui::editor

@@ -124,6 +124,14 @@ struct ScrollOffset {
   double y = 0;
 };
 
+// A code lens drawn in the last frame: where a click runs it.
+struct LensTarget {
+  ImVec2 min;
+  ImVec2 max;
+  std::uint64_t stamp = 0;  // the lens list it was drawn from
+  std::size_t lens = 0;
+};
+
 // What the widget keeps for one editor view between frames.
 struct ViewState {
   std::optional<std::size_t> goal_column;
@@ -139,6 +147,18 @@ struct ViewState {
   // Events acted on in this frame change the document only after the pass,
   // so the caret is revealed once more in the next frame.
   bool reveal_next = false;
+  // The first completion item shown; moves only to keep the selection in view.
+  std::size_t completion_top = 0;
+  std::vector<LensTarget> lens_rects;
+  // The hover: wanted at hover_pos (chars) while pending; pointer_pos is
+  // where input last reset it, so none opens again until the pointer moves.
+  bool hover_pending = false;
+  std::size_t hover_pos = 0;
+  bool pointer_seen = false;
+  ImVec2 pointer_pos;
+  // Where the pointer was last frame and when it last moved (ImGui time).
+  std::optional<ImVec2> pointer_last;
+  double pointer_moved_at = 0;
 };
 
 // The spans of the visible lines, reused while the key is unchanged.

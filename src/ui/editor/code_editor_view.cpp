@@ -88,6 +88,8 @@ void CodeEditorView::draw(const ImRect& body, workbench::documents::OpenDocument
               false,
               false,
               false,
+              {},
+              std::nullopt,
               {}};
 
   ImGuiWindow* window = ImGui::GetCurrentWindow();
@@ -124,6 +126,7 @@ void CodeEditorView::draw(const ImRect& body, workbench::documents::OpenDocument
     }
     drop_.reset();
   }
+  code_completion_click(f);
   if (!f.focused && document.completion_popup() != nullptr) f.act(DoOp{EditOp::CloseCompletion});
 
   if (f.focused) code_keyboard(f);
@@ -136,6 +139,7 @@ void CodeEditorView::draw(const ImRect& body, workbench::documents::OpenDocument
   normalise_wrap(state_, f.source, f.g);
   if (f.hovered) code_wheel(f);
   f.rows = layout_rows(state_, f.source, f.g);
+  code_completion_geometry(f);
   code_mouse(f);
   code_context_menu(f);
 
@@ -157,12 +161,18 @@ void CodeEditorView::draw(const ImRect& body, workbench::documents::OpenDocument
       f.rows.empty() || f.rows.back().line + 1 < first ? 0 : f.rows.back().line + 1 - first;
   if (first != document.top_line) f.act(PublishTop{first});
   publish_selection(f);
+  code_completion_geometry(f);
+  code_signature_validity(f);
+  code_hover(f);
 
   f.draw->AddRectFilled(body.Min, body.Max, f.colour(72));
   code_paint_rows(f);
   code_drop_caret(f);
   code_scroll_bars(f);
   code_minimap(f);
+  code_paint_hover(f);
+  code_paint_signature(f);
+  code_paint_completion(f);
   code_composition(f);
 
   out.focused = f.focused;

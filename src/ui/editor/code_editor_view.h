@@ -22,6 +22,7 @@
 #include "imgui.h"
 #include "imgui_internal.h"
 #include "ui/editor/code_editor_actions.h"
+#include "ui/editor/code_editor_lang.h"
 #include "ui/editor/code_editor_line_cache.h"
 #include "ui/editor/code_editor_types.h"
 #include "ui/editor/theme_colours.h"
@@ -44,6 +45,8 @@ struct CodeEditorInput {
   bool history_enabled = false;  // "Show History for Selection"
   bool agent_enabled = false;    // the "Send ... to Claude" entries
   bool deleted_in_worktree = false;
+  // The language layer's hints, lenses, diagnostics, hover and signature tip.
+  CodeLang lang;
 };
 
 struct ChangePopupRequest {
@@ -51,6 +54,15 @@ struct ChangePopupRequest {
   std::size_t line = 0;
   float x = 0;
   float y = 0;
+};
+
+// The popups drawn in a frame, with their text.
+struct ShownPopups {
+  std::optional<ImRect> completion;
+  std::optional<ImRect> hover;
+  std::string hover_text;
+  std::optional<ImRect> signature;
+  std::string signature_text;
 };
 
 // What the widget asks for; filled during draw, carried out after the pass.
@@ -65,10 +77,18 @@ struct CodeEditorOutput {
   bool repaint = false;  // draw the window again soon
   bool focused = false;  // the widget holds the keyboard focus
   std::size_t visible_lines = 0;
+  ShownPopups popups;
 };
 
 class CodeEditorView {
  public:
+  // A completion item chosen with the mouse, applied at the next frame's start.
+  struct CompletionClick {
+    std::uint64_t view = 0;
+    std::uint64_t version = 0;  // the document's edit count then
+    std::size_t item = 0;
+  };
+
   // Draws the document in `body` (screen coordinates) inside the current
   // ImGui window. `document` is only read; the highlight query is its one
   // non-const call.
@@ -94,6 +114,7 @@ class CodeEditorView {
   Drag drag_;
   std::optional<Drop> drop_;
   std::optional<SelectionSnapshot> snapshot_;
+  std::optional<CompletionClick> completion_click_;
   TrackMarks track_;
   std::vector<VRow> rows_;
   CodeGeometry geometry_;

@@ -29,6 +29,32 @@ std::vector<std::size_t> lines_of(const docs::DocBookmarks& marks) {
 
 }  // namespace
 
+CodeLang code_lang_of(const docs::DocLang& lang) {
+  CodeLang out;
+  out.diagnostics.reserve(lang.diagnostics.size());
+  for (const docs::Diag& d : lang.diagnostics) {
+    LangDiagnostic shown;
+    shown.start = d.start;
+    shown.end = d.end;
+    shown.severity = d.severity;
+    shown.hidden = d.duplicate;
+    shown.message = d.message;
+    out.diagnostics.push_back(std::move(shown));
+  }
+  if (lang.hints) {
+    out.hints.emplace();
+    for (const docs::ByteMark& mark : *lang.hints)
+      out.hints->push_back(InlayHint{mark.pos, mark.label});
+  }
+  if (lang.lenses) {
+    out.lenses.emplace();
+    for (const docs::ByteMark& mark : *lang.lenses)
+      out.lenses->push_back(CodeLens{mark.pos, mark.label, false});
+  }
+  if (lang.hover) out.hover = HoverAnswer{lang.hover->text, std::nullopt, lang.hover->pos};
+  return out;
+}
+
 FindMarks find_marks_of(const FindHighlights& find) {
   FindMarks marks;
   marks.matches.reserve(find.matches.size());
@@ -57,6 +83,7 @@ DocumentBody CodeEditors::body(Workbench& workbench, const ThemeColours& theme) 
     input.find = find_marks_of(context.find);
     // Only the focused editor reads them.
     input.ime = ime_;
+    input.lang = code_lang_of(document->lang);
     Drawn drawn;
     drawn.view = context.view;
     drawn.document = document->id;

@@ -55,6 +55,9 @@ class CodeEditors {
   bool composing_ = false;
 };
 
+// What the document's language state holds, as the code editor shows it.
+CodeLang code_lang_of(const workbench::documents::DocLang& lang);
+
 // The find bar's matches as the code editor marks them.
 FindMarks find_marks_of(const FindHighlights& find);
 

@@ -15,6 +15,7 @@
 #include "core/lsp/position_encoding.h"
 #include "editor/folding/fold_region.h"
 #include "editor/syntax/highlight.h"
+#include "workbench/documents/lang_ask.h"
 
 namespace vem::workbench::documents {
 
@@ -164,6 +165,8 @@ struct DocLang {
   std::optional<CompletionServer> completion_server;
   std::optional<CompletionRequest> completion_request;
   std::optional<ResolveData> resolve;
+  // What the editor views asked for, in order; drained by the language layer.
+  std::vector<Ask> requests;
 
   // Replaces the diagnostics this server gave the document by `list`, each
   // stamped with the server; an empty list removes them. Other servers'
