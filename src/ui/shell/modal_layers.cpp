@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "ui/fileops/collision_view.h"
 #include "ui/shell/shell_colors.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/shell/theme.h"
@@ -109,6 +110,13 @@ void WorkbenchUi::modal_layers() {
   if (close_pages || close_settings) pending_page_close_ = {close_pages, close_settings};
   open_form();
   open_picker();
+  if (const auto& prompt = workbench_->file_ops().prompt) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const fileops::CollisionClicks clicks =
+        fileops::collision_ui(viewport->Pos, viewport->Size, *prompt);
+    if (clicks.check) push(ws::act::CollisionCheck{*clicks.check});
+    if (clicks.answer) push(ws::act::Collision{clicks.to_others, *clicks.answer});
+  }
   if (const auto& question = workbench_->question()) dialog(question->first);
 }
 

@@ -76,6 +76,10 @@ ws::OpenLayers WorkbenchUi::open_layers() const {
     }
   }
   layers.form = workbench_->form().is_open();
+  if (const auto& prompt = workbench_->file_ops().prompt) {
+    layers.collision = true;
+    layers.collision_apply_to_others = prompt->view_state == 1;
+  }
   targets_->fill_layers(*workbench_, layers);
   return layers;
 }

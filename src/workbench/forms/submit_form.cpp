@@ -48,7 +48,7 @@ bool missing(const void* service, FormKind kind) {
 }
 
 bool file_op_running(Workbench& window) {
-  return window.file_ops().running.has_value() || window.file_ops().collision_waiting;
+  return window.file_ops().busy();
 }
 
 void tell_file_op_running(Workbench& window, Instant now) {

@@ -59,6 +59,10 @@ IoWorker::~IoWorker() {
 }
 
 void IoWorker::run(Job job) {
+  handle().run(std::move(job));
+}
+
+void IoWorker::Handle::run(Job job) const {
   if (!queue_) {
     run_guarded(job, name_);
     return;

@@ -36,6 +36,23 @@ class IoWorker {
   void run(Job job);
 
   bool is_inline() const { return queue_ == nullptr; }
+
+  struct Queue;
+  // A copyable way to queue jobs on this worker from another thread, as a
+  // job of one worker hands work on to the next. Once the worker is
+  // released, a job queued after its last one may be dropped unrun.
+  class Handle {
+   public:
+    void run(Job job) const;
+
+   private:
+    friend class IoWorker;
+    Handle(std::string name, std::shared_ptr<Queue> queue)
+        : name_(std::move(name)), queue_(std::move(queue)) {}
+    std::string name_;
+    std::shared_ptr<Queue> queue_;  // null: inline
+  };
+  Handle handle() const { return Handle(name_, queue_); }
   const std::string& name() const { return name_; }
 
   struct Queue {

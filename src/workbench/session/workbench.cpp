@@ -12,6 +12,7 @@
 #include "core/config/project_lists.h"
 #include "core/config/recent_files.h"
 #include "core/config/search_history.h"
+#include "core/fileops/real_entry.h"
 #include "core/log/log.h"
 #include "core/project/project.h"
 #include "core/runtime/process_identity.h"
@@ -65,14 +66,6 @@ template <typename T>
 T* unbox(Message& message) {
   auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload);
   return box != nullptr ? dynamic_cast<T*>(box->get()) : nullptr;
-}
-
-// "\"name\"" for one entry, "{} items" for several.
-std::string entries_label(const std::vector<next::TrashEntry>& entries) {
-  if (entries.size() == 1) {
-    return fmt::format("\"{}\"", std::filesystem::path(entries.front().path).filename().string());
-  }
-  return fmt::format("{} items", entries.size());
 }
 
 // Kills a server that outlived its shutdown: its whole process group when it
@@ -198,6 +191,13 @@ void Workbench::handle(Message message, Instant now) {
       return;
     case MessageKind::CloneFinished:
       handle_clone_finished(message, now);
+      return;
+    case MessageKind::FileOpUpdate:
+      if (auto* payload = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
+        if (auto* update = dynamic_cast<fileops::FileOpMessage*>(payload->get())) {
+          handle_file_op(update->op, std::move(update->event), now);
+        }
+      }
       return;
     case MessageKind::ParentPicked: {
       auto* picked = std::get_if<PickedPath>(&message.payload);
@@ -351,7 +351,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::GitTaskEvent:
     case MessageKind::BaselineRead:
     case MessageKind::MarksComputed:
-    case MessageKind::FileOpUpdate:
     case MessageKind::HistoryLoaded:
     case MessageKind::RunTargetsFound:
     case MessageKind::BranchesLoaded:
@@ -389,17 +388,7 @@ void Workbench::handle(Message message, Instant now) {
 
 void Workbench::handle_trashed(TrashAnswer answer, Instant now) {
   if (answer.file_op) {
-    // The file operations subsystem continues its operation from here.
-    log::debug(kLogTarget, "trash answer for a file operation",
-               {log::field("op", *answer.file_op), log::field("path", answer.path)});
-    if (file_ops_.running && file_ops_.running->id == *answer.file_op) {
-      file_ops_.running->waiting_for_trash.erase(answer.path);
-      if (answer.error) {
-        file_ops_.running->trash_failures.emplace_back(answer.path, *answer.error);
-      } else {
-        file_ops_.running->trashed.push_back(answer.path);
-      }
-    }
+    file_op_trashed(*answer.file_op, std::move(answer.path), std::move(answer.error), now);
     return;
   }
   if (answer.error) {
@@ -730,7 +719,9 @@ void Workbench::run_platform_requests(Platform& platform) {
                           TrashAnswer{path, std::string("no project is open"), op}});
       continue;
     }
-    core::Result<std::filesystem::path> resolved = workspace_->resolve(path);
+    // A file operation's entry is the entry itself, a link as the link.
+    core::Result<std::filesystem::path> resolved =
+        op ? core::fileops::real_entry(*workspace_, path) : workspace_->resolve(path);
     if (!resolved) {
       inbox_.send(Message{MessageKind::Trashed, epoch_,
                           TrashAnswer{path, resolved.error().to_string(), op}});
@@ -1007,6 +998,7 @@ void Workbench::end_file_op_for_close() {
   // project: its token is cancelled before the record goes.
   if (file_ops_.running) file_ops_.running->cancel.cancel();
   file_ops_ = FileOps{};
+  file_op_form_.reset();
 }
 
 void Workbench::close_workspace_now(Instant now) {
@@ -1110,29 +1102,7 @@ void Workbench::continue_with(Continuation next, Instant now) {
     void operator()(next::OpenFolderOrRepository& c) { w.open_project(c.chosen, now); }
     void operator()(next::QuitWindow&) { w.quit_unless_agents_run(); }
     void operator()(next::QuitWithAgents&) { w.close_confirmed_ = true; }
-    void operator()(next::TrashEntries& c) {
-      if (w.file_ops_.running || w.file_ops_.collision_waiting) {
-        w.notify(notify::kInfo, "Another file operation is running; wait for it to finish.", now);
-        return;
-      }
-      std::set<std::string> folders;
-      std::set<std::string> waiting;
-      for (const next::TrashEntry& entry : c.entries) {
-        if (entry.folder) folders.insert(entry.path);
-        waiting.insert(entry.path);
-      }
-      const std::uint64_t id = w.begin_op(
-          OpKind::Trash, fmt::format("Moving {} to the trash", entries_label(c.entries)), {}, now);
-      if (w.file_ops_.running) {
-        w.file_ops_.running->phase = 2;
-        w.file_ops_.running->folders = std::move(folders);
-        w.file_ops_.running->waiting_for_trash = std::move(waiting);
-        w.file_ops_.running->progress.entries_total = c.entries.size();
-      }
-      for (const next::TrashEntry& entry : c.entries)
-        w.queue_trash(entry.path, id);
-      if (w.inbox_.waker()) w.inbox_.waker()->wake();
-    }
+    void operator()(next::TrashEntries& c) { w.start_trash_op(c.entries, now); }
     void operator()(next::ClearRunHistory& c) {
       core::Result<std::size_t> removed = w.config_.clear_runs(c.project);
       if (removed) {

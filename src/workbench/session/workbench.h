@@ -34,9 +34,12 @@
 #include "workbench/documents/documents.h"
 #include "workbench/documents/documents_navigation.h"
 #include "workbench/documents/line_marks.h"
+#include "workbench/explorer/explorer_commands.h"
+#include "workbench/fileops/file_op_event.h"
 #include "workbench/find/find.h"
 #include "workbench/forms/dialog.h"
 #include "workbench/forms/form.h"
+#include "workbench/forms/form_seams.h"
 #include "workbench/images/image_states.h"
 #include "workbench/language/language_session.h"
 #include "workbench/large/large_views.h"
@@ -229,6 +232,51 @@ class Workbench {
                          Instant now);
   std::optional<RunningOp> end_op();
   bool file_op_locked(std::string_view path) const;
+
+  // ---- file operations the explorer, forms and shell start (workbench/fileops) ----
+  // Every one is refused with "Another file operation is running; wait for it
+  // to finish." while FileOps::busy(); results come back through the inbox.
+  //
+  // Copies or moves the request's sources into its folder (Paste, Duplicate,
+  // a drop in the tree, the Move form): planned on "vem-fileops", each name
+  // collision asked about, then run with progress; one summary notification.
+  void transfer(explorer::TransferRequest request, Instant now);
+  // Delete Files: asks "Delete {}?" / "Delete {} items?" and, after "Move to
+  // Trash", moves the entries (path, folder flag) to the desktop's trash. The
+  // project folder itself is dropped; nothing happens without entries, a
+  // project, or while another question is open.
+  void request_delete_entries(std::vector<explorer::FilterMatch> targets, Instant now);
+  // One entry, as the git views delete an untracked file.
+  void request_delete(std::string path, bool folder, Instant now);
+  // Undo File Operation: takes back the newest recorded rename, move, copy or
+  // new entry while the entries are unchanged since.
+  void undo_file_op(Instant now);
+  // Cancel File Operation: marks a planning or running copy or move cancelled
+  // and cancels its token; nothing otherwise.
+  void cancel_file_op();
+  // Whether Cancel File Operation has something to cancel.
+  bool file_op_cancellable() const;
+  // The collision prompt's answer (CollisionAnswer byte), with the check box
+  // that applies it to the later collisions of the same kind.
+  void answer_collision(std::uint8_t answer, bool to_others, Instant now);
+  // The collision prompt's check box, set after the frame that clicked it.
+  void set_collision_check(bool on);
+  // The New File, New Folder, Rename and Move forms' work (forms::FileForms).
+  std::shared_ptr<forms::FileForms> file_forms();
+  // The New File / New Folder and Rename forms' jobs, begun as file
+  // operations by their submission; the forms follow the results.
+  void start_create(forms::NewEntryJob job);
+  void start_rename(forms::RenameEntryJob job);
+  // Open documents, tabs and every per-path record follow renamed or moved
+  // entries, given as (from, to) pairs in order.
+  void retarget_documents(const std::vector<std::pair<std::string, std::string>>& pairs);
+  // The parts of the flow (also called by the flow itself).
+  void handle_file_op(std::uint64_t op, fileops::FileOpEvent event, Instant now);
+  bool prompt_next_collision();
+  void file_op_resolve(Instant now);
+  void file_op_execute();
+  void file_op_trashed(std::uint64_t op, std::string path, std::optional<std::string> error,
+                       Instant now);
 
   // ---- image tabs ----
   // The editor groups call open_image when an image path gets its first tab
@@ -637,6 +685,22 @@ class Workbench {
   std::optional<Delay> explorer_pass(Instant now);
   void explorer_uses_settings(const core::config::Settings& before);
   void handle_trashed(TrashAnswer answer, Instant now);
+  // The file operations' own steps (workbench/fileops).
+  void start_trash_op(const std::vector<next::TrashEntry>& entries, Instant now);
+  void finish_trash_op(Instant now);
+  void run_on_file_worker(std::uint64_t op, Job job, bool through_io);
+  void apply_planned(fileops::event::Planned planned, Instant now);
+  void apply_executed(fileops::event::Executed executed, Instant now);
+  void apply_created(fileops::event::CreateFinished finished, Instant now);
+  void apply_renamed(fileops::event::RenameFinished finished, Instant now);
+  void drop_file_op(std::string_view text, std::uint8_t level, Instant now);
+  void language_file_events(std::vector<core::lsp::file_ops::FileEvent> events);
+  std::vector<fileops::DocumentFacts> document_facts() const;
+  // The window's explorer model, file clipboard and listing as the file
+  // operations reach them (fileops_explorer_link.cpp).
+  explorer::Explorer* file_op_explorer();
+  std::optional<explorer::FileClipboard>* file_op_clipboard();
+  void file_op_list_dirs(std::vector<std::string> folders);
   void handle_files_changed(ChangeBatch batch, Instant now);
   void handle_clone_finished(Message& message, Instant now);
   void handle_file_loaded(FileLoaded loaded, Instant now);
@@ -729,6 +793,10 @@ class Workbench {
   forms::FormSlot form_;
   std::optional<core::process::Cancel> clone_cancel_;
   FileOps file_ops_;
+  // The forms' work and the tickets of the forms it was started from.
+  std::shared_ptr<forms::FileForms> file_forms_;
+  // The form a create or rename started from, and whether it makes a folder.
+  std::optional<std::pair<forms::FormTicket, bool>> file_op_form_;
   std::vector<std::pair<std::string, std::optional<std::uint64_t>>> trash_queue_;
   FontState fonts_;
   std::uint64_t font_generation_[2] = {0, 0};

@@ -66,15 +66,6 @@ class WindowOfExplorer final : public explorer::ExplorerWindow {
   Workbench& window_;
 };
 
-bool copy_or_move_cancellable(const FileOps& ops) {
-  if (!ops.running) return false;
-  const RunningOp& op = *ops.running;
-  // Planning and running; the collision and trash phases are not cancelled
-  // from here.
-  const bool phase_open = op.phase == 0 || op.phase == 3;
-  return (op.kind == OpKind::Copy || op.kind == OpKind::Move) && phase_open && !op.cancel_requested;
-}
-
 }  // namespace
 
 void Workbench::open_explorer() {
@@ -149,14 +140,12 @@ std::vector<explorer::FilterMatch> Workbench::explorer_targets() {
 std::optional<std::string> Workbench::explorer_command_state(CommandId id) const {
   if (!is_explorer_command(id)) return std::nullopt;
   explorer::ExplorerCommandFacts facts;
-  facts.file_op_busy = file_ops_.running.has_value() || file_ops_.collision_waiting;
+  facts.file_op_busy = file_ops_.busy();
   facts.has_explorer = explorer_.model.has_value();
   facts.selected_count = explorer_.model ? explorer_.model->selected.size() : 0;
   facts.has_file_clipboard = explorer_.file_clipboard.has_value();
-  // The undo history belongs to the file operations; until it is part of the
-  // window there is nothing to undo.
-  facts.undo_history_empty = true;
-  facts.copy_or_move_cancellable = copy_or_move_cancellable(file_ops_);
+  facts.undo_history_empty = file_ops_.history.empty();
+  facts.copy_or_move_cancellable = file_op_cancellable();
   return explorer::explorer_command_state(id, facts);
 }
 
@@ -210,10 +199,7 @@ bool Workbench::run_explorer_command(CommandId id, Instant now) {
         } else if constexpr (std::is_same_v<T, ea::FocusFilter>) {
           explorer_.filter_focus_request = true;
         } else if constexpr (std::is_same_v<T, ea::CancelFileOperation>) {
-          if (copy_or_move_cancellable(file_ops_)) {
-            file_ops_.running->cancel_requested = true;
-            file_ops_.running->cancel.cancel();
-          }
+          cancel_file_op();
         } else if constexpr (std::is_same_v<T, ea::Notice>) {
           notify(notify::kInfo, step.text, now);
         }

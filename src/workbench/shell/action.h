@@ -36,6 +36,11 @@ struct Collision {
   std::uint8_t answer = 255;  // 255 is Cancel
   friend bool operator==(const Collision&, const Collision&) = default;
 };
+// The collision prompt's check box was clicked: its new state.
+struct CollisionCheck {
+  bool on = false;
+  friend bool operator==(const CollisionCheck&, const CollisionCheck&) = default;
+};
 struct PickerAccept {
   std::uint64_t row = 0;
   friend bool operator==(const PickerAccept&, const PickerAccept&) = default;
@@ -112,6 +117,7 @@ using Action = std::variant<act::Command, act::Collision, act::PickerAccept, act
                             act::ToggleTool, act::ShowTool, act::OpenUrl, act::OpenProject,
                             act::FocusWindow, act::OpenInNewWindow, act::RemoveRecent, act::Form,
                             act::DismissToast, act::AnswerDialog, act::PasteIntoTerminal,
-                            act::Reveal, act::EnvEditor, act::Editor, act::Picker>;
+                            act::Reveal, act::EnvEditor, act::Editor, act::Picker,
+                            act::CollisionCheck>;
 
 }  // namespace vem::workbench::shell

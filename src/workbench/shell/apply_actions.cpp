@@ -17,6 +17,7 @@ struct Applier {
   void operator()(const act::Collision& a) {
     targets.answer_collision(workbench, a.answer, a.apply_to_others, now);
   }
+  void operator()(const act::CollisionCheck& a) { workbench.set_collision_check(a.on); }
   void operator()(const act::PickerAccept& a) {
     targets.accept_picker(workbench, a.row, platform, now);
   }

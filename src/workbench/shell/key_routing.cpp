@@ -95,7 +95,8 @@ Routing route_keys(PassEvents& pass, const OpenLayers& layers, const Keymap& key
     }
     remove_keyboard(pass);
   } else if (layers.collision) {
-    if (take_press(pass, ChordKeyKind::Escape) || take_press(pass, ChordKeyKind::Enter)) {
+    if (take_press(pass, ChordKeyKind::Escape, true) ||
+        take_press(pass, ChordKeyKind::Enter, true)) {
       routing.actions.push_back(act::Collision{layers.collision_apply_to_others, 255});
     }
     remove_keyboard(pass);

@@ -56,8 +56,9 @@ void WorkbenchTargets::answer_dialog(Workbench& workbench, std::uint8_t answer, 
   forms::answer_dialog(workbench, static_cast<forms::Answer>(answer), &saving, now);
 }
 
-void WorkbenchTargets::answer_collision(Workbench&, std::uint8_t, bool, Instant) {
-  not_here("collision");
+void WorkbenchTargets::answer_collision(Workbench& workbench, std::uint8_t answer,
+                                        bool apply_to_others, Instant now) {
+  workbench.answer_collision(answer, apply_to_others, now);
 }
 
 void WorkbenchTargets::accept_picker(Workbench& workbench, std::uint64_t row, Platform& platform,
@@ -67,7 +68,10 @@ void WorkbenchTargets::accept_picker(Workbench& workbench, std::uint64_t row, Pl
 
 void WorkbenchTargets::form(Workbench& workbench, const forms::FormAction& action,
                             Platform& platform, Instant now) {
-  forms::apply_form_action(workbench, action, form_services, platform, now);
+  // The file forms' work is the window's own unless a test gave another.
+  forms::FormServices services = form_services;
+  if (!services.files) services.files = workbench.file_forms();
+  forms::apply_form_action(workbench, action, services, platform, now);
 }
 
 std::vector<std::pair<std::string, std::string>> WorkbenchTargets::task_profile_choices(
