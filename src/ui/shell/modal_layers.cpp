@@ -108,6 +108,15 @@ void WorkbenchUi::modal_layers() {
   if (layers.updates) page_frame("Updates", close_pages);
   if (close_pages || close_settings) pending_page_close_ = {close_pages, close_settings};
   open_form();
+  if (workbench_->search().preview()) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImRect screen(viewport->Pos, ImVec2(viewport->Pos.x + viewport->Size.x,
+                                              viewport->Pos.y + viewport->Size.y));
+    for (workbench::search::SearchAction& action :
+         search::preview_ui(screen, workbench_->search())) {
+      push(ws::act::Search{std::move(action)});
+    }
+  }
   if (const auto& question = workbench_->question()) dialog(question->first);
 }
 

@@ -22,6 +22,7 @@
 #include "ui/editor/code_editors.h"
 #include "ui/editor/editor_view.h"
 #include "ui/forms/form_view.h"
+#include "ui/search/search_view.h"
 #include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
@@ -138,6 +139,7 @@ class WorkbenchUi {
   // drawing.
   std::optional<std::pair<bool, bool>> pending_page_close_;
   AboutView about_;
+  search::SearchView search_view_;
   editor::EditorView editor_view_;
   editor::CodeEditors code_editors_;
   forms::FormView form_view_;

@@ -260,6 +260,14 @@ void Workbench::handle(Message message, Instant now) {
       }
       return;
     }
+    case MessageKind::RipgrepDetected:
+    case MessageKind::SearchUpdate:
+    case MessageKind::BufferMatches:
+    case MessageKind::ReplacePlanned:
+    case MessageKind::ReplaceApplied:
+    case MessageKind::ReplaceUndone:
+      search_.handle(message, now);
+      return;
     case MessageKind::ImageDecoded:
       if (auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
         images_.decoded(std::move(*box), image_context());
@@ -307,12 +315,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::RuntimeCleaned:
     case MessageKind::CatalogBuilt:
     case MessageKind::CatalogRebuildNeeded:
-    case MessageKind::RipgrepDetected:
-    case MessageKind::SearchUpdate:
-    case MessageKind::BufferMatches:
-    case MessageKind::ReplacePlanned:
-    case MessageKind::ReplaceApplied:
-    case MessageKind::ReplaceUndone:
     case MessageKind::CloneAccountsLoaded:
     case MessageKind::CloneOwnersLoaded:
     case MessageKind::CloneReposLoaded:
@@ -535,6 +537,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   // Background parses and autosave.
   start_parses();
   result = earliest(result, autosave_pass(now));
+  // Find in Files: a due live search.
+  result = earliest(result, search_.tick(now));
   // 29. Notifications.
   result = earliest(result, notifications_.expire(now));
   // 31. Git status refresh.

@@ -39,6 +39,7 @@
 #include "workbench/forms/form.h"
 #include "workbench/images/image_states.h"
 #include "workbench/large/large_views.h"
+#include "workbench/search/window_search.h"
 #include "workbench/navigation/navigation.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
@@ -342,6 +343,10 @@ class Workbench {
   // The view ids of the group's tabs in order, pinned ones only when asked.
   std::vector<std::uint64_t> group_views(std::uint64_t group, bool include_pinned) const;
 
+  // ---- Find and Replace in Files ----
+  search::WindowSearch& search() { return search_; }
+  const search::WindowSearch& search() const { return search_; }
+
   // ---- find bar and prompts ----
   find::Find& find() { return find_; }
   const find::Find& find() const { return find_; }
@@ -602,6 +607,7 @@ class Workbench {
   large::LargeViews large_;
   DocumentIoState doc_io_;
   find::Find find_;
+  search::WindowSearch search_{*this};
   std::optional<std::string> goto_line_;
   std::optional<RenamePrompt> rename_;
 };

@@ -75,6 +75,7 @@ void Workbench::use_settings(core::config::Settings settings) {
       settings.terminal_font_family != settings_.terminal_font_family) {
     fonts_flag_ = true;
   }
+  search_.search_settings_changed(settings_, settings);
   settings_ = std::move(settings);
 }
 

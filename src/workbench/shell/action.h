@@ -13,6 +13,7 @@
 #include "workbench/app/commands/layout/tool.h"
 #include "workbench/app/window_id.h"
 #include "workbench/forms/form_action.h"
+#include "workbench/search/search_action.h"
 #include "workbench/shell/editor_request.h"
 
 namespace vem::workbench::shell {
@@ -100,12 +101,17 @@ struct Editor {
   EditorRequest request;
   friend bool operator==(const Editor&, const Editor&) = default;
 };
+// A request of the Find in Files panel or the replace preview.
+struct Search {
+  search::SearchAction action;
+  friend bool operator==(const Search&, const Search&) = default;
+};
 }  // namespace act
 
 using Action = std::variant<act::Command, act::Collision, act::PickerAccept, act::CommandPalette,
                             act::ToggleTool, act::ShowTool, act::OpenUrl, act::OpenProject,
                             act::FocusWindow, act::OpenInNewWindow, act::RemoveRecent, act::Form,
                             act::DismissToast, act::AnswerDialog, act::PasteIntoTerminal,
-                            act::Reveal, act::EnvEditor, act::Editor>;
+                            act::Reveal, act::EnvEditor, act::Editor, act::Search>;
 
 }  // namespace vem::workbench::shell

@@ -56,6 +56,9 @@ struct Applier {
   void operator()(const act::Editor& a) {
     apply_editor_request(a.request, workbench, targets, now);
   }
+  void operator()(const act::Search& a) {
+    search::apply_search_action(workbench.search(), a.action, now);
+  }
 };
 
 }  // namespace
