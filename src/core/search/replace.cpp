@@ -12,9 +12,11 @@
 namespace vem::core::search::replace {
 namespace {
 
-constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+constexpr std::string_view kReplaceUtf8Mark = "\xEF\xBB\xBF";
 
-std::string io_reason(int os_error) { return reason(CoreError::from_errno(os_error)); }
+std::string replace_io_reason(int os_error) {
+  return reason(CoreError::from_errno(os_error));
+}
 
 // The real file behind a project-relative path, as a write would replace it.
 std::variant<std::filesystem::path, std::string> replace_target(
@@ -48,8 +50,8 @@ std::vector<Edit> edits_in(std::string_view text, const matcher::Matcher& matche
   while (position <= text.size()) {
     const std::optional<MatchRange> found = matcher.find_candidate(text, position);
     if (!found) break;
-    const std::size_t before = found->start == 0 ? std::string_view::npos
-                                                 : text.rfind('\n', found->start - 1);
+    const std::size_t before =
+        found->start == 0 ? std::string_view::npos : text.rfind('\n', found->start - 1);
     const std::size_t line_start = before == std::string_view::npos ? 0 : before + 1;
     const std::size_t feed = text.find('\n', line_start);
     const std::size_t line_end = feed == std::string_view::npos ? text.size() : feed;
@@ -86,7 +88,7 @@ Planned plan_file(const workspace::Workspace& workspace, std::string_view path,
   if (auto* refusal = std::get_if<std::string>(&target)) return *refusal;
   const auto& file = std::get<std::filesystem::path>(target);
   struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) return io_reason(errno);
+  if (::stat(file.c_str(), &status) != 0) return replace_io_reason(errno);
   if (!S_ISREG(status.st_mode)) return std::string("not a file");
   if (static_cast<std::uint64_t>(status.st_size) > max_bytes) {
     return fmt::format("larger than the limit ({} bytes)", max_bytes);
@@ -96,8 +98,8 @@ Planned plan_file(const workspace::Workspace& workspace, std::string_view path,
   if (!content) return reason(content.error());
   if (content->find('\0') != std::string::npos) return std::string("binary");
   std::string_view body = *content;
-  const bool bom = body.starts_with(kUtf8Mark);
-  if (bom) body.remove_prefix(kUtf8Mark.size());
+  const bool bom = body.starts_with(kReplaceUtf8Mark);
+  if (bom) body.remove_prefix(kReplaceUtf8Mark.size());
   if (!unicode::is_valid_utf8(body)) return std::string("not UTF-8 text");
   std::vector<Edit> edits = edits_in(body, matcher, replacement);
   if (edits.empty()) return NothingToChange{};
@@ -113,7 +115,7 @@ std::optional<std::string> check(const workspace::Workspace& workspace, const Fi
     return "its path now leads elsewhere (a symbolic link changed)";
   }
   struct stat status {};
-  if (::stat(file.c_str(), &status) != 0) return io_reason(errno);
+  if (::stat(file.c_str(), &status) != 0) return replace_io_reason(errno);
   if (::access(file.c_str(), W_OK) != 0) return "read-only";
   auto content = os::read_file(file.c_str());
   if (!content) return reason(content.error());

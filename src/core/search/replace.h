@@ -40,11 +40,11 @@ struct Edit {
 
 // The plan of one file replaced on disk.
 struct FilePlan {
-  std::string path;             // project-relative, as the search reported it
-  std::string hash;             // content_hash of the whole file, mark included
+  std::string path;              // project-relative, as the search reported it
+  std::string hash;              // content_hash of the whole file, mark included
   std::filesystem::path target;  // the real file a write replaces, links resolved
-  std::vector<Edit> edits;      // in text order
-  bool bom = false;             // the file starts with EF BB BF, kept on writing
+  std::vector<Edit> edits;       // in text order
+  bool bom = false;              // the file starts with EF BB BF, kept on writing
 };
 
 // One file a write or a revert changed.

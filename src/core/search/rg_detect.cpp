@@ -23,26 +23,26 @@ constexpr std::size_t kVersionOutputBytes = 4096;
 constexpr auto kVersionAnswerWait = std::chrono::seconds(5);
 constexpr auto kVersionExitPoll = std::chrono::milliseconds(5);
 
-std::string_view trim_blank(std::string_view text) {
+std::string_view detect_trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n\f\v");
   return text.substr(first, last - first + 1);
 }
 
-std::string_view first_line(std::string_view text) {
+std::string_view detect_first_line(std::string_view text) {
   return text.substr(0, std::min(text.find('\n'), text.size()));
 }
 
 // Up to kVersionOutputBytes of the child's output, waiting at most until
 // `deadline` for each piece; a silent child that keeps its output open must
 // not hold the detection for ever. Empty on a read error.
-std::string read_version_output(int fd, DetectClock::time_point deadline) {
+std::string detect_read_output(int fd, DetectClock::time_point deadline) {
   std::string text;
   char buffer[kVersionOutputBytes];
   while (text.size() < kVersionOutputBytes) {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-        deadline - DetectClock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - DetectClock::now());
     if (left.count() <= 0) break;
     pollfd waiting{fd, POLLIN, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(left.count()));
@@ -58,7 +58,7 @@ std::string read_version_output(int fd, DetectClock::time_point deadline) {
 }
 
 // Whether the child has ended, leaving it to be reaped by its handle.
-bool has_ended(pid_t pid) {
+bool detect_has_ended(pid_t pid) {
   siginfo_t info{};
   if (::waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
     return true;  // nothing left to wait for
@@ -69,10 +69,10 @@ bool has_ended(pid_t pid) {
 }  // namespace
 
 std::optional<std::string> parse_version(std::string_view text) {
-  const std::string_view line = trim_blank(first_line(text));
+  const std::string_view line = detect_trim(detect_first_line(text));
   constexpr std::string_view kPrefix = "ripgrep ";
   if (!line.starts_with(kPrefix)) return std::nullopt;
-  const std::string_view rest = trim_blank(line.substr(kPrefix.size()));
+  const std::string_view rest = detect_trim(line.substr(kPrefix.size()));
   if (rest.empty()) return std::nullopt;
   const std::string_view word = rest.substr(0, std::min(rest.find_first_of(" \t"), rest.size()));
   std::string_view major = word.substr(0, std::min(word.find('.'), word.size()));
@@ -102,12 +102,12 @@ Detected detect(const std::optional<std::string>& configured) {
   if (!child) return fmt::format("ripgrep could not be started: {}", child.error().to_string());
   const std::string shown = program->string();
   const os::UniqueFd output = child->take_stdout();
-  std::string text = read_version_output(output.get(), DetectClock::now() + kVersionAnswerWait);
+  std::string text = detect_read_output(output.get(), DetectClock::now() + kVersionAnswerWait);
   if (!unicode::is_valid_utf8(text)) text.clear();
 
   bool killed = false;
   const auto wait_until = DetectClock::now() + kVersionAnswerWait;
-  while (!has_ended(child->id())) {
+  while (!detect_has_ended(child->id())) {
     if (DetectClock::now() >= wait_until) {
       (void)child->kill();
       killed = true;
@@ -122,10 +122,10 @@ Detected detect(const std::optional<std::string>& configured) {
   const std::optional<std::string> version = parse_version(text);
   if (!version) {
     return fmt::format("{} does not look like ripgrep (it said: {}).", shown,
-                       trim_blank(first_line(text)));
+                       detect_trim(detect_first_line(text)));
   }
-  const std::string_view major_text = std::string_view(*version).substr(
-      std::string_view(*version).starts_with('+') ? 1 : 0);
+  const std::string_view major_text =
+      std::string_view(*version).substr(std::string_view(*version).starts_with('+') ? 1 : 0);
   unsigned major = 0;
   std::from_chars(major_text.data(), major_text.data() + major_text.size(), major);
   if (major < kMinimumMajor) {

@@ -184,8 +184,9 @@ std::vector<wsearch::SearchAction> preview_ui(const ImRect& screen,
         ImGui::Unindent(22);
       }
       if (file.edits.size() > kShownEdits) {
-        preview_label(fmt::format("      … and {} more in this file", file.edits.size() - kShownEdits),
-                      shell::kSmallTextSize, colour(slot::kText));
+        preview_label(
+            fmt::format("      … and {} more in this file", file.edits.size() - kShownEdits),
+            shell::kSmallTextSize, colour(slot::kText));
       }
     }
     ImGui::PopID();

@@ -36,7 +36,8 @@ bool list_boundary(std::string_view text, std::size_t at) {
 
 std::uint64_t list_group_matches(const wsearch::FileGroup& group) {
   std::uint64_t count = 0;
-  for (const auto& line : group.lines) count += std::max<std::size_t>(line.ranges.size(), 1);
+  for (const auto& line : group.lines)
+    count += std::max<std::size_t>(line.ranges.size(), 1);
   return count;
 }
 
@@ -79,7 +80,8 @@ void paint_line(ImDrawList* draw, float x, float cy, const core::search::LineMat
   for (const core::search::MatchRange& range : line.ranges) {
     const std::size_t s = std::max(range.start, ws);
     const std::size_t e = std::min(range.end, ws + len);
-    const bool empty_inside = range.start == range.end && range.start >= ws && range.start <= ws + len;
+    const bool empty_inside =
+        range.start == range.end && range.start >= ws && range.start <= ws + len;
     if (!(s < e) && !empty_inside) continue;
     const std::size_t a = std::max(s - ws, skip);
     const std::size_t b = std::max(std::max(e, s) - ws, skip);
@@ -275,8 +277,8 @@ void SearchView::results(const ImRect& area, const wsearch::Panel& panel,
       }
     } else if (row.line < group.lines.size()) {
       const auto& line = group.lines[row.line];
-      const bool excluded = panel.show_replace &&
-                            (group.excluded || group.excluded_lines.contains(line.line));
+      const bool excluded =
+          panel.show_replace && (group.excluded || group.excluded_lines.contains(line.line));
       const std::string number = fmt::format("{}", line.line);
       const float number_width =
           widgets::text_width(number, widgets::FontSpec{nullptr, shell::kSmallTextSize});
@@ -320,10 +322,9 @@ void SearchView::results(const ImRect& area, const wsearch::Panel& panel,
       }
       if (panel.show_replace) {
         ImGui::Separator();
-        const bool marked =
-            is_file ? group.excluded
-                    : (row.line < group.lines.size() &&
-                       group.excluded_lines.contains(group.lines[row.line].line));
+        const bool marked = is_file ? group.excluded
+                                    : (row.line < group.lines.size() &&
+                                       group.excluded_lines.contains(group.lines[row.line].line));
         if (widgets::menu_item(marked ? "Include in Replace" : "Exclude from Replace", "Space",
                                true)) {
           choose(act::ToggleExcluded{row});

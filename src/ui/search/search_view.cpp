@@ -15,11 +15,11 @@ namespace {
 namespace act = wsearch::search_act;
 using widgets::colour;
 
-constexpr float kHeaderHeight = 31.0f;
-constexpr float kFieldRow = 26.0f;
-constexpr float kToggleSide = 24.0f;
+constexpr float kPanelHeaderHeight = 31.0f;
+constexpr float kPanelFieldRow = 26.0f;
+constexpr float kPanelToggleSide = 24.0f;
 
-int field_resize(ImGuiInputTextCallbackData* data) {
+int panel_field_resize(ImGuiInputTextCallbackData* data) {
   if (data->EventFlag == ImGuiInputTextFlags_CallbackResize) {
     auto* text = static_cast<std::string*>(data->UserData);
     text->resize(static_cast<std::size_t>(data->BufTextLen));
@@ -28,23 +28,24 @@ int field_resize(ImGuiInputTextCallbackData* data) {
   return 0;
 }
 
-void centred_text(ImDrawList* draw, ImFont* font, float size, ImVec2 centre, ImU32 col,
-                  std::string_view text) {
-  const ImVec2 extent = font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size());
+void panel_centred_text(ImDrawList* draw, ImFont* font, float size, ImVec2 centre, ImU32 col,
+                        std::string_view text) {
+  const ImVec2 extent =
+      font->CalcTextSizeA(size, FLT_MAX, 0, text.data(), text.data() + text.size());
   draw->AddText(font, size, ImVec2(centre.x - extent.x / 2, centre.y - extent.y / 2), col,
                 text.data(), text.data() + text.size());
 }
 
-void left_text(ImDrawList* draw, ImFont* font, float size, ImVec2 at, ImU32 col,
-               std::string_view text) {
+void panel_left_text(ImDrawList* draw, ImFont* font, float size, ImVec2 at, ImU32 col,
+                     std::string_view text) {
   const float height = font->CalcTextSizeA(size, FLT_MAX, 0, "A").y;
   draw->AddText(font, size, ImVec2(at.x, at.y - height / 2), col, text.data(),
                 text.data() + text.size());
 }
 
 // One 24-point icon button of the header; true when the enabled button was clicked.
-bool header_button(const char* key, ImVec2 min, shell::Icon icon, const char* tooltip,
-                   bool enabled) {
+bool panel_header_button(const char* key, ImVec2 min, shell::Icon icon, const char* tooltip,
+                         bool enabled) {
   ImGui::PushID("search-header");
   ImGui::SetCursorScreenPos(min);
   ImGui::PushID(key);
@@ -55,15 +56,16 @@ bool header_button(const char* key, ImVec2 min, shell::Icon icon, const char* to
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImVec2 max(min.x + 24, min.y + 24);
   if (hovered) draw->AddRectFilled(min, max, colour(slot::kHover), 3.0f);
-  const ImU32 tint = !enabled ? colour(slot::kFaint) : hovered ? colour(slot::kText)
-                                                              : colour(slot::kMuted);
+  const ImU32 tint = !enabled  ? colour(slot::kFaint)
+                     : hovered ? colour(slot::kText)
+                               : colour(slot::kMuted);
   shell::paint(draw, min, max, icon, tint, 14.0f);
   if (hovered) ImGui::SetTooltip("%s", tooltip);
   return clicked;
 }
 
 // The history entry Alt+Up (older) or Alt+Down (newer) recalls, if any.
-std::optional<std::string> recalled(const wsearch::Panel& panel, bool older) {
+std::optional<std::string> panel_recalled(const wsearch::Panel& panel, bool older) {
   const auto& history = panel.history;
   const auto found = std::ranges::find(history, panel.query);
   if (found == history.end()) {
@@ -75,14 +77,14 @@ std::optional<std::string> recalled(const wsearch::Panel& panel, bool older) {
   return history[index - 1];
 }
 
-bool filters_active(const wsearch::Panel& panel) {
+bool panel_filters_active(const wsearch::Panel& panel) {
   const auto blank = [](const std::string& text) {
     return text.find_first_not_of(" \t\r\n\f\v") == std::string::npos;
   };
   return !blank(panel.include) || !blank(panel.exclude) || panel.hidden || panel.no_ignore;
 }
 
-bool plain_button(const char* label, ImU32 text_colour, const char* tooltip) {
+bool panel_plain_button(const char* label, ImU32 text_colour, const char* tooltip) {
   ImGui::PushStyleColor(ImGuiCol_Text, text_colour);
   ImGui::PushFont(nullptr, shell::kSmallTextSize);
   const bool clicked = ImGui::Button(label);
@@ -94,8 +96,12 @@ bool plain_button(const char* label, ImU32 text_colour, const char* tooltip) {
 
 }  // namespace
 
-ImGuiID SearchView::query_field_id() { return ImGui::GetID("##search-query"); }
-ImGuiID SearchView::list_id() { return ImGui::GetID("search-list"); }
+ImGuiID SearchView::query_field_id() {
+  return ImGui::GetID("##search-query");
+}
+ImGuiID SearchView::list_id() {
+  return ImGui::GetID("search-list");
+}
 
 std::string shorten_context(std::string_view text, bool keep_end) {
   std::vector<std::size_t> starts;
@@ -121,9 +127,9 @@ bool framed_text_field(const ImRect& rect, const char* id, std::string& text, co
   ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
   ImGui::PushFont(nullptr, shell::kBodyTextSize);
   ImGui::SetNextItemWidth(inner.GetWidth());
-  const bool changed = ImGui::InputTextWithHint(id, hint, text.data(), text.capacity() + 1,
-                                                ImGuiInputTextFlags_CallbackResize, field_resize,
-                                                &text);
+  const bool changed =
+      ImGui::InputTextWithHint(id, hint, text.data(), text.capacity() + 1,
+                               ImGuiInputTextFlags_CallbackResize, panel_field_resize, &text);
   ImGui::PopFont();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();
@@ -153,27 +159,29 @@ std::optional<wsearch::Scope> scope_menu(const wsearch::WindowSearch& search) {
 void SearchView::header(const ImRect& rect, const wsearch::Panel& panel, bool project_open,
                         std::vector<wsearch::SearchAction>& actions) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  const float mid = rect.Min.y + kHeaderHeight / 2;
-  left_text(draw, shell::family_font("ui-medium"), 12.5f, ImVec2(rect.Min.x + 10, mid),
-            colour(slot::kText), "Search");
+  const float mid = rect.Min.y + kPanelHeaderHeight / 2;
+  panel_left_text(draw, shell::family_font("ui-medium"), 12.5f, ImVec2(rect.Min.x + 10, mid),
+                  colour(slot::kText), "Search");
   const float top = mid - 12;
   float left = rect.Max.x - 28;
   if (panel.searching()) {
-    if (header_button("stop", ImVec2(left, top), shell::Icon::Close, "Stop the search", true)) {
+    if (panel_header_button("stop", ImVec2(left, top), shell::Icon::Close, "Stop the search",
+                            true)) {
       actions.emplace_back(act::Cancel{});
     }
-  } else if (header_button("refresh", ImVec2(left, top), shell::Icon::Refresh, "Search again",
-                           project_open && !panel.query.empty())) {
+  } else if (panel_header_button("refresh", ImVec2(left, top), shell::Icon::Refresh, "Search again",
+                                 project_open && !panel.query.empty())) {
     actions.emplace_back(act::Run{});
   }
   const bool any = !panel.results.groups.empty();
   left -= 26;
-  if (header_button("expand", ImVec2(left, top), shell::Icon::ChevronDown, "Expand all", any)) {
+  if (panel_header_button("expand", ImVec2(left, top), shell::Icon::ChevronDown, "Expand all",
+                          any)) {
     actions.emplace_back(act::ExpandAll{true});
   }
   left -= 26;
-  if (header_button("collapse", ImVec2(left, top), shell::Icon::ChevronRight, "Collapse all",
-                    any)) {
+  if (panel_header_button("collapse", ImVec2(left, top), shell::Icon::ChevronRight, "Collapse all",
+                          any)) {
     actions.emplace_back(act::ExpandAll{false});
   }
 }
@@ -186,12 +194,12 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
   ImDrawList* draw = ImGui::GetWindowDrawList();
   header(rect, panel, project_open, actions);
   if (!project_open) {
-    left_text(draw, ImGui::GetFont(), shell::kBodyTextSize,
-              ImVec2(rect.Min.x + 12, rect.Min.y + kHeaderHeight + 20), colour(slot::kMuted),
-              "No project is open.");
+    panel_left_text(draw, ImGui::GetFont(), shell::kBodyTextSize,
+                    ImVec2(rect.Min.x + 12, rect.Min.y + kPanelHeaderHeight + 20),
+                    colour(slot::kMuted), "No project is open.");
     return actions;
   }
-  const ImRect body(rect.Min.x + 8, rect.Min.y + kHeaderHeight + 4, rect.Max.x - 8,
+  const ImRect body(rect.Min.x + 8, rect.Min.y + kPanelHeaderHeight + 4, rect.Max.x - 8,
                     rect.Max.y - 4);
   float y = body.Min.y;
   bool changed = false;
@@ -208,7 +216,7 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
     if (!panel.history.empty() && io.KeyAlt &&
         (ImGui::IsKeyPressed(ImGuiKey_UpArrow) || ImGui::IsKeyPressed(ImGuiKey_DownArrow))) {
       const bool older = ImGui::IsKeyPressed(ImGuiKey_UpArrow);
-      if (auto entry = recalled(panel, older)) {
+      if (auto entry = panel_recalled(panel, older)) {
         query_ = *entry;
         actions.emplace_back(act::SetText{wsearch::SearchField::Query, query_});
         changed = true;
@@ -226,7 +234,7 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
     focus_seen = panel.focus_request;
     ImGui::ActivateItemByID(query_id);
   }
-  const ImRect query_rect(body.Min.x, y, body.Max.x - 82, y + kFieldRow);
+  const ImRect query_rect(body.Min.x, y, body.Max.x - 82, y + kPanelFieldRow);
   if (framed_text_field(query_rect, "##search-query", query_, "Search in files (Alt+↑ history)")) {
     actions.emplace_back(act::SetText{wsearch::SearchField::Query, query_});
     changed = true;
@@ -246,11 +254,11 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
   float toggle_left = body.Max.x - 78;
   for (const Toggle& toggle : toggles) {
     const ImVec2 min(toggle_left, y + 1);
-    const ImVec2 max(min.x + kToggleSide, min.y + kToggleSide);
+    const ImVec2 max(min.x + kPanelToggleSide, min.y + kPanelToggleSide);
     ImGui::SetCursorScreenPos(min);
     ImGui::PushID("search-toggle");
     ImGui::PushID(toggle.key);
-    if (ImGui::InvisibleButton("##toggle", ImVec2(kToggleSide, kToggleSide))) {
+    if (ImGui::InvisibleButton("##toggle", ImVec2(kPanelToggleSide, kPanelToggleSide))) {
       actions.emplace_back(act::Flip{toggle.which});
       changed = true;
     }
@@ -263,17 +271,17 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
     } else if (hovered) {
       draw->AddRectFilled(min, max, colour(slot::kHover), 3.0f);
     }
-    centred_text(draw, shell::family_font("monospace"), 14.0f,
-                 ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2),
-                 colour(toggle.on ? slot::kBright : slot::kMuted), toggle.label);
+    panel_centred_text(draw, shell::family_font("monospace"), 14.0f,
+                       ImVec2((min.x + max.x) / 2, (min.y + max.y) / 2),
+                       colour(toggle.on ? slot::kBright : slot::kMuted), toggle.label);
     if (hovered) ImGui::SetTooltip("%s", toggle.tooltip);
     toggle_left += 26;
   }
-  y += kFieldRow + 4;
+  y += kPanelFieldRow + 4;
 
   // Replacement row.
-  const bool replace_enabled = panel.last.has_value() && !panel.results.groups.empty() &&
-                               !panel.searching();
+  const bool replace_enabled =
+      panel.last.has_value() && !panel.results.groups.empty() && !panel.searching();
   if (panel.show_replace) {
     const ImGuiID replacement_id = ImGui::GetID("##search-replacement");
     const bool replacement_focused = ImGui::GetActiveID() == replacement_id;
@@ -283,7 +291,7 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
     ImGui::PushFont(nullptr, shell::kBodyTextSize);
     const float slot_width = ImGui::CalcTextSize("Replace All…").x + 24;
     ImGui::PopFont();
-    const ImRect field(body.Min.x, y, body.Max.x - slot_width - 4, y + kFieldRow);
+    const ImRect field(body.Min.x, y, body.Max.x - slot_width - 4, y + kPanelFieldRow);
     if (framed_text_field(field, "##search-replacement", replacement_, "Replace with")) {
       actions.emplace_back(act::SetText{wsearch::SearchField::Replacement, replacement_});
     }
@@ -292,13 +300,13 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
         widgets::button_enabled("Replace All…", widgets::Style::Primary, replace_enabled);
     if (clicked.hovered) ImGui::SetTooltip("Shows every change before anything is replaced");
     if ((clicked.clicked || enter) && replace_enabled) actions.emplace_back(act::Preview{});
-    y += kFieldRow + 4;
+    y += kPanelFieldRow + 4;
   }
 
   // Controls row.
   ImGui::SetCursorScreenPos(ImVec2(body.Min.x, y));
   const std::string scope_label = panel.scope.label() + " ▾";
-  if (plain_button(scope_label.c_str(), colour(slot::kText), nullptr)) {
+  if (panel_plain_button(scope_label.c_str(), colour(slot::kText), nullptr)) {
     ImGui::OpenPopup("search-scope-menu");
   }
   ImGui::SetNextWindowPos(ImVec2(ImGui::GetItemRectMin().x, ImGui::GetItemRectMax().y));
@@ -310,13 +318,14 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
     ImGui::EndPopup();
   }
   ImGui::SameLine();
-  if (plain_button(panel.show_filters ? "Filters ▴" : "Filters ▾",
-                   colour(filters_active(panel) ? slot::kAccent : slot::kText),
-                   "File masks, hidden and ignored files")) {
+  if (panel_plain_button(panel.show_filters ? "Filters ▴" : "Filters ▾",
+                         colour(panel_filters_active(panel) ? slot::kAccent : slot::kText),
+                         "File masks, hidden and ignored files")) {
     actions.emplace_back(act::Flip{wsearch::SearchSwitch::ShowFilters});
   }
   ImGui::SameLine();
-  if (plain_button(panel.show_replace ? "Replace ▴" : "Replace ▾", colour(slot::kText), nullptr)) {
+  if (panel_plain_button(panel.show_replace ? "Replace ▴" : "Replace ▾", colour(slot::kText),
+                         nullptr)) {
     actions.emplace_back(act::Flip{wsearch::SearchSwitch::ShowReplace});
   }
   y = ImGui::GetItemRectMax().y + 4;
@@ -326,11 +335,12 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
     const auto filter_field = [&](const char* id, std::string& text, const std::string& value,
                                   const char* hint, wsearch::SearchField field) {
       if (ImGui::GetActiveID() != ImGui::GetID(id)) text = value;
-      if (framed_text_field(ImRect(body.Min.x, y, body.Max.x, y + kFieldRow), id, text, hint)) {
+      if (framed_text_field(ImRect(body.Min.x, y, body.Max.x, y + kPanelFieldRow), id, text,
+                            hint)) {
         actions.emplace_back(act::SetText{field, text});
         changed = true;
       }
-      y += kFieldRow + 4;
+      y += kPanelFieldRow + 4;
     };
     filter_field("##search-include", include_, panel.include, "Files to include: *.rs, src/**",
                  wsearch::SearchField::Include);
@@ -374,14 +384,14 @@ std::vector<wsearch::SearchAction> SearchView::ui(const ImRect& rect,
   if (unavailable != nullptr) status += " · built-in search";
   const bool invalid =
       done != nullptr && done->summary.outcome.kind == core::search::Outcome::Kind::InvalidPattern;
-  const ImU32 status_colour = invalid             ? colour(slot::kError)
-                              : problems != 0     ? colour(slot::kWarning)
-                                                  : colour(slot::kMuted);
+  const ImU32 status_colour = invalid         ? colour(slot::kError)
+                              : problems != 0 ? colour(slot::kWarning)
+                                              : colour(slot::kMuted);
   const ImRect status_row(body.Min.x, y, body.Max.x, y + 18);
-  left_text(draw, ImGui::GetFont(), shell::kSmallTextSize,
-            ImVec2(status_row.Min.x, status_row.GetCenter().y), status_colour,
-            widgets::elide_end(status, widgets::FontSpec{nullptr, shell::kSmallTextSize},
-                               status_row.GetWidth()));
+  panel_left_text(draw, ImGui::GetFont(), shell::kSmallTextSize,
+                  ImVec2(status_row.Min.x, status_row.GetCenter().y), status_colour,
+                  widgets::elide_end(status, widgets::FontSpec{nullptr, shell::kSmallTextSize},
+                                     status_row.GetWidth()));
   if (ImGui::IsMouseHoveringRect(status_row.Min, status_row.Max)) {
     if (done != nullptr && !done->summary.problems.empty()) {
       std::string tip;

@@ -1,5 +1,4 @@
 #include "workbench/search/search_action.h"
-
 #include "workbench/search/window_search.h"
 
 namespace vem::workbench::search {
@@ -60,7 +59,8 @@ struct SearchApplier {
   void operator()(const search_act::Run&) { search.run_search(now, true); }
   void operator()(const search_act::Cancel&) { search.cancel_search(); }
   void operator()(const search_act::ExpandAll& a) {
-    for (FileGroup& group : panel().results.groups) group.expanded = a.expanded;
+    for (FileGroup& group : panel().results.groups)
+      group.expanded = a.expanded;
     panel().results.rebuild();
   }
   void operator()(const search_act::SetExpanded& a) {

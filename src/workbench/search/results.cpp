@@ -7,19 +7,19 @@
 namespace vem::workbench::search {
 namespace {
 
-std::string_view trim_spaces(std::string_view text) {
+std::string_view results_trim(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n\f\v");
   return text.substr(first, last - first + 1);
 }
 
-std::string_view trim_end_spaces(std::string_view text) {
+std::string_view results_trim_end(std::string_view text) {
   const auto last = text.find_last_not_of(" \t\r\n\f\v");
   return last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
 }
 
-std::string elapsed_text(std::chrono::nanoseconds elapsed) {
+std::string results_elapsed_text(std::chrono::nanoseconds elapsed) {
   if (elapsed < std::chrono::seconds(1)) {
     const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
     return fmt::format("{} ms", std::max<std::int64_t>(ms, 0));
@@ -27,8 +27,8 @@ std::string elapsed_text(std::chrono::nanoseconds elapsed) {
   return fmt::format("{:.1f} s", std::chrono::duration<double>(elapsed).count());
 }
 
-std::string line_text_of(const FileGroup& group, const core::search::LineMatch& line) {
-  return fmt::format("{}:{}: {}", group.path, line.line, trim_end_spaces(line.text));
+std::string results_line_text(const FileGroup& group, const core::search::LineMatch& line) {
+  return fmt::format("{}:{}: {}", group.path, line.line, results_trim_end(line.text));
 }
 
 }  // namespace
@@ -96,7 +96,8 @@ void Results::rebuild() {
     const bool keyed = key && key->first == group.path;
     if (keyed && (!key->second || !group.expanded)) selected = rows.size();
     rows.push_back(Row::file(g));
-    for (const auto& line : group.lines) match_count += std::max<std::size_t>(line.ranges.size(), 1);
+    for (const auto& line : group.lines)
+      match_count += std::max<std::size_t>(line.ranges.size(), 1);
     line_count += group.lines.size();
     if (!group.expanded) continue;
     for (std::size_t i = 0; i < group.lines.size(); ++i) {
@@ -131,7 +132,7 @@ std::string Results::all_text() const {
   std::string text;
   for (const FileGroup& group : groups) {
     for (const auto& line : group.lines) {
-      text += line_text_of(group, line);
+      text += results_line_text(group, line);
       text += '\n';
     }
   }
@@ -143,7 +144,7 @@ std::string Results::row_text(std::size_t row) const {
   if (!found) return {};
   const FileGroup& group = groups[found->group];
   if (found->kind == Row::Kind::File) return group.path;
-  return line_text_of(group, group.lines[found->line]);
+  return results_line_text(group, group.lines[found->line]);
 }
 
 std::optional<Row> Results::row_at(std::size_t row) const {
@@ -184,14 +185,15 @@ std::string Panel::status(SearchClock::time_point now) const {
   if (std::holds_alternative<PhasePending>(phase)) return "Searching…";
   if (const auto* running = std::get_if<PhaseRunning>(&phase)) {
     const auto elapsed = now > running->start ? now - running->start : SearchClock::duration{};
-    return fmt::format("Searching… {} · {}", counts,
-                       elapsed_text(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed)));
+    return fmt::format(
+        "Searching… {} · {}", counts,
+        results_elapsed_text(std::chrono::duration_cast<std::chrono::nanoseconds>(elapsed)));
   }
   const auto& summary = std::get<PhaseDone>(phase).summary;
   using Kind = core::search::Outcome::Kind;
   switch (summary.outcome.kind) {
     case Kind::Finished:
-      return fmt::format("{} · {}", counts, elapsed_text(summary.elapsed));
+      return fmt::format("{} · {}", counts, results_elapsed_text(summary.elapsed));
     case Kind::Cancelled:
       return fmt::format("{} · cancelled", counts);
     case Kind::LimitReached:
@@ -216,7 +218,7 @@ std::vector<std::string> globs(std::string_view field) {
   std::string piece;
   int depth = 0;
   const auto keep = [&] {
-    const std::string_view trimmed = trim_spaces(piece);
+    const std::string_view trimmed = results_trim(piece);
     if (!trimmed.empty()) patterns.emplace_back(trimmed);
     piece.clear();
   };

@@ -50,8 +50,8 @@ class Results {
  public:
   // Merges the files in (an already listed path gets the new lines in place)
   // and rebuilds the rows.
-  void add(std::vector<core::search::FileMatches> files, std::optional<std::uint64_t> buffer_version,
-           bool expanded);
+  void add(std::vector<core::search::FileMatches> files,
+           std::optional<std::uint64_t> buffer_version, bool expanded);
   void remove(std::string_view path);
   void clear();
   // Rows, totals and the selection (kept on the same file and line) anew.

@@ -86,7 +86,8 @@ struct ReplacePreview {
 
 struct LastReplace {
   std::vector<core::search::replace::Applied> files;
-  std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t>> documents;  // path, id, version
+  std::vector<std::tuple<std::string, std::uint64_t, std::uint64_t>>
+      documents;  // path, id, version
   bool empty() const { return files.empty() && documents.empty(); }
 };
 

@@ -16,14 +16,14 @@ namespace log = core::log;
 
 constexpr std::string_view kSearchLogTarget = "vem_workbench::session::search";
 
-std::string trimmed_setting(std::string_view text) {
+std::string search_trimmed_setting(std::string_view text) {
   const auto first = text.find_first_not_of(" \t\r\n\f\v");
   if (first == std::string_view::npos) return {};
   const auto last = text.find_last_not_of(" \t\r\n\f\v");
   return std::string(text.substr(first, last - first + 1));
 }
 
-cs::Summary failure_summary(cs::Outcome outcome) {
+cs::Summary search_failure_summary(cs::Outcome outcome) {
   cs::Summary summary;
   summary.outcome = std::move(outcome);
   return summary;
@@ -53,7 +53,7 @@ std::vector<std::string> WindowSearch::search_excludes() const {
 }
 
 void WindowSearch::end_search_with(cs::Outcome outcome) {
-  panel_.phase = PhaseDone{failure_summary(std::move(outcome))};
+  panel_.phase = PhaseDone{search_failure_summary(std::move(outcome))};
 }
 
 std::variant<std::vector<std::string>, std::string> WindowSearch::scope_paths(
@@ -64,14 +64,17 @@ std::variant<std::vector<std::string>, std::string> WindowSearch::scope_paths(
       return std::vector<std::string>{};
     case Scope::Kind::Directory: {
       std::string_view path = scope.directory;
-      while (path.starts_with('/')) path.remove_prefix(1);
-      while (path.ends_with('/')) path.remove_suffix(1);
+      while (path.starts_with('/'))
+        path.remove_prefix(1);
+      while (path.ends_with('/'))
+        path.remove_suffix(1);
       if (path.empty()) return std::vector<std::string>{};
       return std::vector<std::string>{std::string(path)};
     }
     case Scope::Kind::OpenFiles: {
       std::vector<std::string> paths;
-      for (const auto& document : docs.docs()) paths.push_back(document.path);
+      for (const auto& document : docs.docs())
+        paths.push_back(document.path);
       if (paths.empty()) return std::string("No files are open.");
       return paths;
     }
@@ -133,7 +136,7 @@ void WindowSearch::run_search(Instant now, bool remember) {
   options.pattern = panel_.query;
   options.whole_word = panel_.whole_word;
   options.regex = panel_.regex;
-  options.case_mode = panel_.match_case        ? cs::CaseMode::Sensitive
+  options.case_mode = panel_.match_case            ? cs::CaseMode::Sensitive
                       : settings.search_smart_case ? cs::CaseMode::Smart
                                                    : cs::CaseMode::Insensitive;
   options.paths = std::get<std::vector<std::string>>(std::move(scoped));
@@ -176,9 +179,9 @@ void WindowSearch::run_search(Instant now, bool remember) {
     runtime_.buffer_versions[document.path] = version;
     snapshots.push_back(Snapshot{document.path, document.doc.text.to_string(), version});
   }
-  panel_.last = Searched{panel_.query,   panel_.whole_word, panel_.regex,
-                         options.case_mode, panel_.include, panel_.exclude,
-                         panel_.scope,   panel_.hidden,     panel_.no_ignore};
+  panel_.last =
+      Searched{panel_.query,   panel_.whole_word, panel_.regex,  options.case_mode, panel_.include,
+               panel_.exclude, panel_.scope,      panel_.hidden, panel_.no_ignore};
   if (remember) remember_query();
   panel_.phase = PhaseRunning{now};
 
@@ -189,9 +192,9 @@ void WindowSearch::run_search(Instant now, bool remember) {
   runtime_.search.emplace(cs::engine::start(
       workspace->root(), std::move(options), excludes, ripgrep, runtime_.batches_in_flight,
       [inbox = owner_.inbox(), generation](cs::SearchEvent event) {
-        inbox.send(session::Message::seam(session::MessageKind::SearchUpdate, 0,
-                                          std::make_unique<SearchUpdate>(generation,
-                                                                         std::move(event))));
+        inbox.send(
+            session::Message::seam(session::MessageKind::SearchUpdate, 0,
+                                   std::make_unique<SearchUpdate>(generation, std::move(event))));
       }));
   if (!snapshots.empty()) {
     owner_.io_worker().run([snapshots = std::move(snapshots), matcher = *matcher, max_results,
@@ -203,8 +206,7 @@ void WindowSearch::run_search(Instant now, bool remember) {
             cs::engine::search_text(snapshot.path, snapshot.text, matcher, max_results);
         if (found) answer->files.emplace_back(std::move(*found), snapshot.version);
       }
-      inbox.send(
-          session::Message::seam(session::MessageKind::BufferMatches, 0, std::move(answer)));
+      inbox.send(session::Message::seam(session::MessageKind::BufferMatches, 0, std::move(answer)));
     });
   }
   runtime_.filter = std::move(*filter);
@@ -281,15 +283,14 @@ void WindowSearch::search_query_changed(Instant now) {
 void WindowSearch::detect_ripgrep() {
   if (std::holds_alternative<RgDetecting>(runtime_.rg)) return;
   runtime_.rg = RgDetecting{};
-  std::string configured = trimmed_setting(owner_.settings().search_ripgrep_path);
-  core::Status started =
-      starter_("search-rg-detect", [inbox = owner_.inbox(), configured]() mutable {
-        std::optional<std::string> path;
-        if (!configured.empty()) path = configured;
-        auto answer = std::make_unique<RipgrepAnswer>(configured, cs::rg::detect(path));
-        inbox.send(session::Message::seam(session::MessageKind::RipgrepDetected, 0,
-                                          std::move(answer)));
-      });
+  std::string configured = search_trimmed_setting(owner_.settings().search_ripgrep_path);
+  core::Status started = starter_("search-rg-detect", [inbox = owner_.inbox(),
+                                                       configured]() mutable {
+    std::optional<std::string> path;
+    if (!configured.empty()) path = configured;
+    auto answer = std::make_unique<RipgrepAnswer>(configured, cs::rg::detect(path));
+    inbox.send(session::Message::seam(session::MessageKind::RipgrepDetected, 0, std::move(answer)));
+  });
   if (started) return;
   runtime_.rg = RgNotAvailable{"cannot look for ripgrep"};
   // No answer will come to end the wait: the waiting search runs now, on the
@@ -302,7 +303,7 @@ void WindowSearch::detect_ripgrep() {
 
 void WindowSearch::ripgrep_detected(const std::string& configured, cs::rg::Detected result,
                                     Instant now) {
-  if (configured != trimmed_setting(owner_.settings().search_ripgrep_path)) {
+  if (configured != search_trimmed_setting(owner_.settings().search_ripgrep_path)) {
     runtime_.rg = RgNotChecked{};
     if (runtime_.rerun_after_detect) detect_ripgrep();
     return;

@@ -135,15 +135,15 @@ ScopeChoices WindowSearch::scope_choices() const {
   const documents::Documents& docs = owner_.documents();
   if (const auto* active = docs.active_document()) {
     const auto slash = active->path.rfind('/');
-    choices.active_folder = slash == std::string::npos ? std::string() : active->path.substr(0, slash);
+    choices.active_folder =
+        slash == std::string::npos ? std::string() : active->path.substr(0, slash);
   }
   choices.any_writable = std::ranges::any_of(
       docs.docs(), [](const documents::OpenDocument& document) { return !document.read_only; });
   return choices;
 }
 
-void WindowSearch::find_in_directory(std::optional<std::string> folder, bool replace,
-                                     Instant now) {
+void WindowSearch::find_in_directory(std::optional<std::string> folder, bool replace, Instant now) {
   if (!folder) {
     if (const auto* active = owner_.documents().active_document()) {
       const auto slash = active->path.rfind('/');

@@ -138,8 +138,9 @@ void WindowSearch::preview_replace(ReplaceTarget target, Instant now) {
   preview.state = planning.empty() ? PreviewState(PreviewReady{}) : PreviewState(PreviewPlanning{});
   preview_ = std::move(preview);
   if (planning.empty()) return;
-  owner_.io_worker().run([matcher = *matcher, replacement, workspace, planning = std::move(planning),
-                          generation, limit = max_file_bytes(), inbox = owner_.inbox()] {
+  owner_.io_worker().run([matcher = *matcher, replacement, workspace,
+                          planning = std::move(planning), generation, limit = max_file_bytes(),
+                          inbox = owner_.inbox()] {
     auto answer = std::make_unique<ReplacePlanned>();
     answer->generation = generation;
     for (const ReplaceTargetFile& file : planning) {
@@ -169,9 +170,8 @@ void WindowSearch::replace_planned(std::uint64_t generation,
       preview_->files.push_back(std::move(file));
     }
   }
-  std::ranges::stable_sort(preview_->files, [](const PreviewFile& a, const PreviewFile& b) {
-    return a.path < b.path;
-  });
+  std::ranges::stable_sort(
+      preview_->files, [](const PreviewFile& a, const PreviewFile& b) { return a.path < b.path; });
   preview_->state = PreviewReady{};
 }
 
@@ -218,8 +218,7 @@ void WindowSearch::apply_replace(Instant now) {
     replace_applied(generation, rp::ApplyReport{}, now);
     return;
   }
-  owner_.io_worker().run([workspace, plans = std::move(plans), generation,
-                          inbox = owner_.inbox()] {
+  owner_.io_worker().run([workspace, plans = std::move(plans), generation, inbox = owner_.inbox()] {
     auto answer = std::make_unique<ReplaceApplied>();
     answer->generation = generation;
     std::vector<rp::Refused> refusals;
@@ -275,8 +274,8 @@ void WindowSearch::apply_replace(Instant now) {
       }
       spliced.append(content, cursor);
       if (spliced == content) continue;
-      auto written = workspace->write_bytes(plan.path, spliced,
-                                            core::workspace::ExistingUnchanged{plan.hash});
+      auto written =
+          workspace->write_bytes(plan.path, spliced, core::workspace::ExistingUnchanged{plan.hash});
       if (!written) {
         report.refused.push_back({plan.path, rp::reason(written.error())});
         continue;
@@ -298,12 +297,14 @@ void WindowSearch::replace_applied(std::uint64_t generation, WriteOutcome outcom
   const bool shown = preview_ && preview_->generation == generation;
   if (auto* refusals = std::get_if<std::vector<rp::Refused>>(&outcome)) {
     std::vector<std::pair<std::string, std::string>> files;
-    for (rp::Refused& refused : *refusals) files.emplace_back(refused.path, refused.reason);
+    for (rp::Refused& refused : *refusals)
+      files.emplace_back(refused.path, refused.reason);
     if (shown) {
       preview_->state = PreviewRefused{std::move(files)};
     } else {
       std::vector<std::string> entries;
-      for (const auto& [path, why] : files) entries.push_back(fmt::format("{} ({})", path, why));
+      for (const auto& [path, why] : files)
+        entries.push_back(fmt::format("{} ({})", path, why));
       notify(notify::kWarning,
              fmt::format("Nothing was replaced. Not changed: {}.", replace_joined(entries)), now);
     }
@@ -356,9 +357,9 @@ void WindowSearch::replace_applied(std::uint64_t generation, WriteOutcome outcom
   if (!dropped) record.files = std::move(report.applied);
   runtime_.last_replace = std::move(record);
   const std::uint64_t total = in_editor + on_disk;
-  std::string message = fmt::format("Replaced {} occurrence{} in {} file{}", total,
-                                    replace_plural(total, "s"), changed_files,
-                                    replace_plural(changed_files, "s"));
+  std::string message =
+      fmt::format("Replaced {} occurrence{} in {} file{}", total, replace_plural(total, "s"),
+                  changed_files, replace_plural(changed_files, "s"));
   if (in_editor != 0) message += " (open files are changed in the editor and not saved)";
   if (dropped) message += ". Undo is not available: the files are too large to keep.";
   if (not_changed.empty()) {
@@ -414,8 +415,8 @@ void WindowSearch::report_undo(rp::ApplyReport report, std::size_t undone,
   if (left.empty()) {
     notify(notify::kInfo, message + ".", now);
   } else {
-    notify(notify::kWarning, fmt::format("{}. Left as they are: {}.", message, replace_joined(left)),
-           now);
+    notify(notify::kWarning,
+           fmt::format("{}. Left as they are: {}.", message, replace_joined(left)), now);
   }
   if (panel_.last) run_search(now, true);
 }

@@ -63,19 +63,34 @@ TEST(ReplaceEdits, Cases) {
   };
   const Case cases[] = {
       {"same text makes no edit", "foo foo", "foo", false, false, "foo", {}},
-      {"captures expand", "a=1, b=22", R"((\w)=(\d+))", true, false, "$2:$1",
+      {"captures expand",
+       "a=1, b=22",
+       R"((\w)=(\d+))",
+       true,
+       false,
+       "$2:$1",
        {{"a=1", "1:a"}, {"b=22", "22:b"}}},
-      {"whole words only", "cat concat cat_x cat", "cat", false, true, "dog",
+      {"whole words only",
+       "cat concat cat_x cat",
+       "cat",
+       false,
+       true,
+       "dog",
        {{"cat", "dog"}, {"cat", "dog"}}},
       {"no match across lines", "ab\ncd", "b\\nc", true, false, "X", {}},
-      {"crlf lines keep their ending", "x1\r\nx2\r\n", "x", false, false, "y",
+      {"crlf lines keep their ending",
+       "x1\r\nx2\r\n",
+       "x",
+       false,
+       false,
+       "y",
        {{"x", "y"}, {"x", "y"}}},
       {"literal dollar stays", "cost", "cost", false, false, "$1", {{"cost", "$1"}}},
   };
   for (const Case& c : cases) {
     std::vector<std::pair<std::string, std::string>> changes;
-    for (const Edit& edit : edits_in(c.text, replace_matcher(c.pattern, c.regex, c.whole_word),
-                                     c.replacement)) {
+    for (const Edit& edit :
+         edits_in(c.text, replace_matcher(c.pattern, c.regex, c.whole_word), c.replacement)) {
       changes.emplace_back(edit.old_text, edit.new_text);
     }
     EXPECT_EQ(changes, c.changes) << c.name;

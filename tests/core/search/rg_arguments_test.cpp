@@ -15,8 +15,7 @@
 namespace vem::core::search {
 namespace {
 
-std::vector<std::string> recorded_arguments(const fixtures::TempTree& tree,
-                                            SearchOptions options,
+std::vector<std::string> recorded_arguments(const fixtures::TempTree& tree, SearchOptions options,
                                             std::vector<std::string> extra_excludes) {
   const std::filesystem::path log = tree / "arguments.log";
   const std::filesystem::path script =
@@ -26,7 +25,8 @@ std::vector<std::string> recorded_arguments(const fixtures::TempTree& tree,
   fixtures::search(tree.root(), std::move(options), std::move(extra_excludes), 0, script);
   std::ifstream in(log);
   std::vector<std::string> lines;
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  for (std::string line; std::getline(in, line);)
+    lines.push_back(line);
   return lines;
 }
 
@@ -59,10 +59,9 @@ TEST(RipgrepArguments, EveryOptionInItsPlace) {
   options.paths = {"src", "-odd"};
   EXPECT_EQ(recorded_arguments(tree, options, {".DS_Store"}),
             (std::vector<std::string>{"--json", "--no-config", "--ignore-case", "--word-regexp",
-                                      "--hidden", "--no-ignore", "--crlf",
-                                      "--max-filesize=1048576", "--glob=!.git",
-                                      "--glob=!.DS_Store", "--glob=!dist", "--glob=!*.min.js",
-                                      "--regexp=-e x|y", "--", "src", "-odd"}));
+                                      "--hidden", "--no-ignore", "--crlf", "--max-filesize=1048576",
+                                      "--glob=!.git", "--glob=!.DS_Store", "--glob=!dist",
+                                      "--glob=!*.min.js", "--regexp=-e x|y", "--", "src", "-odd"}));
 }
 
 }  // namespace

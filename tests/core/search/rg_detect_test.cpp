@@ -23,7 +23,7 @@ std::string detect_script(const TempTree& tree, std::string_view name, std::stri
   return script.string();
 }
 
-std::string refusal(const Detected& detected) {
+std::string detect_refusal(const Detected& detected) {
   const auto* text = std::get_if<std::string>(&detected);
   return text != nullptr ? *text : std::string("(accepted)");
 }
@@ -53,43 +53,46 @@ TEST(RipgrepDetection, JudgesWhatTheProgramSays) {
   TempTree tree;
   const std::string good = detect_script(tree, "good", "echo 'ripgrep 14.1.1'");
   const Detected found = detect(good);
-  ASSERT_TRUE(std::holds_alternative<Ripgrep>(found)) << refusal(found);
+  ASSERT_TRUE(std::holds_alternative<Ripgrep>(found)) << detect_refusal(found);
   EXPECT_EQ(std::get<Ripgrep>(found).version, "14.1.1");
   EXPECT_EQ(std::get<Ripgrep>(found).path, std::filesystem::path(good));
 
   const std::string old = detect_script(tree, "old", "echo 'ripgrep 10.1.0'");
-  EXPECT_EQ(refusal(detect(old)), "ripgrep 10.1.0 is too old; version 11 or newer is needed.");
+  EXPECT_EQ(detect_refusal(detect(old)),
+            "ripgrep 10.1.0 is too old; version 11 or newer is needed.");
   const std::string older = detect_script(tree, "older", "echo 'ripgrep 0.10.0'");
-  EXPECT_EQ(refusal(detect(older)), "ripgrep 0.10.0 is too old; version 11 or newer is needed.");
+  EXPECT_EQ(detect_refusal(detect(older)),
+            "ripgrep 0.10.0 is too old; version 11 or newer is needed.");
 
   const std::string other = detect_script(tree, "other", "echo ' grep (GNU grep) 3.8 '");
-  EXPECT_EQ(refusal(detect(other)),
+  EXPECT_EQ(detect_refusal(detect(other)),
             other + " does not look like ripgrep (it said: grep (GNU grep) 3.8).");
   const std::string failing = detect_script(tree, "failing", "echo 'ripgrep 14.1.0'; exit 2");
-  EXPECT_EQ(refusal(detect(failing)), failing + " did not answer --version as ripgrep does.");
+  EXPECT_EQ(detect_refusal(detect(failing)),
+            failing + " did not answer --version as ripgrep does.");
   const std::string asks = detect_script(
       tree, "asks", "[ \"$1\" = --version ] && [ $# -eq 1 ] && echo 'ripgrep 12.0.0'");
   EXPECT_TRUE(std::holds_alternative<Ripgrep>(detect(asks)));
 }
 
 TEST(RipgrepDetection, RefusesPathsBeforeRunningAnything) {
-  EXPECT_EQ(refusal(detect("rg")), "The ripgrep path in the settings must be absolute: rg");
-  EXPECT_EQ(refusal(detect("~/bin/rg")),
+  EXPECT_EQ(detect_refusal(detect("rg")), "The ripgrep path in the settings must be absolute: rg");
+  EXPECT_EQ(detect_refusal(detect("~/bin/rg")),
             "The ripgrep path in the settings must be absolute: ~/bin/rg");
   TempTree tree;
   const std::string missing = (tree / "nowhere/rg").string();
-  EXPECT_EQ(refusal(detect(missing)), "ripgrep was not found at " + missing + ".");
+  EXPECT_EQ(detect_refusal(detect(missing)), "ripgrep was not found at " + missing + ".");
 }
 
 TEST(RipgrepDetection, ProgramThatNeverAnswersIsKilled) {
   TempTree tree;
   const std::string silent = detect_script(tree, "silent", "exec sleep 60");
   const auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(refusal(detect(silent)), silent + " did not answer --version as ripgrep does.");
+  EXPECT_EQ(detect_refusal(detect(silent)), silent + " did not answer --version as ripgrep does.");
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
   // Printing and then hanging is no better.
   const std::string hangs = detect_script(tree, "hangs", "echo 'ripgrep 14.0.0'\nexec sleep 60");
-  EXPECT_EQ(refusal(detect(hangs)), hangs + " did not answer --version as ripgrep does.");
+  EXPECT_EQ(detect_refusal(detect(hangs)), hangs + " did not answer --version as ripgrep does.");
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ namespace act = wsearch::search_act;
 using test_support::ImGuiFrame;
 using workbench::session::Workbench;
 
-constexpr ImRect kPanelRect(ImVec2(0, 0), ImVec2(400, 600));
+constexpr ImRect kSearchPanelRect(ImVec2(0, 0), ImVec2(400, 600));
 
 struct SearchViewTest : ::testing::Test {
   test::TempTree tree;
@@ -36,10 +36,10 @@ struct SearchViewTest : ::testing::Test {
 
   std::function<void()> body = [this] {
     ImGui::SetNextWindowPos(ImVec2(0, 0));
-    ImGui::SetNextWindowSize(kPanelRect.GetSize());
+    ImGui::SetNextWindowSize(kSearchPanelRect.GetSize());
     ImGui::Begin("panel", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
-    auto more = view.ui(kPanelRect, window->search(), project_open,
-                        std::chrono::steady_clock::now());
+    auto more =
+        view.ui(kSearchPanelRect, window->search(), project_open, std::chrono::steady_clock::now());
     actions.insert(actions.end(), more.begin(), more.end());
     ImGui::End();
   };
@@ -160,9 +160,11 @@ TEST_F(SearchViewTest, ShorteningKeepsSixtyCharacters) {
   EXPECT_EQ(shorten_context(std::string(60, 'a'), true), std::string(60, 'a'));
   EXPECT_EQ(shorten_context(std::string(61, 'a'), false), std::string(60, 'a') + "…");
   std::string accents;
-  for (int i = 0; i < 61; ++i) accents += "é";
+  for (int i = 0; i < 61; ++i)
+    accents += "é";
   std::string kept;
-  for (int i = 0; i < 60; ++i) kept += "é";
+  for (int i = 0; i < 60; ++i)
+    kept += "é";
   EXPECT_EQ(shorten_context(accents, true), "…" + kept);
 }
 

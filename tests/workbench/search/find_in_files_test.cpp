@@ -33,7 +33,8 @@ TEST_F(SearchWindowTest, ScopeAndPatternErrorsEndTheSearch) {
   EXPECT_EQ(panel().status(now), "0 matches in 0 files · search failed: No files are open.");
   panel().scope = Scope::current_file();
   search_for("x");
-  EXPECT_EQ(panel().status(now), "0 matches in 0 files · search failed: No file is open in the editor.");
+  EXPECT_EQ(panel().status(now),
+            "0 matches in 0 files · search failed: No file is open in the editor.");
   panel().scope = Scope::project();
   panel().regex = true;
   search_for("(open");
@@ -165,8 +166,8 @@ TEST_F(SearchWindowTest, LateSummaryOfAStoppedSearchChangesNothingNewer) {
   search().cancel_search();
   panel().query = "needles";
   search().search_query_changed(now);
-  search().search_event(search().runtime().generation,
-                        cs::SearchEvent{cs::SearchEvent::Done{late}}, now);
+  search().search_event(search().runtime().generation, cs::SearchEvent{cs::SearchEvent::Done{late}},
+                        now);
   EXPECT_TRUE(std::holds_alternative<PhasePending>(panel().phase));
   finish_search();
 }

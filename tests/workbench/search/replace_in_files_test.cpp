@@ -52,7 +52,8 @@ TEST_F(ReplaceTest, ReplacesOnDiskAndInTheEditorThenUndoes) {
   const ReplacePreview& preview = *search().preview();
   ASSERT_TRUE(std::holds_alternative<PreviewReady>(preview.state));
   std::vector<std::string> paths;
-  for (const PreviewFile& file : preview.files) paths.push_back(file.path);
+  for (const PreviewFile& file : preview.files)
+    paths.push_back(file.path);
   EXPECT_EQ(paths, (std::vector<std::string>{"A.txt", "b.txt", "open.txt", "run.sh"}));
 
   search().apply_replace(now);
@@ -65,8 +66,9 @@ TEST_F(ReplaceTest, ReplacesOnDiskAndInTheEditorThenUndoes) {
   struct stat status {};
   ASSERT_EQ(::stat(script.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0755U);
-  EXPECT_TRUE(toasted("Replaced 5 occurrences in 4 files (open files are changed in the editor "
-                      "and not saved)."));
+  EXPECT_TRUE(
+      toasted("Replaced 5 occurrences in 4 files (open files are changed in the editor "
+              "and not saved)."));
   EXPECT_FALSE(window->command_state(CommandId::SearchUndoReplace));
 
   search().undo_replace(now);
@@ -90,8 +92,9 @@ TEST_F(ReplaceTest, FileChangedAfterThePreviewStopsEveryWrite) {
   ASSERT_TRUE(search().preview());
   const auto* refused = std::get_if<PreviewRefused>(&search().preview()->state);
   ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->files,
-            (std::vector<std::pair<std::string, std::string>>{{"b.txt", "changed since the preview"}}));
+  EXPECT_EQ(
+      refused->files,
+      (std::vector<std::pair<std::string, std::string>>{{"b.txt", "changed since the preview"}}));
   EXPECT_EQ(read("a.txt"), "old\n");
   EXPECT_EQ(read("c.txt"), "old\n");
 }
@@ -106,8 +109,9 @@ TEST_F(ReplaceTest, DocumentEditedAfterThePreviewIsRefusedBeforeAnything) {
   pump();
   const auto* refused = std::get_if<PreviewRefused>(&search().preview()->state);
   ASSERT_NE(refused, nullptr);
-  EXPECT_EQ(refused->files, (std::vector<std::pair<std::string, std::string>>{
-                                {"open.txt", "edited since the preview"}}));
+  EXPECT_EQ(
+      refused->files,
+      (std::vector<std::pair<std::string, std::string>>{{"open.txt", "edited since the preview"}}));
   EXPECT_EQ(read("a.txt"), "old\n");
 }
 
@@ -195,7 +199,8 @@ TEST_F(ReplaceTest, UndoLeavesAnEditedDocument) {
   pump();
   EXPECT_EQ(read("a.txt"), "old\n");
   EXPECT_EQ(text_of("open.txt"), "ynew\n");
-  EXPECT_TRUE(toasted("Undid Replace in Files in 1 file. Left as they are: open.txt (edited since)."));
+  EXPECT_TRUE(
+      toasted("Undid Replace in Files in 1 file. Left as they are: open.txt (edited since)."));
 }
 
 }  // namespace

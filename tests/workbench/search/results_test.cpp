@@ -18,7 +18,8 @@ cs::FileMatches results_file(std::string path, std::vector<std::uint64_t> lines,
   file.path = std::move(path);
   for (std::uint64_t number : lines) {
     std::vector<cs::MatchRange> found;
-    for (std::size_t i = 0; i < ranges; ++i) found.push_back({i * 2, i * 2 + 1});
+    for (std::size_t i = 0; i < ranges; ++i)
+      found.push_back({i * 2, i * 2 + 1});
     file.lines.push_back(cs::LineMatch::build(number, "a b c d  ", std::move(found)));
   }
   return file;
@@ -46,7 +47,8 @@ TEST(SearchResults, TotalsIgnoreFolding) {
   results.add({results_file("a", {1}, 3), none}, std::nullopt, true);
   EXPECT_EQ(results.match_count, 4U);
   EXPECT_EQ(results.line_count, 2U);
-  for (auto& group : results.groups) group.expanded = false;
+  for (auto& group : results.groups)
+    group.expanded = false;
   results.rebuild();
   EXPECT_EQ(results.match_count, 4U);
   EXPECT_EQ(results.rows.size(), 2U);
@@ -115,7 +117,8 @@ TEST(SearchPanel, StatusLines) {
 
 TEST(SearchPanel, HistoryKeepsTwentyDistinctEntries) {
   Panel panel;
-  for (int i = 0; i < 21; ++i) panel.remember("q" + std::to_string(i));
+  for (int i = 0; i < 21; ++i)
+    panel.remember("q" + std::to_string(i));
   EXPECT_EQ(panel.history.size(), 20U);
   EXPECT_EQ(panel.history.front(), "q20");
   EXPECT_EQ(panel.history.back(), "q1");
@@ -141,7 +144,8 @@ TEST(SearchGlobs, Splitting) {
       {"end\\", {"end\\"}},
       {"a\rb", {"a\rb"}},
   };
-  for (const Case& c : cases) EXPECT_EQ(globs(c.text), c.patterns) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(globs(c.text), c.patterns) << c.text;
 }
 
 TEST(SearchScope, Labels) {

@@ -51,7 +51,8 @@ struct SearchWindowTest : session::testing::DocumentIoTest {
 
   std::vector<std::string> group_paths() {
     std::vector<std::string> paths;
-    for (const FileGroup& group : panel().results.groups) paths.push_back(group.path);
+    for (const FileGroup& group : panel().results.groups)
+      paths.push_back(group.path);
     std::ranges::sort(paths);
     return paths;
   }
