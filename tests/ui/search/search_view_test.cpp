@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
+#include "imgui_internal.h"
 #include "ui/support/imgui_frame.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_waker.h"
@@ -74,6 +75,17 @@ struct SearchViewTest : ::testing::Test {
     ASSERT_TRUE(std::holds_alternative<wsearch::PhaseDone>(panel().phase));
   }
 
+  // The top of the result list as the last frame laid it out.
+  float list_top() const {
+    for (ImGuiWindow* shown : f.context()->Windows) {
+      if (std::string_view(shown->Name).find("search-results") != std::string_view::npos) {
+        return shown->Pos.y;
+      }
+    }
+    ADD_FAILURE() << "no result list";
+    return 0;
+  }
+
   template <typename A>
   int count() const {
     return static_cast<int>(std::ranges::count_if(
@@ -119,8 +131,7 @@ TEST_F(SearchViewTest, RowsOpenOnDoubleClickAndFoldOnTheChevron) {
   tree.write("project/a.txt", "one needle\ntwo needle\n");
   searched("needle");
   f.frame(body);
-  // The result area starts under the status line; the first row is the file.
-  const float first_row = 31 + 4 + 26 + 4 + 27 + 4 + 18 + 4 + 1;
+  const float first_row = list_top();
   actions.clear();
   f.multi_click(ImVec2(200, first_row + 22 + 11), 2, body);  // the first match line
   ASSERT_GE(count<act::Open>(), 1);
@@ -138,8 +149,8 @@ TEST_F(SearchViewTest, RowsOpenOnDoubleClickAndFoldOnTheChevron) {
 TEST_F(SearchViewTest, KeyboardMovesTheSelection) {
   tree.write("project/a.txt", "needle\nneedle\nneedle\n");
   searched("needle");
-  const float first_row = 31 + 4 + 26 + 4 + 27 + 4 + 18 + 4 + 1;
   f.frame(body);
+  const float first_row = list_top();
   f.click(ImVec2(200, first_row + 11), body);
   apply();
   EXPECT_EQ(panel().results.selected, 0U);
