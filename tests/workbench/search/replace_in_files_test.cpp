@@ -173,9 +173,9 @@ TEST_F(ReplaceTest, ExcludedLinesAndFilesAreLeftOut) {
   write("a.txt", "old\nold\n");
   write("b.txt", "old\n");
   search_for("old");
-  panel().results.toggle_excluded(Row::line_of(0, 1));
-  const std::size_t b = panel().results.groups[0].path == "b.txt" ? 0 : 1;
-  panel().results.toggle_excluded(Row::file(b));
+  const std::size_t a = panel().results.groups[0].path == "a.txt" ? 0 : 1;
+  panel().results.toggle_excluded(Row::line_of(a, 1));
+  panel().results.toggle_excluded(Row::file(1 - a));
   panel().replacement = "new";
   search().preview_replace(std::nullopt, now);
   pump();
