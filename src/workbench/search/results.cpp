@@ -60,14 +60,26 @@ void Results::add(std::vector<core::search::FileMatches> files,
 void Results::remove(std::string_view path) {
   const auto found = index_.find(path);
   if (found == index_.end()) return;
-  const std::optional<SelectionKey> key = selection_key();
   const std::size_t position = found->second;
   index_.erase(found);
+  // The rows still name groups by their old places: they follow the removal
+  // first, so that the rebuild finds the selected row's file and line.
+  std::vector<Row> kept;
+  std::optional<std::size_t> moved;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    Row row = rows[i];
+    if (row.group == position) continue;
+    if (row.group > position) --row.group;
+    if (selected == i) moved = kept.size();
+    kept.push_back(row);
+  }
+  rows = std::move(kept);
+  selected = moved;
   groups.erase(groups.begin() + static_cast<std::ptrdiff_t>(position));
   for (auto& [key, value] : index_) {
     if (value > position) --value;
   }
-  rebuild_keeping(key);
+  rebuild();
 }
 
 void Results::clear() {
@@ -80,20 +92,14 @@ void Results::clear() {
   ++revision;
 }
 
-std::optional<Results::SelectionKey> Results::selection_key() const {
-  const auto row = selected ? row_at(*selected) : std::nullopt;
-  if (!row) return std::nullopt;
-  const FileGroup& group = groups[row->group];
-  return SelectionKey{group.path, row->kind == Row::Kind::Line
-                                      ? std::optional(group.lines[row->line].line)
-                                      : std::nullopt};
-}
-
 void Results::rebuild() {
-  rebuild_keeping(selection_key());
-}
-
-void Results::rebuild_keeping(const std::optional<SelectionKey>& key) {
+  std::optional<std::pair<std::string, std::optional<std::uint64_t>>> key;
+  if (const auto row = selected ? row_at(*selected) : std::nullopt) {
+    const FileGroup& group = groups[row->group];
+    key.emplace(group.path, row->kind == Row::Kind::Line
+                                ? std::optional(group.lines[row->line].line)
+                                : std::nullopt);
+  }
   rows.clear();
   match_count = 0;
   line_count = 0;

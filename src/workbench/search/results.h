@@ -71,11 +71,6 @@ class Results {
   std::uint64_t revision = 0;
 
  private:
-  // The selected row as a file path and, for a line row, its line number.
-  using SelectionKey = std::pair<std::string, std::optional<std::uint64_t>>;
-  std::optional<SelectionKey> selection_key() const;
-  void rebuild_keeping(const std::optional<SelectionKey>& key);
-
   std::map<std::string, std::size_t, std::less<>> index_;
 };
 
