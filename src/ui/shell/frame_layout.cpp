@@ -180,7 +180,10 @@ void WorkbenchUi::side_panel(const ImRect& rect) {
       break;
     }
     case Tool::Search:
-      empty_panel(rect, "Search", "Search is not available yet.");
+      for (workbench::search::SearchAction& action :
+           search_view_.ui(rect, workbench_->search(), workbench_->workspace() != nullptr, now_)) {
+        push(ws::act::Search{std::move(action)});
+      }
       break;
     case Tool::Git:
       empty_panel(rect, "Git", "No repository status yet.");

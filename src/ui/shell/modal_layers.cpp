@@ -117,6 +117,15 @@ void WorkbenchUi::modal_layers() {
     if (clicks.check) push(ws::act::CollisionCheck{*clicks.check});
     if (clicks.answer) push(ws::act::Collision{clicks.to_others, *clicks.answer});
   }
+  if (workbench_->search().preview()) {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImRect screen(viewport->Pos, ImVec2(viewport->Pos.x + viewport->Size.x,
+                                              viewport->Pos.y + viewport->Size.y));
+    for (workbench::search::SearchAction& action :
+         search::preview_ui(screen, workbench_->search())) {
+      push(ws::act::Search{std::move(action)});
+    }
+  }
   if (const auto& question = workbench_->question()) dialog(question->first);
 }
 

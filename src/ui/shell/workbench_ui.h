@@ -24,6 +24,7 @@
 #include "ui/explorer/explorer_view.h"
 #include "ui/forms/form_view.h"
 #include "ui/picker/picker_view.h"
+#include "ui/search/search_view.h"
 #include "ui/shell/about_page.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
@@ -142,6 +143,7 @@ class WorkbenchUi {
   // drawing.
   std::optional<std::pair<bool, bool>> pending_page_close_;
   AboutView about_;
+  search::SearchView search_view_;
   editor::EditorView editor_view_;
   explorer::ExplorerView explorer_view_;
   editor::CodeEditors code_editors_;

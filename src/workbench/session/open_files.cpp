@@ -171,11 +171,13 @@ void Workbench::handle_file_loaded(FileLoaded loaded, Instant now) {
     }
     restore_tab(path);
     place_goto(path);
+    search_.search_file_loaded(path, now);
     finish_restore();
     return;
   }
   // A placement waits for text; this file has none.
   if (doc_io_.pending_goto && doc_io_.pending_goto->path == path) doc_io_.pending_goto.reset();
+  search_.search_file_failed(path);
   const LoadError& error = std::get<LoadError>(loaded.result);
   if (error.kind == LoadError::Kind::TooLarge) {
     // The tabs that waited for the text become the large-file view's.

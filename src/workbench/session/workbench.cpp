@@ -267,6 +267,14 @@ void Workbench::handle(Message message, Instant now) {
       }
       return;
     }
+    case MessageKind::RipgrepDetected:
+    case MessageKind::SearchUpdate:
+    case MessageKind::BufferMatches:
+    case MessageKind::ReplacePlanned:
+    case MessageKind::ReplaceApplied:
+    case MessageKind::ReplaceUndone:
+      search_.handle(message, now);
+      return;
     case MessageKind::ImageDecoded:
       if (auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
         images_.decoded(std::move(*box), image_context());
@@ -318,11 +326,6 @@ void Workbench::handle(Message message, Instant now) {
         languages_.send_watched_files(matched->changes);
       }
       return;
-    // Kinds whose handlers belong to subsystems that have not landed yet: the
-    // payload is released and the drop is logged.
-    case MessageKind::TaskEvent:
-    case MessageKind::RuntimeScanned:
-    case MessageKind::RuntimeCleaned:
     case MessageKind::CatalogBuilt:
       if (auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
         if (const auto* built = dynamic_cast<const picker::CatalogBuiltPayload*>(box->get())) {
@@ -333,12 +336,11 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CatalogRebuildNeeded:
       start_catalog();
       return;
-    case MessageKind::RipgrepDetected:
-    case MessageKind::SearchUpdate:
-    case MessageKind::BufferMatches:
-    case MessageKind::ReplacePlanned:
-    case MessageKind::ReplaceApplied:
-    case MessageKind::ReplaceUndone:
+    // Kinds whose handlers belong to subsystems that have not landed yet: the
+    // payload is released and the drop is logged.
+    case MessageKind::TaskEvent:
+    case MessageKind::RuntimeScanned:
+    case MessageKind::RuntimeCleaned:
     case MessageKind::CloneAccountsLoaded:
     case MessageKind::CloneOwnersLoaded:
     case MessageKind::CloneReposLoaded:
@@ -552,6 +554,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   // Background parses and autosave.
   start_parses();
   result = earliest(result, autosave_pass(now));
+  // Find in Files: a due live search.
+  result = earliest(result, search_.tick(now));
   // 29. Notifications.
   result = earliest(result, notifications_.expire(now));
   // 31. Git status refresh.

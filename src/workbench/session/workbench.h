@@ -48,6 +48,7 @@
 #include "workbench/picker/file_query.h"
 #include "workbench/picker/picker_action.h"
 #include "workbench/picker/picker.h"
+#include "workbench/search/window_search.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/continuation.h"
 #include "workbench/session/document_io.h"
@@ -395,6 +396,10 @@ class Workbench {
   void activate_tab(std::uint64_t view);
   // The view ids of the group's tabs in order, pinned ones only when asked.
   std::vector<std::uint64_t> group_views(std::uint64_t group, bool include_pinned) const;
+
+  // ---- Find and Replace in Files ----
+  search::WindowSearch& search() { return search_; }
+  const search::WindowSearch& search() const { return search_; }
 
   // ---- find bar and prompts ----
   find::Find& find() { return find_; }
@@ -827,6 +832,7 @@ class Workbench {
   large::LargeViews large_;
   DocumentIoState doc_io_;
   find::Find find_;
+  search::WindowSearch search_{*this};
   std::optional<std::string> goto_line_;
   std::optional<RenamePrompt> rename_;
   language::LanguageSession languages_;

@@ -103,6 +103,11 @@ CommandFacts Workbench::command_facts() const {
   facts.has_recent_files = !recent_files_.empty();
   facts.has_command_history = shared_.has_command_history();
   facts.explorer_selection = explorer_.model && !explorer_.model->selected.empty();
+  const search::Panel& panel = search_.panel();
+  facts.search_running = panel.searching();
+  facts.search_query_present = !panel.query.empty();
+  facts.search_has_results = !panel.results.groups.empty();
+  facts.replace_undo_has_changes = search_.can_undo();
   return facts;
 }
 
@@ -196,6 +201,31 @@ bool Workbench::run_window_command(CommandId id, Platform& platform, Instant now
       return true;
     case C::SearchClearHistory:
       clear_search_history();
+      search_.panel().history.clear();
+      return true;
+    case C::SearchFindInFiles:
+    case C::SearchReplaceInFiles:
+      search_.show_find_in_files(id == C::SearchReplaceInFiles, std::nullopt, now);
+      return true;
+    case C::SearchFindInDirectory:
+    case C::SearchReplaceInDirectory:
+      search_.find_in_directory(std::nullopt, id == C::SearchReplaceInDirectory, now);
+      return true;
+    case C::SearchCancel:
+      search_.cancel_search();
+      return true;
+    case C::SearchRefresh:
+      search_.run_search(now, true);
+      return true;
+    case C::SearchExpandAll:
+    case C::SearchCollapseAll:
+      for (search::FileGroup& group : search_.panel().results.groups) {
+        group.expanded = id == C::SearchExpandAll;
+      }
+      search_.panel().results.rebuild();
+      return true;
+    case C::SearchUndoReplace:
+      search_.undo_replace(now);
       return true;
     case C::SearchClearRecentFiles:
       clear_recent_files(now);

@@ -81,6 +81,7 @@ void Workbench::use_settings(core::config::Settings settings) {
   const bool catalogue_changed = settings.quick_open_hidden != settings_.quick_open_hidden ||
                                  settings.search_exclude != settings_.search_exclude ||
                                  settings.explorer_exclude != settings_.explorer_exclude;
+  search_.search_settings_changed(settings_, settings);
   const core::config::Settings before = std::exchange(settings_, std::move(settings));
   if (servers_changed) stop_languages();
   if (catalogue_changed && catalogue_.catalog()) start_catalog();

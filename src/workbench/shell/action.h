@@ -14,6 +14,7 @@
 #include "workbench/app/window_id.h"
 #include "workbench/forms/form_action.h"
 #include "workbench/picker/picker_action.h"
+#include "workbench/search/search_action.h"
 #include "workbench/shell/editor_request.h"
 
 namespace vem::workbench::shell {
@@ -111,6 +112,11 @@ struct Editor {
   EditorRequest request;
   friend bool operator==(const Editor&, const Editor&) = default;
 };
+// A request of the Find in Files panel or the replace preview.
+struct Search {
+  search::SearchAction action;
+  friend bool operator==(const Search&, const Search&) = default;
+};
 }  // namespace act
 
 using Action = std::variant<act::Command, act::Collision, act::PickerAccept, act::CommandPalette,
@@ -118,6 +124,6 @@ using Action = std::variant<act::Command, act::Collision, act::PickerAccept, act
                             act::FocusWindow, act::OpenInNewWindow, act::RemoveRecent, act::Form,
                             act::DismissToast, act::AnswerDialog, act::PasteIntoTerminal,
                             act::Reveal, act::EnvEditor, act::Editor, act::Picker,
-                            act::CollisionCheck>;
+                            act::CollisionCheck, act::Search>;
 
 }  // namespace vem::workbench::shell

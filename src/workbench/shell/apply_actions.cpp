@@ -58,6 +58,9 @@ struct Applier {
     apply_editor_request(a.request, workbench, targets, now);
   }
   void operator()(const act::Picker& a) { workbench.apply_picker(a.action, now); }
+  void operator()(const act::Search& a) {
+    search::apply_search_action(workbench.search(), a.action, now);
+  }
 };
 
 }  // namespace
