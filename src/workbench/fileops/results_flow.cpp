@@ -83,9 +83,4 @@ void Workbench::apply_executed(fo::event::Executed executed, Instant now) {
   notify(summary.level, summary.text, now);
 }
 
-void Workbench::language_file_events(std::vector<core::lsp::file_ops::FileEvent> events) {
-  if (events.empty()) return;
-  parts_.languages->file_events(events);
-}
-
 }  // namespace vem::workbench::session

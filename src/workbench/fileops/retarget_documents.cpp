@@ -131,7 +131,8 @@ void Workbench::retarget_documents(const MovePairs& pairs) {
     save_recent_files();
   }
   docs.sync();
-  if (!noted.empty()) parts_.languages->documents_moved(noted);
+  for (const std::uint64_t document : noted)
+    language_document_renamed(document);
   log::info(fileops::kFileOpsLogTarget, "documents follow a rename or move",
             {log::field("documents", noted.size()), log::field("pairs", pairs.size())});
 }

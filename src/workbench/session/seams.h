@@ -204,15 +204,6 @@ class Languages {
   virtual ~Languages() = default;
   // Asks every server to shut down and hands back those that are stopping.
   virtual std::vector<std::shared_ptr<StoppingServer>> stop_all() { return {}; }
-  // Created, renamed and deleted files, for the servers that registered for
-  // file operations.
-  virtual void file_events(const std::vector<core::lsp::file_ops::FileEvent>& events) {
-    (void)events;
-  }
-  // Open documents (by id) that changed their path: every server forgets its
-  // record of them and, when connected, sends "textDocument/didClose" for the
-  // URI it had them under; the ordinary sync opens them again.
-  virtual void documents_moved(const std::vector<std::uint64_t>& documents) { (void)documents; }
 };
 
 // The saved view state parts that other subsystems fill in and restore.

@@ -601,10 +601,6 @@ class Workbench {
   void reveal_active_in_explorer();
   // Shows a project entry in the desktop's file manager.
   void reveal_entry(const std::string& path, Platform& platform, Instant now);
-  // The file operations the explorer starts (their flow is in fileops).
-  void transfer(explorer::TransferRequest request, Instant now);
-  void request_delete_entries(std::vector<explorer::FilterMatch> targets, Instant now);
-  void undo_file_op(Instant now);
 
   // ---- state that views and tests read and change ----
   app::WindowId window_id() const { return window_id_; }
@@ -699,7 +695,6 @@ class Workbench {
   void apply_created(fileops::event::CreateFinished finished, Instant now);
   void apply_renamed(fileops::event::RenameFinished finished, Instant now);
   void drop_file_op(std::string_view text, std::uint8_t level, Instant now);
-  void language_file_events(std::vector<core::lsp::file_ops::FileEvent> events);
   std::vector<fileops::DocumentFacts> document_facts() const;
   // The window's explorer model, file clipboard and listing as the file
   // operations reach them (fileops_explorer_link.cpp).

@@ -89,6 +89,7 @@ void Workbench::show_language_status() {
 }
 
 void Workbench::language_file_events(const std::vector<core::lsp::file_ops::FileEvent>& events) {
+  if (events.empty()) return;
   languages_.file_events(language_window(), events);
 }
 
