@@ -120,7 +120,7 @@ struct SubmitFixture : ::testing::Test {
   std::shared_ptr<RecordingClaude> claude = std::make_shared<RecordingClaude>();
   std::shared_ptr<RecordingTasks> tasks = std::make_shared<RecordingTasks>();
   std::shared_ptr<RecordingProject> projects = std::make_shared<RecordingProject>();
-  FormServices services{projects, files, git, devices, claude, tasks};
+  FormServices services{projects, files, git, devices, claude, tasks, nullptr};
   Instant now = session::Clock::now();
 
   void open_project() { ASSERT_TRUE(window->open_workspace(project, now)); }
