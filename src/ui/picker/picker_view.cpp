@@ -244,7 +244,9 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
     ImGui::SetKeyboardFocusHere();
     focus_query_ =
         ImGui::IsMouseDown(ImGuiMouseButton_Left) || ImGui::IsMouseReleased(ImGuiMouseButton_Left);
-    if (focus_query_) widgets::request_repaint(0);
+    // The field takes the focus in the next frame: it is drawn at once, so
+    // the first key typed after the picker opened reaches it.
+    widgets::request_repaint(0);
   }
   const std::string hint(picker.placeholder.empty() ? default_hint(picker.kind)
                                                     : std::string_view(picker.placeholder));
