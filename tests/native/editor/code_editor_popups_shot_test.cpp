@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "native/editor/editor_shot_support.h"
 #include "native/gl/window_gl.h"
 #include "native/support/desktop_session.h"
 #include "native/support/run_program.h"
@@ -27,42 +28,6 @@ namespace {
 namespace fs = std::filesystem;
 using workbench::documents::Loaded;
 using workbench::documents::OpenDocument;
-
-// The Dark theme's table; indices past it (the second list) read its slots
-// in the same order.
-class PopupsDarkTheme final : public ui::editor::ThemeColours {
- public:
-  ImU32 colour(std::size_t index) const override {
-    const auto& theme = ui::shell::theme_of(ui::shell::ThemeId::Dark);
-    return index < theme.colours.size() ? theme.colours[index].u32() : IM_COL32(255, 0, 255, 255);
-  }
-};
-
-constexpr const char* kPopupsSource = R"(use std::collections::HashMap;
-
-/// Counts the words of a text, ignoring case.
-pub fn word_counts(text: &str) -> HashMap<String, usize> {
-    let mut counts = HashMap::new();
-    for word in text.split_whitespace() {
-        let key = word.to_lowercase();
-        *counts.entry(key).or_insert(0) += 1;
-    }
-    counts
-}
-
-fn main() {
-    let text = "the quick brown fox jumps over the lazy dog";
-    let counts = word_counts(text);
-    let mut words: Vec<_> = counts.iter().collect();
-    words.sort_by(|a, b| b.1.cmp(a.1).then(a.0.cmp(b.0)));
-    for (word, count) in words.iter().take(3) {
-        println!("{word}: {count}");
-    }
-    // 0x2A is the answer
-    let answer = 0x2A;
-    assert_eq!(answer, 42, "unexpected {}", answer);
-}
-)";
 
 class PopupsClient final : public host::WindowClient {
  public:
@@ -142,7 +107,7 @@ class PopupsClient final : public host::WindowClient {
   OpenDocument& doc_;
   ui::editor::CodeEditorView view_;
   ui::editor::CodeEditorInput input_;
-  PopupsDarkTheme theme_;
+  test_shots::DarkTheme theme_;
 };
 
 bool draw_popups_shot(const std::string& display, const fs::path& import, const fs::path& png) {
@@ -152,7 +117,8 @@ bool draw_popups_shot(const std::string& display, const fs::path& import, const 
   };
   ::setenv("DISPLAY", display.c_str(), 1);
   if (SDL_Init(SDL_INIT_VIDEO) != 0) return failed(SDL_GetError());
-  OpenDocument doc("src/main.rs", Loaded::build("src/main.rs", kPopupsSource, false, {}, 4, true));
+  OpenDocument doc("src/main.rs",
+                   Loaded::build("src/main.rs", test_shots::kRustSample, false, {}, 4, true));
   // The caret inside a call, with a completion of the word before it.
   const std::size_t caret = doc.doc.pos_at(14, 31);
   doc.doc.select_range(caret, caret);
