@@ -2,6 +2,7 @@
 
 #include <random>
 
+#include "core/unicode/utf8.h"
 #include "editor/text/utf8.h"
 
 namespace vem::editor::text {
@@ -27,28 +28,6 @@ TextModel::TextModel(std::string t) : text(std::move(t)) {
   line_of.push_back(line);
 }
 
-namespace {
-
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out.push_back(static_cast<char>(c));
-  } else if (c < 0x800) {
-    out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else if (c < 0x10000) {
-    out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  } else {
-    out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-    out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-  }
-}
-
-}  // namespace
-
 std::string random_text(unsigned seed_value, std::size_t chars) {
   static const char32_t kPool[] = {U'a',          U'b',          U'z',      U' ',      U'\t',
                                    U'\n',         U'\n',         U'\r',     U'_',      U'.',
@@ -62,7 +41,7 @@ std::string random_text(unsigned seed_value, std::size_t chars) {
     // Mostly letters, as real code is.
     const char32_t c =
         ascii(rng) != 0 ? static_cast<char32_t>(U'a' + (rng() % 26)) : kPool[pick(rng)];
-    append_utf8(out, c);
+    core::unicode::append_utf8(out, c);
   }
   return out;
 }
