@@ -7,6 +7,7 @@
 #include "ui/shell/icons.h"
 #include "ui/shell/shell_colors.h"
 #include "ui/shell/shell_widgets.h"
+#include "ui/shell/theme.h"
 #include "ui/widgets/widgets.h"
 #include "workbench/app/commands/category.h"
 #include "workbench/app/commands/command_info.h"
@@ -368,7 +369,10 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
         shell::elide_end(row.label, kPickerRowFont, std::max(label_room, 10.0f));
     const std::size_t row_index = visible[position];
     if (label == row.label && row_index < picker.marks.size()) {
-      marked_label(draw, label_left, mid, label, picker.marks[row_index].first, colour, c.accent);
+      // The theme's accent slot itself: the toolkit's style has no colour
+      // that carries it.
+      marked_label(draw, label_left, mid, label, picker.marks[row_index].first, colour,
+                   shell::current()[shell::Slot::link].u32());
     } else {
       text_at(draw, label_left, mid, kPickerRowFont, colour, label);
     }
