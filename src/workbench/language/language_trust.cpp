@@ -23,7 +23,6 @@ bool stored(const core::config::TrustedProjects& trusted, const std::string& roo
          trusted.language_tools.end();
 }
 
-
 }  // namespace
 
 void LanguageSession::read_trust(LanguageWindow& w) {
