@@ -134,8 +134,7 @@ bool Workbench::execute(CommandId id, Platform& platform, Instant now) {
     if (layout_only_command(id)) return true;
   }
   if (!run_window_command(id, platform, now) && !run_editor_command(id, platform, now) &&
-      !run_group_command(id) && !run_language_command(id, now) &&
-      !run_explorer_command(id, now)) {
+      !run_group_command(id) && !run_language_command(id, now) && !run_explorer_command(id, now)) {
     command_not_available_yet(command);
   }
   return true;

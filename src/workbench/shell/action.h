@@ -119,11 +119,11 @@ struct Search {
 };
 }  // namespace act
 
-using Action = std::variant<act::Command, act::Collision, act::PickerAccept, act::CommandPalette,
-                            act::ToggleTool, act::ShowTool, act::OpenUrl, act::OpenProject,
-                            act::FocusWindow, act::OpenInNewWindow, act::RemoveRecent, act::Form,
-                            act::DismissToast, act::AnswerDialog, act::PasteIntoTerminal,
-                            act::Reveal, act::EnvEditor, act::Editor, act::Picker,
-                            act::CollisionCheck, act::Search>;
+using Action =
+    std::variant<act::Command, act::Collision, act::PickerAccept, act::CommandPalette,
+                 act::ToggleTool, act::ShowTool, act::OpenUrl, act::OpenProject, act::FocusWindow,
+                 act::OpenInNewWindow, act::RemoveRecent, act::Form, act::DismissToast,
+                 act::AnswerDialog, act::PasteIntoTerminal, act::Reveal, act::EnvEditor,
+                 act::Editor, act::Picker, act::CollisionCheck, act::Search>;
 
 }  // namespace vem::workbench::shell

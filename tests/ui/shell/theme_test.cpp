@@ -61,7 +61,8 @@ TEST(Themes, TellingColoursMatchTheirThemes) {
     EXPECT_EQ(theme[Slot::modal_scrim].a, scrim_alpha[t]) << theme.key;
     const Rgb bg = theme.palette[kPaletteBackground];
     EXPECT_EQ((bg.r << 16) | (bg.g << 8) | bg.b, background[t]) << theme.key;
-    EXPECT_EQ(theme.syntax(::vem::editor::syntax::HighlightKind::Keyword), theme[Slot::syntax_keyword]);
+    EXPECT_EQ(theme.syntax(::vem::editor::syntax::HighlightKind::Keyword),
+              theme[Slot::syntax_keyword]);
   }
   for (std::size_t slot = 8; slot <= 14; ++slot)
     EXPECT_EQ(theme_of(ThemeId::HighContrastDark).colours[slot], Rgba::hex(0x000000ff)) << slot;
