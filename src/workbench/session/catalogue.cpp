@@ -6,11 +6,9 @@
 namespace vem::workbench::session {
 
 picker::CatalogueContext Workbench::catalogue_context() {
-  // The exclusions of both the search and the explorer settings.
+  // The same exclusions as Find in Files.
   picker::CatalogOptions options;
-  options.excludes = settings_.search_exclude;
-  options.excludes.insert(options.excludes.end(), settings_.explorer_exclude.begin(),
-                          settings_.explorer_exclude.end());
+  options.excludes = search_.search_excludes();
   options.hidden = settings_.quick_open_hidden;
   return picker::CatalogueContext{workspace_ ? workspace_->root() : std::filesystem::path(),
                                   std::move(options),
