@@ -11,4 +11,7 @@ namespace vem::core::unicode {
 // text. Ill-formed bytes become U+FFFD first, so the result is valid UTF-8.
 std::string to_lower(std::string_view text);
 
+// Full Unicode upper-casing by the same rules: "ß" gives "SS".
+std::string to_upper(std::string_view text);
+
 }  // namespace vem::core::unicode

@@ -20,6 +20,14 @@ bool is_alphabetic(char32_t c) {
   return u_hasBinaryProperty(code_point(c), UCHAR_ALPHABETIC);
 }
 
+bool is_uppercase_letter(char32_t c) {
+  return c <= 0x10FFFF && u_charType(code_point(c)) == U_UPPERCASE_LETTER;
+}
+
+bool is_lowercase_letter(char32_t c) {
+  return c <= 0x10FFFF && u_charType(code_point(c)) == U_LOWERCASE_LETTER;
+}
+
 bool is_numeric(char32_t c) {
   if (c > 0x10FFFF) return false;
   switch (u_charType(code_point(c))) {

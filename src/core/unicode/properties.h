@@ -16,6 +16,10 @@ bool is_alphabetic(char32_t c);
 // A numeric general category: Nd, Nl or No.
 bool is_numeric(char32_t c);
 
+// An uppercase letter (general category Lu) and a lowercase one (Ll).
+bool is_uppercase_letter(char32_t c);
+bool is_lowercase_letter(char32_t c);
+
 // A char that can be part of a word: alphabetic, numeric, or "_".
 bool is_word_char(char32_t c);
 

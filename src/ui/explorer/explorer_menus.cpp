@@ -26,9 +26,8 @@ struct MenuBuilder {
   static void separator() { shell::separator_row(); }
 };
 
-// The find-in-files panel, the terminals, the git pages and the Claude Code
-// connection are not part of the window yet: their items show, disabled.
-constexpr bool kFindInFilesAvailable = false;
+// The terminals, the git pages and the Claude Code connection are not part
+// of the window yet: their items show, disabled.
 constexpr bool kTerminalsAvailable = false;
 constexpr bool kGitPagesAvailable = false;
 constexpr bool kClaudeSendAvailable = false;
@@ -68,8 +67,8 @@ MenuChoice context_menu_content(const Workbench& workbench, const workbench::Key
     m.separator();
     m.command("Paste", C::ExplorerPaste);
     m.separator();
-    m.action("Find in Directory\u2026", MenuAction::FindInDirectory, kFindInFilesAvailable);
-    m.action("Replace in Directory\u2026", MenuAction::ReplaceInDirectory, kFindInFilesAvailable);
+    m.action("Find in Directory\u2026", MenuAction::FindInDirectory, true);
+    m.action("Replace in Directory\u2026", MenuAction::ReplaceInDirectory, true);
     m.separator();
     m.command("Expand All", C::ExplorerExpandAll);
     m.command("Collapse All", C::ExplorerCollapseAll);
@@ -105,8 +104,8 @@ MenuChoice context_menu_content(const Workbench& workbench, const workbench::Key
   }
   if (one_file || one_folder) {
     m.separator();
-    m.action("Find in Directory\u2026", MenuAction::FindInDirectory, kFindInFilesAvailable);
-    m.action("Replace in Directory\u2026", MenuAction::ReplaceInDirectory, kFindInFilesAvailable);
+    m.action("Find in Directory\u2026", MenuAction::FindInDirectory, true);
+    m.action("Replace in Directory\u2026", MenuAction::ReplaceInDirectory, true);
     if (one_folder) m.command("Expand All", C::ExplorerExpandAll);
     m.separator();
     m.action("Open in File Manager", MenuAction::OpenInFileManager, true);

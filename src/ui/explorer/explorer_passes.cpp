@@ -94,7 +94,6 @@ void ExplorerView::after_pass(Workbench& workbench, Instant now) {
 }
 
 void ExplorerView::run_menu_action(Workbench& workbench, const request::RunMenu& run, Instant now) {
-  (void)now;
   switch (run.action) {
     case MenuAction::Open: {
       for (const wx::FilterMatch& target : workbench.explorer_targets()) {
@@ -108,14 +107,18 @@ void ExplorerView::run_menu_action(Workbench& workbench, const request::RunMenu&
     case MenuAction::OpenInFileManager:
       reveals.push_back(run.path);
       return;
-    // Their items are disabled until the find-in-files panel, the terminals,
-    // the git pages and the Claude Code connection are part of the window.
+    case MenuAction::FindInDirectory:
+    case MenuAction::ReplaceInDirectory:
+      workbench.search().find_in_directory(run.folder, run.action == MenuAction::ReplaceInDirectory,
+                                           now);
+      widgets::request_repaint(0.0f);
+      return;
+    // Their items are disabled until the terminals, the git pages and the
+    // Claude Code connection are part of the window.
     case MenuAction::SendToClaude:
     case MenuAction::CompareWithHead:
     case MenuAction::ShowHistory:
     case MenuAction::OpenInTerminal:
-    case MenuAction::FindInDirectory:
-    case MenuAction::ReplaceInDirectory:
       return;
   }
 }

@@ -111,8 +111,14 @@ int resize_text(ImGuiInputTextCallbackData* data) {
 
 bool text_field(const char* id, const char* hint, std::string& text, float width) {
   ImGui::SetNextItemWidth(width);
-  return ImGui::InputTextWithHint(id, hint, text.data(), text.capacity() + 1,
-                                  ImGuiInputTextFlags_CallbackResize, resize_text, &text);
+  // A field shows its focus by its caret; the arrow keys that move a list's
+  // selection below it would otherwise light the toolkit's navigation frame.
+  ImGui::PushStyleColor(ImGuiCol_NavCursor, IM_COL32(0, 0, 0, 0));
+  const bool edited =
+      ImGui::InputTextWithHint(id, hint, text.data(), text.capacity() + 1,
+                               ImGuiInputTextFlags_CallbackResize, resize_text, &text);
+  ImGui::PopStyleColor();
+  return edited;
 }
 
 bool menu_item(const char* label, const std::string& shortcut, bool enabled) {

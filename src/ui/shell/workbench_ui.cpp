@@ -80,6 +80,7 @@ ws::OpenLayers WorkbenchUi::open_layers() const {
     layers.collision = true;
     layers.collision_apply_to_others = prompt->view_state == 1;
   }
+  layers.replace_preview = workbench_->search().preview().has_value();
   targets_->fill_layers(*workbench_, layers);
   return layers;
 }

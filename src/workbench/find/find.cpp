@@ -3,8 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <utility>
+#include <vector>
 
 #include <fmt/format.h>
+
+#include "core/unicode/case_mapping.h"
+#include "core/unicode/properties.h"
+#include "core/unicode/utf8.h"
 
 namespace vem::workbench::find {
 
@@ -118,7 +123,7 @@ bool Find::go(OpenDocument& document, bool forward) {
 std::string Find::replacement_for(const OpenDocument& document, const Match& match) const {
   const std::string matched = document.doc.text.substr(match.start, match.end);
   std::string text = compiled_ ? compiled_->replacement(matched, replacement) : replacement;
-  return preserve_case ? keep_case(matched, text) : text;
+  return preserve_case ? find::preserve_case(matched, text) : text;
 }
 
 bool Find::replace_one(OpenDocument& document) {
@@ -147,22 +152,67 @@ std::size_t Find::replace_all(OpenDocument& document) {
   return count;
 }
 
-std::string keep_case(std::string_view replaced, std::string_view replacement) {
-  const auto is_upper = [](char c) { return c >= 'A' && c <= 'Z'; };
-  const auto is_lower = [](char c) { return c >= 'a' && c <= 'z'; };
-  const bool has_letter = std::any_of(replaced.begin(), replaced.end(),
-                                      [&](char c) { return is_upper(c) || is_lower(c); });
-  std::string out(replacement);
-  if (!has_letter) return out;
-  if (std::none_of(replaced.begin(), replaced.end(), is_lower)) {
-    for (char& c : out)
-      if (is_lower(c)) c = static_cast<char>(c - 'a' + 'A');
+namespace {
+
+// The first char of `text` mapped through `map`, the rest as it was.
+template <typename Map>
+std::string with_first_char_mapped(std::string_view text, Map map) {
+  const core::unicode::DecodedScalar first = core::unicode::decode_utf8(text, 0);
+  if (first.length == 0) return std::string(text);
+  std::string out = map(text.substr(0, first.length));
+  out.append(text.substr(first.length));
+  return out;
+}
+
+std::string case_of(std::string_view matched, std::string_view replacement) {
+  namespace cu = core::unicode;
+  bool cased = false;
+  for (std::size_t at = 0; at < matched.size();) {
+    const cu::DecodedScalar next = cu::decode_utf8(matched, at);
+    if (cu::is_uppercase_letter(next.scalar) || cu::is_lowercase_letter(next.scalar)) {
+      cased = true;
+      break;
+    }
+    at += next.length;
+  }
+  if (!cased) return std::string(replacement);
+  if (cu::to_upper(matched) == matched) return cu::to_upper(replacement);
+  if (cu::to_lower(matched) == matched) return cu::to_lower(replacement);
+  const char32_t first = cu::decode_utf8(matched, 0).scalar;
+  if (cu::is_uppercase_letter(first)) {
+    return with_first_char_mapped(replacement, [](std::string_view c) { return cu::to_upper(c); });
+  }
+  if (cu::is_lowercase_letter(first)) {
+    return with_first_char_mapped(replacement, [](std::string_view c) { return cu::to_lower(c); });
+  }
+  return std::string(replacement);
+}
+
+std::vector<std::string_view> split_for_case(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+}  // namespace
+
+std::string preserve_case(std::string_view matched, std::string_view replacement) {
+  for (const char separator : {'-', '_'}) {
+    const std::vector<std::string_view> from = split_for_case(matched, separator);
+    const std::vector<std::string_view> to = split_for_case(replacement, separator);
+    if (from.size() < 2 || from.size() != to.size()) continue;
+    std::string out;
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      if (i > 0) out.push_back(separator);
+      out += case_of(from[i], to[i]);
+    }
     return out;
   }
-  if (is_upper(replaced.front()) && !out.empty() && is_lower(out.front())) {
-    out.front() = static_cast<char>(out.front() - 'a' + 'A');
-  }
-  return out;
+  return case_of(matched, replacement);
 }
 
 }  // namespace vem::workbench::find

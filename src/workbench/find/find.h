@@ -85,10 +85,11 @@ class Find {
   bool truncated_ = false;
 };
 
-// The replacement with the case of the replaced text: all upper case when
-// the replaced text has letters and all of them are upper case, the first
-// letter upper case when the replaced text starts with one, else unchanged.
-// Only ASCII letters change case.
-std::string keep_case(std::string_view replaced, std::string_view replacement);
+// The replacement with the case of the replaced text carried over, part by
+// part where both split into as many parts at "-" (else at "_"): all upper
+// or all lower case like the replaced part, else its first letter's case on
+// the replacement's first char; a part without letters changes nothing.
+// Letters are Unicode's; case maps are the full ones of the root locale.
+std::string preserve_case(std::string_view matched, std::string_view replacement);
 
 }  // namespace vem::workbench::find

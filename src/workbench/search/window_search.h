@@ -95,6 +95,8 @@ struct LastReplace {
 inline constexpr std::uint64_t kUndoHeldBytes = 64ULL * 1024 * 1024;
 // Live search waits this long after the last edit of the query.
 inline constexpr Delay kLiveSearchDelay = std::chrono::milliseconds(300);
+// Edited open documents are searched again this long after an edit.
+inline constexpr Delay kBufferRefreshDelay = std::chrono::milliseconds(300);
 // Result groups arrive expanded only while fewer lines than this are listed.
 inline constexpr std::uint64_t kExpandedLines = 5000;
 
@@ -110,6 +112,9 @@ struct Runtime {
   bool rerun_after_detect = false;
   bool rerun_remember = false;
   std::optional<Instant> rerun_at;
+  // When the open documents edited since they were searched are searched
+  // again.
+  std::optional<Instant> refresh_at;
   std::optional<JumpMatch> jump;
   std::uint64_t replace_counter = 0;
   std::optional<LastReplace> last_replace;
@@ -187,11 +192,13 @@ class WindowSearch {
   // ---- the window ----
   // Handles the search kinds of message; false for any other kind.
   bool handle(session::Message& message, Instant now);
-  // Once per frame: a due live search, and the project's coming and going.
+  // Once per frame: a due live search, edited open documents searched again,
+  // and the project's coming and going.
   std::optional<Delay> tick(Instant now);
 
  private:
   void end_search_with(core::search::Outcome outcome);
+  std::optional<Delay> refresh_edited_documents(Instant now);
   void notify(std::uint8_t level, const std::string& text, Instant now);
   std::uint64_t max_file_bytes() const;
 

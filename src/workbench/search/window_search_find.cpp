@@ -379,12 +379,83 @@ std::optional<Delay> WindowSearch::tick(Instant now) {
     panel_.last.reset();
     panel_.history = owner_.search_history();
   }
-  if (!runtime_.rerun_at) return std::nullopt;
+  std::optional<Delay> wait = refresh_edited_documents(now);
+  if (!runtime_.rerun_at) return wait;
   if (now >= *runtime_.rerun_at) {
     run_search(now, false);
     return std::nullopt;
   }
-  return *runtime_.rerun_at - now;
+  const Delay rerun = *runtime_.rerun_at - now;
+  return wait ? std::min(*wait, rerun) : rerun;
+}
+
+// The results of a finished or running search follow the edits made to open
+// documents afterwards, without a new search of the project: each edited
+// document is searched again in memory once its edits pause.
+std::optional<Delay> WindowSearch::refresh_edited_documents(Instant now) {
+  if (!panel_.last || !runtime_.matcher || !runtime_.filter) {
+    runtime_.refresh_at.reset();
+    return std::nullopt;
+  }
+  const documents::Documents& docs = owner_.documents();
+  std::vector<const documents::OpenDocument*> changed;
+  for (const documents::OpenDocument& document : docs.docs()) {
+    if (!document.dirty()) continue;
+    const auto seen = runtime_.buffer_versions.find(document.path);
+    if (seen == runtime_.buffer_versions.end() || seen->second != document.doc.history.version) {
+      changed.push_back(&document);
+    }
+  }
+  for (auto it = runtime_.buffer_versions.begin(); it != runtime_.buffer_versions.end();) {
+    const documents::OpenDocument* open = docs.get(it->first);
+    if (open != nullptr && open->dirty()) {
+      ++it;
+      continue;
+    }
+    if (open == nullptr) {
+      if (auto group = std::ranges::find(panel_.results.groups, it->first, &FileGroup::path);
+          group != panel_.results.groups.end()) {
+        group->note = "closed without saving; refresh to search the file";
+      }
+    }
+    it = runtime_.buffer_versions.erase(it);
+  }
+  if (changed.empty()) {
+    runtime_.refresh_at.reset();
+    return std::nullopt;
+  }
+  if (!runtime_.refresh_at) runtime_.refresh_at = now + kBufferRefreshDelay;
+  if (now < *runtime_.refresh_at) return *runtime_.refresh_at - now;
+  runtime_.refresh_at.reset();
+
+  std::optional<std::set<std::string>> exact;
+  const Scope& scope = panel_.last->scope;
+  if (scope.kind == Scope::Kind::OpenFiles || scope.kind == Scope::Kind::CurrentFile) {
+    auto paths = scope_paths(scope);
+    exact.emplace();
+    if (auto* listed = std::get_if<std::vector<std::string>>(&paths)) {
+      exact->insert(listed->begin(), listed->end());
+    }
+  }
+  const std::size_t max_results = std::max<std::size_t>(owner_.settings().search_max_results, 100);
+  for (const documents::OpenDocument* document : changed) {
+    const std::uint64_t version = document->doc.history.version;
+    runtime_.buffer_versions[document->path] = version;
+    if (!buffer_in_scope(document->path, exact ? &*exact : nullptr, *runtime_.filter,
+                         panel_.last->no_ignore)) {
+      continue;
+    }
+    std::optional<cs::FileMatches> found = cs::engine::search_text(
+        document->path, document->doc.text.to_string(), *runtime_.matcher, max_results);
+    if (found) {
+      std::vector<cs::FileMatches> one;
+      one.push_back(std::move(*found));
+      panel_.results.add(std::move(one), version, true);
+    } else {
+      panel_.results.remove(document->path);
+    }
+  }
+  return std::nullopt;
 }
 
 void WindowSearch::search_settings_changed(const core::config::Settings& before,

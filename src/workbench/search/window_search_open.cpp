@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include "workbench/explorer/explorer.h"
+#include "workbench/explorer/tree_path.h"
 #include "workbench/search/window_search.h"
 #include "workbench/session/workbench.h"
 
@@ -143,11 +145,30 @@ ScopeChoices WindowSearch::scope_choices() const {
   return choices;
 }
 
+namespace {
+
+// The Explorer's selected entry: the focused row when it is selected, else
+// the first selected row; a folder stands for itself, a file for its parent.
+std::optional<std::string> explorer_selected_folder(explorer::Explorer& tree) {
+  std::vector<explorer::FilterMatch> chosen = tree.selection();
+  if (chosen.empty()) return std::nullopt;
+  auto entry = chosen.begin();
+  if (tree.focus) {
+    auto focused = std::ranges::find(chosen, *tree.focus, &explorer::FilterMatch::path);
+    if (focused != chosen.end()) entry = focused;
+  }
+  return entry->is_folder ? entry->path : explorer::parent_dir(entry->path);
+}
+
+}  // namespace
+
 void WindowSearch::find_in_directory(std::optional<std::string> folder, bool replace, Instant now) {
   if (!folder) {
+    if (explorer::Explorer* tree = owner_.explorer()) folder = explorer_selected_folder(*tree);
+  }
+  if (!folder) {
     if (const auto* active = owner_.documents().active_document()) {
-      const auto slash = active->path.rfind('/');
-      folder = slash == std::string::npos ? std::string() : active->path.substr(0, slash);
+      folder = explorer::parent_dir(active->path);
     }
   }
   std::optional<Scope> scope;

@@ -36,5 +36,27 @@ TEST(CaseMapping, FullLowerCasingInTheRootLocale) {
     EXPECT_EQ(to_lower(c.text), c.lower) << c.name;
 }
 
+TEST(CaseMapping, FullUpperCasingInTheRootLocale) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::string upper;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", ""},
+      {"ascii", "Hello World_42", "HELLO WORLD_42"},
+      {"i keeps no dot in the root locale", "i", "I"},
+      {"sharp s becomes two letters",
+       "stra\xC3\x9F"
+       "e",
+       "STRASSE"},
+      {"title-case digraph", "\xC7\x85", "\xC7\x84"},
+      {"astral small letter (Deseret)", "\xF0\x90\x90\xA8", "\xF0\x90\x90\x80"},
+      {"ill-formed bytes become U+FFFD", "a\xFF", "A\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(to_upper(c.text), c.upper) << c.name;
+}
+
 }  // namespace
 }  // namespace vem::core::unicode

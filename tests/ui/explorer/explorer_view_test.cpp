@@ -267,5 +267,14 @@ TEST(ExplorerFileColours, FollowTheActiveThemeAndHalveEachComponent) {
   shell::set_current(shell::theme_of(shell::ThemeId::HighContrastDark));
 }
 
+TEST_F(ExplorerViewTest, ReplaceInDirectoryFromTheMenuOpensTheSearchPanelOnTheRowsFolder) {
+  view.requests.push_back(request::RunMenu{MenuAction::ReplaceInDirectory, "src/a.rs", "src"});
+  view.after_pass(*window, now);
+  const workbench::search::Panel& panel = window->search().panel();
+  EXPECT_EQ(panel.scope, workbench::search::Scope::in_directory("src"));
+  EXPECT_TRUE(panel.show_replace);
+  EXPECT_EQ(window->layout().active_tool, "search");
+}
+
 }  // namespace
 }  // namespace vem::ui::explorer

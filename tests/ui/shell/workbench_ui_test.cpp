@@ -230,6 +230,17 @@ TEST_F(ShellView, AGlobalChordReachesTheShellWhileATerminalHasFocus) {
   EXPECT_EQ(ui->actions(), std::vector<ws::Action>{command(CommandId::WorkbenchToggleTerminal)});
 }
 
+TEST_F(ShellView, AReplacePreviewKeepsTheWindowsShortcutsForItself) {
+  routed({});  // the window's first tick has taken in its (lack of a) project
+  ui->workbench().search().preview() = workbench::search::ReplacePreview{};
+  routed({ws::PassEvent::key(ChordKey::letter('S'), true, {true, false, false, false}),
+          ws::PassEvent::key(ChordKey::letter('P'), true, {true, false, false, false})});
+  EXPECT_TRUE(ui->actions().empty()) << "no command of the window below ran";
+  ui->workbench().search().preview().reset();
+  routed({ws::PassEvent::key(ChordKey::letter('S'), true, {true, false, false, false})});
+  EXPECT_FALSE(ui->actions().empty());
+}
+
 TEST_F(ShellView, DoubleShiftRunsRunAnythingUnlessALayerIsOpen) {
   const auto shift = [](bool down) {
     ws::PassEvent event = ws::PassEvent::key(std::nullopt, down);

@@ -124,17 +124,31 @@ TEST(Find, OpeningTakesAOneLineSelectionAsTheQuery) {
   EXPECT_TRUE(find.replace_open);
 }
 
-TEST(KeepCase, FollowsTheReplacedText) {
+TEST(PreserveCase, FollowsTheReplacedTextPartByPart) {
   const struct {
     const char* replaced;
     const char* replacement;
     const char* result;
   } cases[] = {
-      {"FOO", "bar", "BAR"}, {"Foo", "bar", "Bar"}, {"foo", "Bar", "Bar"},
-      {"123", "bar", "bar"}, {"fOO", "bar", "bar"},
+      {"FOO", "bar", "BAR"},
+      {"foo", "Bar", "bar"},
+      {"Foo", "bar", "Bar"},
+      {"fOO", "Bar", "bar"},
+      {"123", "Bar", "Bar"},
+      {"", "Bar", "Bar"},
+      {"Foo", "", ""},
+      {"foo-Bar", "baz-qux", "baz-Qux"},
+      {"FOO_BAR", "new_name", "NEW_NAME"},
+      {"Foo-Bar", "bazqux", "Bazqux"},   // part counts differ, no "_": the whole text
+      {"-Bar", "x-qux", "x-Qux"},        // an empty part leaves its replacement part
+      {"Straße", "weg", "Weg"},          // neither all upper nor all lower
+      {"STRASSE", "straße", "STRASSE"},  // full upper-casing: one char gives two
+      {"Élan", "émoi", "Émoi"},          // letters beyond ASCII
+      {"ÉLAN", "émoi", "ÉMOI"},
+      {"ǅemal", "x", "x"},  // a title-case first letter is neither
   };
   for (const auto& c : cases)
-    EXPECT_EQ(keep_case(c.replaced, c.replacement), c.result) << c.replaced;
+    EXPECT_EQ(preserve_case(c.replaced, c.replacement), c.result) << c.replaced;
 }
 
 TEST(GotoLine, ParsesLinesAndColumns) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "workbench/search/search_window_fixture.h"
+#include "workbench/support/fake_platform.h"
 
 namespace vem::workbench::search {
 namespace {
@@ -209,6 +210,96 @@ TEST_F(SearchWindowTest, OpeningAResultSelectsTheMatchOrSaysItMoved) {
   EXPECT_TRUE(toasted(
       "a.txt changed since the search: the match is no longer at line 2. Refresh the search."));
   EXPECT_EQ(panel().results.groups[0].note, "changed since the search");
+}
+
+TEST_F(SearchWindowTest, EditedOpenDocumentsAreSearchedAgainOnceTheirEditsPause) {
+  without_ripgrep();
+  write("a.txt", "needle\n");
+  write("b.txt", "needle\n");
+  documents::OpenDocument* a = open("a.txt");
+  ASSERT_NE(a, nullptr);
+  search_for("needle");
+  ASSERT_EQ(group_paths(), (std::vector<std::string>{"a.txt", "b.txt"}));
+  const auto group_of = [&](const std::string& path) -> const FileGroup* {
+    for (const FileGroup& group : panel().results.groups) {
+      if (group.path == path) return &group;
+    }
+    return nullptr;
+  };
+  const auto edit = [&](std::string text, std::size_t at) {
+    documents::OpenDocument* document = doc("a.txt");
+    document->doc.history.sealed = true;
+    document->doc.replace_ranges({editor::document::Repl{std::move(text), at, at}});
+    document->after_edit();
+  };
+
+  edit("needle ", 0);
+  (void)window->process(now + std::chrono::milliseconds(100));
+  EXPECT_EQ(group_of("a.txt")->lines.size(), 1U) << "not before the edits pause";
+  (void)window->process(now + std::chrono::milliseconds(200));
+  (void)window->process(now + std::chrono::milliseconds(450));
+  ASSERT_NE(group_of("a.txt"), nullptr);
+  EXPECT_EQ(group_of("a.txt")->lines.size(), 1U);
+  EXPECT_EQ(group_of("a.txt")->lines[0].ranges.size(), 2U) << "the buffer's two matches";
+  EXPECT_EQ(group_of("a.txt")->buffer_version, doc("a.txt")->doc.history.version);
+  EXPECT_EQ(panel().results.match_count, 3U);
+
+  // No match left in the text: its group goes; the file on disk is untouched.
+  documents::OpenDocument* document = doc("a.txt");
+  document->doc.history.sealed = true;
+  document->doc.replace_ranges({editor::document::Repl{"", 0, document->doc.text.len_bytes()}});
+  document->after_edit();
+  (void)window->process(now + std::chrono::milliseconds(500));
+  (void)window->process(now + std::chrono::milliseconds(900));
+  EXPECT_EQ(group_paths(), std::vector<std::string>{"b.txt"});
+
+  // Typed back and closed without saving: its group says so.
+  edit("needle\n", 0);
+  (void)window->process(now + std::chrono::milliseconds(1000));
+  (void)window->process(now + std::chrono::milliseconds(1400));
+  ASSERT_NE(group_of("a.txt"), nullptr);
+  ASSERT_TRUE(window->documents().remove("a.txt"));
+  (void)window->process(now + std::chrono::milliseconds(1500));
+  EXPECT_EQ(group_of("a.txt")->note, "closed without saving; refresh to search the file");
+  EXPECT_EQ(read("a.txt"), "needle\n");
+}
+
+TEST_F(SearchWindowTest, FindInDirectoryScopesToTheExplorersSelectionFirst) {
+  write("src/main.rs", "fn main() {}\n");
+  write("top.txt", "x\n");
+  test::FakePlatform platform;
+  ASSERT_TRUE(window->execute(CommandId::ExplorerReload, platform, now));
+  pump();
+  explorer::Explorer* tree = window->explorer();
+  ASSERT_NE(tree, nullptr);
+  window->explorer_effect(tree->reveal_path("src/main.rs"));
+  pump();
+  ASSERT_EQ(tree->selected_paths(), std::vector<std::string>{"src/main.rs"});
+
+  struct Case {
+    std::optional<std::string> selected;
+    Scope scope;
+    std::string label;
+  };
+  const Case cases[] = {
+      {"src/main.rs", Scope::in_directory("src"), "Directory: src"},
+      {"src", Scope::in_directory("src"), "Directory: src"},
+      {"top.txt", Scope::in_directory(""), "Directory: (project folder)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.selected.value_or("(nothing)"));
+    panel().scope = Scope::open_files();
+    tree->select(c.selected);
+    ASSERT_TRUE(window->execute(CommandId::SearchFindInDirectory, platform, now));
+    EXPECT_EQ(panel().scope, c.scope);
+    EXPECT_EQ(panel().scope.label(), c.label);
+  }
+
+  // Nothing selected and no document open: the panel keeps its scope.
+  tree->select(std::nullopt);
+  panel().scope = Scope::open_files();
+  ASSERT_TRUE(window->execute(CommandId::SearchFindInDirectory, platform, now));
+  EXPECT_EQ(panel().scope, Scope::open_files());
 }
 
 }  // namespace
