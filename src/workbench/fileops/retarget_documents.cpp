@@ -84,6 +84,8 @@ void Workbench::retarget_documents(const MovePairs& pairs) {
       }
     }
     docs.groups().rename_path(from, to);
+    large_.rename(from, to, large_context());
+    images_.rename(from, to, image_context());
     rekey(doc_io_.placements, from, to);
     navigation_.history().rename(from, to);
     if (doc_io_.pending_goto) {

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "core/fileops/project_paths.h"
 #include "core/image/image_decode.h"
 #include "core/log/log.h"
 
@@ -24,6 +25,26 @@ void ImageStates::open(const std::string& path, const DecodeContext& context) {
 
 void ImageStates::close(const std::string& path) {
   views_.erase(path);
+}
+
+void ImageStates::rename(std::string_view from, std::string_view to, const DecodeContext& context) {
+  std::vector<std::pair<std::string, ImageView>> moved;
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (std::optional<std::string> path = core::fileops::rebase(it->first, from, to)) {
+      moved.emplace_back(std::move(*path), std::move(it->second));
+      it = views_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [path, view] : moved) {
+    // A decode still running answers under the old path and finds nothing
+    // there: the picture is decoded again under the new one.
+    const bool was_decoding = view.decoding;
+    view.decoding = false;
+    views_.insert_or_assign(path, std::move(view));
+    if (was_decoding) decode(path, context);
+  }
 }
 
 void ImageStates::clear() {

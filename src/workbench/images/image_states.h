@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/image/decoded_image.h"
@@ -64,6 +65,9 @@ class ImageStates {
   void close(const std::string& path);
   void clear();
   bool contains(const std::string& path) const { return views_.contains(path); }
+  // The window's own file operation renamed or moved `from` to `to`: the
+  // views of paths at or below it go along (replacing any at the new path).
+  void rename(std::string_view from, std::string_view to, const DecodeContext& context);
 
   std::optional<ImageInfo> info(const std::string& path) const;
   // Starts a decode of the path, or queues one behind the running one.

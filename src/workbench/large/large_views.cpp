@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "core/fileops/project_paths.h"
 #include "core/log/log.h"
 
 namespace vem::workbench::large {
@@ -51,6 +52,42 @@ void LargeViews::close(const std::string& path) {
   if (found == views_.end()) return;
   if (found->second.cancel) found->second.cancel->store(true);
   views_.erase(found);
+}
+
+void LargeViews::rename(std::string_view from, std::string_view to, const LargeContext& context) {
+  std::vector<std::pair<std::string, LargeView>> moved;
+  for (auto it = views_.begin(); it != views_.end();) {
+    if (std::optional<std::string> path = core::fileops::rebase(it->first, from, to)) {
+      moved.emplace_back(std::move(*path), std::move(it->second));
+      it = views_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& [path, view] : moved) {
+    // A path that no longer resolves keeps reading the file it had.
+    if (context.workspace) {
+      if (core::Result<std::filesystem::path> resolved = context.workspace->resolve(path)) {
+        view.path = std::move(*resolved);
+      }
+    }
+    if (const auto there = views_.find(path); there != views_.end() && there->second.cancel) {
+      there->second.cancel->store(true);
+    }
+    LargeView& placed = views_.insert_or_assign(path, std::move(view)).first->second;
+    // Answers still out name the old path and will find nothing there: a
+    // state waiting for its index builds it again, one waiting for lines asks
+    // again when the view next wants them.
+    if (!placed.error && !placed.index) {
+      start_index(path, placed, context);
+    } else if (placed.reading) {
+      placed.reading = false;
+      if (std::optional<std::pair<std::uint64_t, std::uint64_t>> next =
+              std::exchange(placed.wanted, {})) {
+        load(path, next->first, next->second, context);
+      }
+    }
+  }
 }
 
 void LargeViews::clear() {

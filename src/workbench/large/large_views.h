@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/large_file/line_index.h"
@@ -105,6 +106,10 @@ class LargeViews {
   void close(const std::string& path);
   void clear();
   bool contains(const std::string& path) const { return views_.contains(path); }
+  // The window's own file operation renamed or moved `from` to `to`: the
+  // states of paths at or below it go along (replacing any at the new path)
+  // and read their file through the new path.
+  void rename(std::string_view from, std::string_view to, const LargeContext& context);
 
   std::optional<LargeInfo> info(const std::string& path) const;
   // The cached lines of first..first + count, from the cache alone.

@@ -72,6 +72,31 @@ TEST_F(ImageStatesTest, AFailedRereadKeepsTheOldPicture) {
   EXPECT_FALSE(states.info("a.png")->error);
 }
 
+TEST_F(ImageStatesTest, AMovedImageIsShownUnderItsNewPathEvenWhenMovedWhileDecoding) {
+  tree.write("pics/a.png", png);
+  const DecodeContext ctx = context();
+  states.open("pics/a.png", ctx);
+  ASSERT_EQ(threads.jobs.size(), 1u);
+  std::filesystem::rename(tree.path() / "pics", tree.path() / "art");
+  states.rename("pics", "art", ctx);
+  EXPECT_FALSE(states.info("pics/a.png"));
+  ASSERT_TRUE(states.info("art/a.png"));
+  // The first decode answers for the old path and changes nothing; the
+  // picture is decoded again under the new one.
+  finish_decodes();
+  std::optional<ImageInfo> info = states.info("art/a.png");
+  ASSERT_TRUE(info && info->image);
+  EXPECT_FALSE(info->error);
+  EXPECT_FALSE(info->decoding);
+
+  // Renamed when decoded: kept as it is, no new decode.
+  std::filesystem::rename(tree.path() / "art/a.png", tree.path() / "b.png");
+  states.rename("art/a.png", "b.png", ctx);
+  EXPECT_TRUE(threads.jobs.empty());
+  ASSERT_TRUE(states.info("b.png") && states.info("b.png")->image);
+  EXPECT_EQ(states.info("b.png")->generation, info->generation);
+}
+
 TEST_F(ImageStatesTest, ChangesWhileDecodingQueueExactlyOneMore) {
   tree.write("a.png", png);
   const DecodeContext ctx = context();

@@ -109,6 +109,30 @@ TEST_F(LargeViewsTest, LargeRefillsAreReadOffTheUiThread) {
   EXPECT_TRUE(lines.front().starts_with("line 2000."));
 }
 
+TEST_F(LargeViewsTest, AMovedFileIsReadThroughItsNewPath) {
+  tree.write("logs/a.log", numbered_lines(100, 10));
+  views.open("logs/a.log", ctx);
+  ASSERT_EQ(threads.jobs.size(), 1u);
+  // Moved while its index is built: the build starts again on the new path.
+  std::filesystem::rename(tree.path() / "logs", tree.path() / "archive");
+  views.rename("logs", "archive", ctx);
+  EXPECT_FALSE(views.info("logs/a.log"));
+  finish_threads();
+  ASSERT_TRUE(views.info("archive/a.log"));
+  EXPECT_TRUE(views.info("archive/a.log")->indexed);
+  EXPECT_EQ(views.info("archive/a.log")->lines, 100u);
+
+  // Moved when indexed: lines come from the file at its new place.
+  std::filesystem::rename(tree.path() / "archive/a.log", tree.path() / "b.log");
+  views.rename("archive/a.log", "b.log", ctx);
+  EXPECT_TRUE(threads.jobs.empty());
+  EXPECT_TRUE(views.load("b.log", 10, 5, ctx));
+  const std::vector<std::string> lines = shown("b.log", 10, 5);
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines.front(), "line 10...");
+  EXPECT_EQ(views.view("b.log")->path, tree.path() / "b.log");
+}
+
 // The fault: lines must not be read at the offsets of a file that changed.
 TEST_F(LargeViewsTest, AFileChangedOnDiskIsIndexedAgain) {
   const struct {
