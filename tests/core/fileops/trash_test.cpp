@@ -18,7 +18,7 @@ class ThreadTrash : public Trash {
   void trash(const std::filesystem::path&, TrashReply reply) override {
     if (!answer_) return;
     std::thread([reply = std::move(reply)] {
-      reply(std::unexpected<std::string>("no trash"));
+      reply(fail(CoreError::Message{"no trash"}));
     }).detach();
   }
 
@@ -35,10 +35,10 @@ TEST(TrashAndWait, WaitsForTheAnswerWhereverItComesFrom) {
   EXPECT_FALSE(std::filesystem::exists(file));
 
   ThreadTrash later(true);
-  EXPECT_EQ(trash_and_wait(later, file), (TrashOutcome(std::unexpected<std::string>("no trash"))));
+  EXPECT_EQ(trash_and_wait(later, file), TrashOutcome(fail(CoreError::Message{"no trash"})));
   ThreadTrash never(false);
   EXPECT_EQ(trash_and_wait(never, file),
-            (TrashOutcome(std::unexpected<std::string>("the trash gave no answer"))));
+            TrashOutcome(fail(CoreError::Message{"the trash gave no answer"})));
 }
 
 }  // namespace
