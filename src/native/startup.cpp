@@ -80,7 +80,8 @@ int run_application(std::span<const std::string> args) {
 
   // The program search path is ready, in the normal case, before the first
   // window runs its first tool.
-  const core::process::JoiningThread search_path = core::process::search_path::resolve_in_background();
+  const core::process::JoiningThread search_path =
+      core::process::search_path::resolve_in_background();
 
   const std::optional<std::filesystem::path> project = project_argument(args);
 

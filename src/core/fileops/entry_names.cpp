@@ -38,7 +38,8 @@ std::unexpected<CoreError> refuse_typed_path(std::string reason) {
 Result<std::vector<std::string>> split_new_path_for(std::string_view typed) {
   if (typed.empty()) return refuse_typed_path("A name is required.");
   if (typed.front() == '/' || typed.front() == '\\') {
-    return refuse_typed_path("The name must be relative to the folder, not start with a separator.");
+    return refuse_typed_path(
+        "The name must be relative to the folder, not start with a separator.");
   }
   std::vector<std::string> names;
   std::size_t start = 0;

@@ -22,9 +22,9 @@ std::string form_error(const CoreError& error) {
   return error.to_string();
 }
 
-asio::awaitable<Result<AccountEnv>> clone_auth(
-    std::optional<std::string> chosen, std::optional<std::string> active,
-    std::shared_ptr<github::AccountTokens> tokens) {
+asio::awaitable<Result<AccountEnv>> clone_auth(std::optional<std::string> chosen,
+                                               std::optional<std::string> active,
+                                               std::shared_ptr<github::AccountTokens> tokens) {
   if (!chosen || chosen == active) co_return AccountEnv{};
   config::GitHubAccounts::Logins choices;
   choices.emplace(std::string(github::kPublicHost), std::move(*chosen));
@@ -56,8 +56,7 @@ asio::awaitable<void> clone_task(CloneRequest request,
   }
 }
 
-asio::awaitable<Result<github::HostAccounts>> clone_accounts(
-    std::filesystem::path gh) {
+asio::awaitable<Result<github::HostAccounts>> clone_accounts(std::filesystem::path gh) {
   auto accounts = co_await github::host_accounts(std::string(github::kPublicHost), std::move(gh));
   if (!accounts) co_return fail(CoreError::Message{github::gh_error(accounts.error())});
   co_return std::move(*accounts);

@@ -59,9 +59,9 @@ std::string form_error(const CoreError& error);
 // the chosen one is gh's active account (gh's own sign-in serves it), else the
 // chosen account's token for the public host; a failed token request fails
 // with CoreError::Message holding its gh_error text. `tokens` is never null.
-asio::awaitable<Result<AccountEnv>> clone_auth(
-    std::optional<std::string> chosen, std::optional<std::string> active,
-    std::shared_ptr<github::AccountTokens> tokens);
+asio::awaitable<Result<AccountEnv>> clone_auth(std::optional<std::string> chosen,
+                                               std::optional<std::string> active,
+                                               std::shared_ptr<github::AccountTokens> tokens);
 
 // Runs one clone to its end: any number of progress reports, then exactly one
 // finished report.
@@ -72,7 +72,6 @@ asio::awaitable<void> clone_task(CloneRequest request,
 // The account check of the clone form's GitHub source: the accounts signed in
 // to GitHub's public host, or CoreError::Message with the gh_error text of any
 // failure.
-asio::awaitable<Result<github::HostAccounts>> clone_accounts(
-    std::filesystem::path gh = "gh");
+asio::awaitable<Result<github::HostAccounts>> clone_accounts(std::filesystem::path gh = "gh");
 
 }  // namespace vem::core::git::clone

@@ -49,8 +49,8 @@ namespace {
 
 std::unexpected<CoreError> codec_failure() {
   const char* reason = stbi_failure_reason();
-  return fail(CoreError::Message{reason != nullptr && *reason != '\0' ? std::string(reason)
-                                                                      : std::string("unknown error")});
+  return fail(CoreError::Message{
+      reason != nullptr && *reason != '\0' ? std::string(reason) : std::string("unknown error")});
 }
 
 std::unexpected<CoreError> too_large_for_codec() {

@@ -54,8 +54,7 @@ std::optional<char32_t> Parser::peek_after() const {
   return std::nullopt;
 }
 
-core::Result<std::vector<Element>> Parser::elements(std::optional<char32_t> stop,
-                                                                  unsigned depth) {
+core::Result<std::vector<Element>> Parser::elements(std::optional<char32_t> stop, unsigned depth) {
   if (depth > kMaxDepth) return failure("placeholders nest too deep");
   std::vector<Element> out;
   std::string pending;

@@ -20,8 +20,7 @@ class Parser {
 
   // Reads elements up to `stop` (left unread) or the end. Depth counts the
   // placeholders and variable defaults around the elements.
-  core::Result<std::vector<Element>> elements(std::optional<char32_t> stop,
-                                                            unsigned depth);
+  core::Result<std::vector<Element>> elements(std::optional<char32_t> stop, unsigned depth);
   bool at_end() const { return pos_ >= chars_.size(); }
 
  private:

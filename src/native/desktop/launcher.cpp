@@ -61,8 +61,8 @@ core::Status open_url(const std::string& url) {
   }
   auto started = start_xdg_open(url);
   if (!started) {
-    return core::fail(core::CoreError::Message{
-        fmt::format("xdg-open: {}", started.error().to_string())});
+    return core::fail(
+        core::CoreError::Message{fmt::format("xdg-open: {}", started.error().to_string())});
   }
   return {};
 }
