@@ -35,15 +35,16 @@ std::optional<gl::Icon> window_icon() {
   return std::nullopt;
 }
 
-// The runtime instance and the sweep of ended processes' resources beside it.
-void runtime_instance() {
+// The runtime instance and the sweep of ended processes' resources beside it,
+// on a thread the caller joins.
+core::process::JoiningThread runtime_instance() {
   const auto instance = core::runtime::instance();
   if (!instance) {
     log::warn("vemi::lifecycle",
               "no runtime directory: status hooks, the IDE MCP server and live profile changes are "
               "unavailable",
               {log::field("error", instance.error())});
-    return;
+    return {};
   }
   const std::string& id = (*instance)->id();
   log::info(
@@ -51,12 +52,14 @@ void runtime_instance() {
       {log::field("instance", id.substr(0, 8)), log::field("dir", (*instance)->dir().string())});
   const core::runtime::Location location = (*instance)->location();
   const std::string own = (*instance)->dir().filename().string();
-  const core::Status started = core::process::start_detached(
+  core::Result<std::thread> started = core::process::start_thread(
       "runtime-recovery", [location, own] { lifecycle::start(location, own); });
   if (!started) {
     log::warn("vemi::lifecycle", "runtime recovery not started",
               {log::field("error", started.error())});
+    return {};
   }
+  return core::process::JoiningThread(std::move(*started));
 }
 
 // The updater set-up as far as this build goes: a build without release
@@ -77,7 +80,8 @@ int run_application(std::span<const std::string> args) {
 
   // The program search path is ready, in the normal case, before the first
   // window runs its first tool.
-  core::process::search_path::resolve_in_background();
+  const core::process::JoiningThread search_path =
+      core::process::search_path::resolve_in_background();
 
   const std::optional<std::filesystem::path> project = project_argument(args);
 
@@ -121,20 +125,23 @@ int run_application(std::span<const std::string> args) {
   }
 
   std::optional<gl::Icon> icon = window_icon();
-  runtime_instance();
+  core::process::JoiningThread recovery = runtime_instance();
   const workbench::app::Shared shared = workbench::app::Shared::create(*store);
   updater_setup();
   std::vector<FallbackFont> fallback_fonts = find_fallback_fonts();
   shared.set_controller(std::make_shared<host::ControllerWaker>(*proxy));
 
+  std::unique_ptr<lifecycle::SignalHandling> signals;
   {
     host::App app(host::AppParts{*proxy, std::make_unique<host::SharedController>(shared),
                                  std::move(executable), project, std::move(icon),
                                  std::move(fallback_fonts)});
-    lifecycle::handle_signals(*proxy);
+    signals = lifecycle::handle_signals(*proxy);
     app.run();
   }
   SDL_Quit();
+  // The recovery sweep ends before the instance's own folder is removed.
+  recovery.join();
   lifecycle::finish();
   return 0;
 }

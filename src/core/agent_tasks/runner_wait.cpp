@@ -5,11 +5,11 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/log/log.h"
+#include "core/os/file_lock.h"
 #include "core/os/unique_fd.h"
 #include "core/process/thread_start.h"
 #include "core/workspace/canonical_path.h"
@@ -40,11 +40,8 @@ void wait_and_remove(os::UniqueFd runners, std::string name, const std::function
   }
   struct stat opened {};
   if (::fstat(fd.get(), &opened) != 0 || !S_ISREG(opened.st_mode)) return;
-  int rc = 0;
-  do {
-    rc = ::flock(fd.get(), LOCK_EX);
-  } while (rc != 0 && errno == EINTR);
-  if (rc != 0) return;
+  os::FileLock lock(std::move(fd));
+  if (!lock.exclusive()) return;
   // The name may have been replaced while the runner lived: delete only when it
   // still names the file that was locked.
   struct stat named {};
@@ -52,8 +49,7 @@ void wait_and_remove(os::UniqueFd runners, std::string name, const std::function
       named.st_dev == opened.st_dev && named.st_ino == opened.st_ino) {
     ::unlinkat(runners.get(), name.c_str(), 0);
   }
-  ::flock(fd.get(), LOCK_UN);
-  fd.reset();
+  lock.release();
   on_end();
 }
 

@@ -52,42 +52,37 @@ json::Value to_json(const LayoutState& layout) {
   return json::write_fields(layout);
 }
 
+template <json::RecordOf<WindowGeometry> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("x", self.x, json::Key::Required);
+  visit("y", self.y, json::Key::Required);
+  visit("width", self.width, json::Key::Required);
+  visit("height", self.height, json::Key::Required);
+  visit("maximized", self.maximized);
+}
+
 Status read_json(const json::Node& node, WindowGeometry& out) {
-  json::Record record(node, "WindowGeometry");
-  record.required("x", out.x)
-      .required("y", out.y)
-      .required("width", out.width)
-      .required("height", out.height)
-      .field("maximized", out.maximized);
-  return record.finish();
+  return json::read_fields(node, out, "WindowGeometry");
 }
 
 json::Value to_json(const WindowGeometry& window) {
-  json::Object object;
-  object.add("x", window.x);
-  object.add("y", window.y);
-  object.add("width", window.width);
-  object.add("height", window.height);
-  object.add("maximized", window.maximized);
-  return object;
+  return json::write_fields(window);
+}
+
+template <json::RecordOf<RecentProject> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("path", self.path, json::Key::Required);
+  visit("name", self.name, json::Key::OmitEmpty);
+  visit("lastOpened", self.last_opened);
+  visit("window", self.window, json::Key::OmitEmpty);
 }
 
 Status read_json(const json::Node& node, RecentProject& out) {
-  json::Record record(node, "RecentProject");
-  record.required("path", out.path)
-      .field("name", out.name)
-      .field("lastOpened", out.last_opened)
-      .field("window", out.window);
-  return record.finish();
+  return json::read_fields(node, out, "RecentProject");
 }
 
 json::Value to_json(const RecentProject& project) {
-  json::Object object;
-  object.add("path", project.path);
-  json::add_if_present(object, "name", project.name);
-  object.add("lastOpened", project.last_opened);
-  json::add_if_present(object, "window", project.window);
-  return object;
+  return json::write_fields(project);
 }
 
 Status read_json(const json::Node& node, AppState& out) {

@@ -1,5 +1,6 @@
 #include "core/env_profiles/profile_store.h"
 
+#include "core/json/fields.h"
 #include "core/json/read.h"
 
 namespace vem::core::env_profiles {
@@ -117,55 +118,43 @@ json::Value to_json(const EnvVar& var) {
   return object;
 }
 
+template <json::RecordOf<EnvProfile> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("id", self.id, json::Key::Required);
+  visit("name", self.name, json::Key::Required);
+  visit("description", self.description, json::Key::OmitEmpty);
+  visit("color", self.color);
+  visit("scope", self.scope);
+  visit("sensitive", self.sensitive);
+  visit("confirmActivation", self.confirm_activation);
+  visit("claudeShortcut", self.claude_shortcut, json::Key::OmitEmpty);
+  visit("vars", self.vars);
+  visit("revision", self.revision);
+}
+
 Status read_json(const json::Node& node, EnvProfile& out) {
-  json::Record record(node, "EnvProfile");
-  record.required("id", out.id)
-      .required("name", out.name)
-      .field("description", out.description)
-      .field("color", out.color)
-      .field("scope", out.scope)
-      .field("sensitive", out.sensitive)
-      .field("confirmActivation", out.confirm_activation)
-      .field("claudeShortcut", out.claude_shortcut)
-      .field("vars", out.vars)
-      .field("revision", out.revision);
-  return record.finish();
+  return json::read_fields(node, out, "EnvProfile");
 }
 
 json::Value to_json(const EnvProfile& profile) {
-  json::Object object;
-  object.add("id", profile.id);
-  object.add("name", profile.name);
-  if (!profile.description.empty()) object.add("description", profile.description);
-  object.add("color", profile.color);
-  object.add("scope", profile.scope);
-  object.add("sensitive", profile.sensitive);
-  object.add("confirmActivation", profile.confirm_activation);
-  if (profile.claude_shortcut) object.add("claudeShortcut", true);
-  object.add("vars", profile.vars);
-  object.add("revision", profile.revision);
-  return object;
+  return json::write_fields(profile);
+}
+
+template <json::RecordOf<ProfileStore> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("version", self.version);
+  visit("profiles", self.profiles);
+  visit("projectDefaults", self.project_defaults);
+  visit("claudeDefaults", self.claude_defaults);
+  visit("", self.others, json::Key::Others);
 }
 
 Status read_json(const json::Node& node, ProfileStore& out) {
-  json::Record record(node, "ProfileStore");
-  record.field("version", out.version)
-      .field("profiles", out.profiles)
-      .field("projectDefaults", out.project_defaults)
-      .field("claudeDefaults", out.claude_defaults)
-      .others(out.others);
-  return record.finish();
+  return json::read_fields(node, out, "ProfileStore");
 }
 
 json::Value to_json(const ProfileStore& store) {
-  json::Object object;
-  object.add("version", store.version);
-  object.add("profiles", store.profiles);
-  object.add("projectDefaults", store.project_defaults);
-  object.add("claudeDefaults", store.claude_defaults);
-  for (const auto& [key, value] : store.others)
-    object.add(key, value);
-  return object;
+  return json::write_fields(store);
 }
 
 }  // namespace vem::core::env_profiles

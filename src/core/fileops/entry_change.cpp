@@ -96,7 +96,7 @@ Result<std::string> rename_case_only(const fs::path& old, const fs::path& now,
 Result<Created> create(const workspace::Workspace& workspace, std::string_view parent,
                        std::string_view typed, bool is_folder) {
   auto names = split_new_path_for(typed);
-  if (!names) return fail(CoreError::InvalidArgument{names.error()});
+  if (!names) return fail(std::move(names.error()));
   const std::string rel(trim_slashes(parent));
   auto here = real_dir(workspace, rel);
   if (!here) return fail(here.error());

@@ -27,10 +27,18 @@ std::optional<std::string> check_name_for(std::string_view name) {
   return std::nullopt;
 }
 
-std::expected<std::vector<std::string>, std::string> split_new_path_for(std::string_view typed) {
-  if (typed.empty()) return std::unexpected<std::string>("A name is required.");
+namespace {
+
+std::unexpected<CoreError> refuse_typed_path(std::string reason) {
+  return fail(CoreError::InvalidArgument{std::move(reason)});
+}
+
+}  // namespace
+
+Result<std::vector<std::string>> split_new_path_for(std::string_view typed) {
+  if (typed.empty()) return refuse_typed_path("A name is required.");
   if (typed.front() == '/' || typed.front() == '\\') {
-    return std::unexpected<std::string>(
+    return refuse_typed_path(
         "The name must be relative to the folder, not start with a separator.");
   }
   std::vector<std::string> names;
@@ -39,13 +47,13 @@ std::expected<std::vector<std::string>, std::string> split_new_path_for(std::str
     const std::size_t end = typed.find_first_of("/\\", start);
     const std::string_view part =
         typed.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-    if (part.empty()) return std::unexpected<std::string>("The path has an empty folder name.");
+    if (part.empty()) return refuse_typed_path("The path has an empty folder name.");
     names.emplace_back(part);
     if (end == std::string_view::npos) break;
     start = end + 1;
   }
   for (const auto& name : names) {
-    if (auto refusal = check_name_for(name)) return std::unexpected<std::string>(*refusal);
+    if (auto refusal = check_name_for(name)) return refuse_typed_path(std::move(*refusal));
   }
   return names;
 }

@@ -20,7 +20,8 @@ std::optional<std::string> check_name_for(std::string_view name);
 
 // A typed path such as a/b/c split into its names ("/" and "\" both
 // separate), each checked; the last is the new entry, the others folders made
-// on the way. Refusal texts as check_name_for, plus the path's own.
-std::expected<std::vector<std::string>, std::string> split_new_path_for(std::string_view typed);
+// on the way. A refusal is CoreError::InvalidArgument whose reason is a text
+// as check_name_for's, or the path's own.
+Result<std::vector<std::string>> split_new_path_for(std::string_view typed);
 
 }  // namespace vem::core::fileops

@@ -26,7 +26,7 @@ struct Unanswered {
   explicit Unanswered(std::shared_ptr<Answer> to) : answer(std::move(to)) {}
   Unanswered(const Unanswered&) = delete;
   Unanswered& operator=(const Unanswered&) = delete;
-  ~Unanswered() { answer->set(std::unexpected<std::string>("the trash gave no answer")); }
+  ~Unanswered() { answer->set(fail(CoreError::Message{"the trash gave no answer"})); }
   std::shared_ptr<Answer> answer;
 };
 

@@ -4,15 +4,15 @@
 // provides the implementation (the freedesktop trash); the services library
 // only calls it.
 
-#include <expected>
 #include <filesystem>
 #include <functional>
-#include <string>
+
+#include "core/error/core_error.h"
 
 namespace vem::core::fileops {
 
-// Success, or the failure's text for the user.
-using TrashOutcome = std::expected<void, std::string>;
+// Success, or the failure, whose text is for the user.
+using TrashOutcome = Status;
 using TrashReply = std::function<void(TrashOutcome)>;
 
 class Trash {

@@ -1,27 +1,25 @@
 #include "core/format/formatter_config.h"
 
+#include "core/json/fields.h"
 #include "core/json/read.h"
 
 namespace vem::core::format {
 
+template <json::RecordOf<FormatterConfig> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("command", self.command, json::Key::OmitEmpty);
+  visit("args", self.args, json::Key::OmitEmpty);
+  visit("rangeArgs", self.range_args, json::Key::OmitEmpty);
+  visit("env", self.env, json::Key::OmitEmpty);
+  visit("timeoutSeconds", self.timeout_seconds, json::Key::OmitEmpty);
+}
+
 Status read_json(const json::Node& node, FormatterConfig& out) {
-  json::Record record(node, "FormatterConfig");
-  record.field("command", out.command)
-      .field("args", out.args)
-      .field("rangeArgs", out.range_args)
-      .field("env", out.env)
-      .field("timeoutSeconds", out.timeout_seconds);
-  return record.finish();
+  return json::read_fields(node, out, "FormatterConfig");
 }
 
 json::Value to_json(const FormatterConfig& config) {
-  json::Object object;
-  json::add_if_present(object, "command", config.command);
-  json::add_if_present(object, "args", config.args);
-  json::add_if_present(object, "rangeArgs", config.range_args);
-  if (!config.env.empty()) object.add("env", config.env);
-  json::add_if_present(object, "timeoutSeconds", config.timeout_seconds);
-  return object;
+  return json::write_fields(config);
 }
 
 }  // namespace vem::core::format

@@ -22,14 +22,14 @@ std::string form_error(const CoreError& error) {
   return error.to_string();
 }
 
-asio::awaitable<std::expected<AccountEnv, std::string>> clone_auth(
-    std::optional<std::string> chosen, std::optional<std::string> active,
-    std::shared_ptr<github::AccountTokens> tokens) {
+asio::awaitable<Result<AccountEnv>> clone_auth(std::optional<std::string> chosen,
+                                               std::optional<std::string> active,
+                                               std::shared_ptr<github::AccountTokens> tokens) {
   if (!chosen || chosen == active) co_return AccountEnv{};
   config::GitHubAccounts::Logins choices;
   choices.emplace(std::string(github::kPublicHost), std::move(*chosen));
   auto account = co_await tokens->for_choices(std::move(choices));
-  if (!account) co_return std::unexpected(github::gh_error(account.error()));
+  if (!account) co_return fail(CoreError::Message{github::gh_error(account.error())});
   co_return std::move(*account);
 }
 
@@ -41,7 +41,7 @@ asio::awaitable<void> clone_task(CloneRequest request,
     auto auth = co_await clone_auth(std::move(request.chosen_account),
                                     std::move(request.active_account), std::move(tokens));
     if (!auth) {
-      reporter->finished(std::unexpected(std::move(auth.error())));
+      reporter->finished(std::unexpected(form_error(auth.error())));
       co_return;
     }
     auto cloned = co_await clone_github(std::move(request.parent), std::move(request.folder),
@@ -56,10 +56,9 @@ asio::awaitable<void> clone_task(CloneRequest request,
   }
 }
 
-asio::awaitable<std::expected<github::HostAccounts, std::string>> clone_accounts(
-    std::filesystem::path gh) {
+asio::awaitable<Result<github::HostAccounts>> clone_accounts(std::filesystem::path gh) {
   auto accounts = co_await github::host_accounts(std::string(github::kPublicHost), std::move(gh));
-  if (!accounts) co_return std::unexpected(github::gh_error(accounts.error()));
+  if (!accounts) co_return fail(CoreError::Message{github::gh_error(accounts.error())});
   co_return std::move(*accounts);
 }
 

@@ -57,11 +57,11 @@ std::string form_error(const CoreError& error);
 
 // The token variables the clone child gets: none when no account is chosen or
 // the chosen one is gh's active account (gh's own sign-in serves it), else the
-// chosen account's token for the public host; a failed token request gives
-// its gh_error text. `tokens` is never null.
-asio::awaitable<std::expected<AccountEnv, std::string>> clone_auth(
-    std::optional<std::string> chosen, std::optional<std::string> active,
-    std::shared_ptr<github::AccountTokens> tokens);
+// chosen account's token for the public host; a failed token request fails
+// with CoreError::Message holding its gh_error text. `tokens` is never null.
+asio::awaitable<Result<AccountEnv>> clone_auth(std::optional<std::string> chosen,
+                                               std::optional<std::string> active,
+                                               std::shared_ptr<github::AccountTokens> tokens);
 
 // Runs one clone to its end: any number of progress reports, then exactly one
 // finished report.
@@ -70,8 +70,8 @@ asio::awaitable<void> clone_task(CloneRequest request,
                                  std::shared_ptr<CloneReporter> reporter);
 
 // The account check of the clone form's GitHub source: the accounts signed in
-// to GitHub's public host, or the gh_error text of any failure.
-asio::awaitable<std::expected<github::HostAccounts, std::string>> clone_accounts(
-    std::filesystem::path gh = "gh");
+// to GitHub's public host, or CoreError::Message with the gh_error text of any
+// failure.
+asio::awaitable<Result<github::HostAccounts>> clone_accounts(std::filesystem::path gh = "gh");
 
 }  // namespace vem::core::git::clone

@@ -33,8 +33,8 @@ CoreError cannot_decode(std::string_view reason) {
 // Refuses, from the header alone, a picture the decoders would refuse only
 // after allocating for it.
 Status check_size(std::span<const std::uint8_t> data) {
-  const std::expected<codec::PictureSize, std::string> size = codec::picture_size(data);
-  if (!size) return fail(cannot_decode(size.error()));
+  const Result<codec::PictureSize> size = codec::picture_size(data);
+  if (!size) return fail(cannot_decode(size.error().to_string()));
   if (size->width > kMaxSide || size->height > kMaxSide) {
     return fail(cannot_decode(fmt::format("{} × {} pixels is over the limit of {} pixels a side",
                                           size->width, size->height, kMaxSide)));
@@ -49,8 +49,8 @@ Status check_size(std::span<const std::uint8_t> data) {
 Result<DecodedImage> decode_still(std::span<const std::uint8_t> data, ImageKind kind) {
   const std::optional<std::uint16_t> orientation =
       kind == ImageKind::Jpeg ? jpeg_orientation(data) : png_orientation(data);
-  std::expected<Picture, std::string> picture = codec::decode_still(data);
-  if (!picture) return fail(cannot_decode(picture.error()));
+  Result<Picture> picture = codec::decode_still(data);
+  if (!picture) return fail(cannot_decode(picture.error().to_string()));
   Picture upright = apply_orientation(std::move(*picture), orientation.value_or(1));
   DecodedImage image;
   image.width = upright.width;
@@ -74,14 +74,14 @@ Result<DecodedImage> decode_gif(std::span<const std::uint8_t> data) {
   for (;;) {
     const std::uint8_t* two_back =
         image.frames.size() >= 2 ? image.frames[image.frames.size() - 2].rgba.data() : nullptr;
-    std::variant<codec::GifFrame, codec::GifEnd, std::string> step = reader.next(two_back);
-    if (std::holds_alternative<codec::GifEnd>(step)) break;
-    if (const std::string* error = std::get_if<std::string>(&step)) {
-      if (image.frames.empty()) return fail(cannot_decode(*error));
+    Result<std::variant<codec::GifFrame, codec::GifEnd>> step = reader.next(two_back);
+    if (!step) {
+      if (image.frames.empty()) return fail(cannot_decode(step.error().to_string()));
       image.truncated = true;
       break;
     }
-    const codec::GifFrame& frame = std::get<codec::GifFrame>(step);
+    if (std::holds_alternative<codec::GifEnd>(*step)) break;
+    const codec::GifFrame& frame = std::get<codec::GifFrame>(*step);
     image.width = reader.width();
     image.height = reader.height();
     const std::uint64_t frame_bytes = std::uint64_t{image.width} * image.height * 4;

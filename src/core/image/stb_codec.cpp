@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "core/image/decoded_image.h"
 
@@ -46,9 +47,14 @@ void* limited_realloc(void* block, std::size_t size) {
 namespace vem::core::image::codec {
 namespace {
 
-std::string failure() {
+std::unexpected<CoreError> codec_failure() {
   const char* reason = stbi_failure_reason();
-  return reason != nullptr && *reason != '\0' ? std::string(reason) : std::string("unknown error");
+  return fail(CoreError::Message{
+      reason != nullptr && *reason != '\0' ? std::string(reason) : std::string("unknown error")});
+}
+
+std::unexpected<CoreError> too_large_for_codec() {
+  return fail(CoreError::Message{"Image too large"});
 }
 
 bool fits_int(std::span<const std::uint8_t> data) {
@@ -57,26 +63,26 @@ bool fits_int(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-std::expected<PictureSize, std::string> picture_size(std::span<const std::uint8_t> data) {
-  if (!fits_int(data)) return std::unexpected(std::string("Image too large"));
+Result<PictureSize> picture_size(std::span<const std::uint8_t> data) {
+  if (!fits_int(data)) return too_large_for_codec();
   int width = 0;
   int height = 0;
   int components = 0;
   if (stbi_info_from_memory(data.data(), static_cast<int>(data.size()), &width, &height,
                             &components) == 0) {
-    return std::unexpected(failure());
+    return codec_failure();
   }
   return PictureSize{static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height)};
 }
 
-std::expected<Picture, std::string> decode_still(std::span<const std::uint8_t> data) {
-  if (!fits_int(data)) return std::unexpected(std::string("Image too large"));
+Result<Picture> decode_still(std::span<const std::uint8_t> data) {
+  if (!fits_int(data)) return too_large_for_codec();
   int width = 0;
   int height = 0;
   int components = 0;
   stbi_uc* pixels = stbi_load_from_memory(data.data(), static_cast<int>(data.size()), &width,
                                           &height, &components, 4);
-  if (pixels == nullptr) return std::unexpected(failure());
+  if (pixels == nullptr) return codec_failure();
   Picture picture;
   picture.width = static_cast<std::uint32_t>(width);
   picture.height = static_cast<std::uint32_t>(height);
@@ -104,7 +110,7 @@ GifReader::~GifReader() {
   std::free(state_->gif.background);
 }
 
-std::variant<GifFrame, GifEnd, std::string> GifReader::next(const std::uint8_t* two_back) {
+Result<std::variant<GifFrame, GifEnd>> GifReader::next(const std::uint8_t* two_back) {
   if (state_->ended) return GifEnd{};
   int components = 0;
   stbi_uc* canvas = stbi__gif_load_next(&state_->context, &state_->gif, &components, 4,
@@ -115,7 +121,7 @@ std::variant<GifFrame, GifEnd, std::string> GifReader::next(const std::uint8_t* 
   }
   if (canvas == nullptr) {
     state_->ended = true;
-    return failure();
+    return codec_failure();
   }
   const std::size_t size = std::size_t{width()} * height() * 4;
   return GifFrame{std::span<const std::uint8_t>(canvas, size),

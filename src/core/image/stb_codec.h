@@ -6,17 +6,16 @@
 // PNG, JPEG and GIF decoders are built in, and no decoder allocation may
 // exceed kMaxDecoderAllocation. The library's own side limit is left above
 // kMaxSide so that picture_size reports the real size and the caller can word
-// the refusal. Errors are the library's own short texts ("Corrupt PNG",
-// "Out of memory" ...).
+// the refusal. Errors are CoreError::Message with the library's own short
+// texts ("Corrupt PNG", "Out of memory" ...).
 
 #include <chrono>
 #include <cstdint>
-#include <expected>
 #include <memory>
 #include <span>
-#include <string>
 #include <variant>
 
+#include "core/error/core_error.h"
 #include "core/image/orientation.h"
 
 namespace vem::core::image::codec {
@@ -27,11 +26,11 @@ struct PictureSize {
 };
 
 // The size the header gives, read without decoding any pixels.
-std::expected<PictureSize, std::string> picture_size(std::span<const std::uint8_t> data);
+Result<PictureSize> picture_size(std::span<const std::uint8_t> data);
 
 // Decodes a PNG or JPEG whole and converts it to 8-bit RGBA (16-bit samples
 // scaled down, grey and palette expanded, a missing alpha made opaque).
-std::expected<Picture, std::string> decode_still(std::span<const std::uint8_t> data);
+Result<Picture> decode_still(std::span<const std::uint8_t> data);
 
 struct GifFrame {
   std::span<const std::uint8_t> rgba;  // the whole canvas; valid until the next call
@@ -50,7 +49,7 @@ class GifReader {
   // The next frame, the end of the file, or the error that stopped it.
   // `two_back` is the canvas of the frame before the previous one (null for
   // the first two), which one of the disposal methods restores.
-  std::variant<GifFrame, GifEnd, std::string> next(const std::uint8_t* two_back);
+  Result<std::variant<GifFrame, GifEnd>> next(const std::uint8_t* two_back);
 
   // The canvas size, known once the first frame was read.
   std::uint32_t width() const;

@@ -1,50 +1,45 @@
 #include "core/lsp/server_config.h"
 
+#include "core/json/fields.h"
 #include "core/json/read.h"
 
 namespace vem::core::lsp {
-using json::add_if_present;
+
+// Every key is left out when it is not set, so a user's file holds only what
+// the user chose.
+template <json::RecordOf<ServerConfig> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("enabled", self.enabled, json::Key::OmitEmpty);
+  visit("command", self.command, json::Key::OmitEmpty);
+  visit("args", self.args, json::Key::OmitEmpty);
+  visit("languages", self.languages, json::Key::OmitEmpty);
+  visit("env", self.env, json::Key::OmitEmpty);
+  visit("initializationOptions", self.initialization_options, json::Key::OmitEmpty);
+  visit("settings", self.settings, json::Key::OmitEmpty);
+}
 
 Status read_json(const json::Node& node, ServerConfig& out) {
-  json::Record record(node, "ServerConfig");
-  record.field("enabled", out.enabled)
-      .field("command", out.command)
-      .field("args", out.args)
-      .field("languages", out.languages)
-      .field("env", out.env)
-      .field("initializationOptions", out.initialization_options)
-      .field("settings", out.settings);
-  return record.finish();
+  return json::read_fields(node, out, "ServerConfig");
 }
 
 json::Value to_json(const ServerConfig& config) {
-  json::Object object;
-  add_if_present(object, "enabled", config.enabled);
-  add_if_present(object, "command", config.command);
-  add_if_present(object, "args", config.args);
-  add_if_present(object, "languages", config.languages);
-  if (!config.env.empty()) object.add("env", config.env);
-  add_if_present(object, "initializationOptions", config.initialization_options);
-  add_if_present(object, "settings", config.settings);
-  return object;
+  return json::write_fields(config);
+}
+
+template <json::RecordOf<FeatureOverride> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("semanticHighlighting", self.semantic_highlighting, json::Key::OmitEmpty);
+  visit("inlayHints", self.inlay_hints, json::Key::OmitEmpty);
+  visit("codeLens", self.code_lens, json::Key::OmitEmpty);
+  visit("onTypeFormatting", self.on_type_formatting, json::Key::OmitEmpty);
 }
 
 Status read_json(const json::Node& node, FeatureOverride& out) {
-  json::Record record(node, "FeatureOverride");
-  record.field("semanticHighlighting", out.semantic_highlighting)
-      .field("inlayHints", out.inlay_hints)
-      .field("codeLens", out.code_lens)
-      .field("onTypeFormatting", out.on_type_formatting);
-  return record.finish();
+  return json::read_fields(node, out, "FeatureOverride");
 }
 
 json::Value to_json(const FeatureOverride& features) {
-  json::Object object;
-  add_if_present(object, "semanticHighlighting", features.semantic_highlighting);
-  add_if_present(object, "inlayHints", features.inlay_hints);
-  add_if_present(object, "codeLens", features.code_lens);
-  add_if_present(object, "onTypeFormatting", features.on_type_formatting);
-  return object;
+  return json::write_fields(features);
 }
 
 }  // namespace vem::core::lsp

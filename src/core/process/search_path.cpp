@@ -82,13 +82,15 @@ const std::string& get() {
   return stored();
 }
 
-void resolve_in_background() {
-  if (g_set.load(std::memory_order_acquire)) return;
-  const Status started = start_detached("search-path", [] { get(); });
+JoiningThread resolve_in_background() {
+  if (g_set.load(std::memory_order_acquire)) return {};
+  Result<std::thread> started = start_thread("search-path", [] { get(); });
   if (!started) {
     log::warn(kTarget, "cannot start the search path thread; resolving on first use",
               {log::field("error", started.error())});
+    return {};
   }
+  return JoiningThread(std::move(*started));
 }
 
 }  // namespace vem::core::process::search_path

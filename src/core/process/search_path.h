@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
+#include "core/process/thread_start.h"
+
 namespace vem::core::process::search_path {
 
 // Starts the "search-path" thread that computes the value, unless it is set
-// already. Returns at once; a thread that cannot be started is logged and the
-// first reader computes the value instead.
-void resolve_in_background();
+// already, and hands it to the caller to join. Returns at once; a thread that
+// cannot be started is logged and the first reader computes the value
+// instead (the answer is then empty).
+JoiningThread resolve_in_background();
 
 // The search path in the form of a PATH variable. Waits while another thread
 // computes it, computes it here when nobody has started.

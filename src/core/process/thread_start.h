@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "core/error/core_error.h"
 
@@ -22,6 +23,29 @@ Result<std::thread> start_thread(std::string name, std::move_only_function<void(
 // happens when the system has no room for a thread.
 using ThreadStarter =
     std::function<Result<std::thread>(std::string name, std::move_only_function<void()> body)>;
+
+// A started thread that is joined when this goes, for owners whose scope
+// ends on more than one path. Empty when nothing was started.
+class JoiningThread {
+ public:
+  JoiningThread() = default;
+  explicit JoiningThread(std::thread thread) : thread_(std::move(thread)) {}
+  JoiningThread(JoiningThread&&) noexcept = default;
+  JoiningThread& operator=(JoiningThread&& other) noexcept {
+    join();
+    thread_ = std::move(other.thread_);
+    return *this;
+  }
+  ~JoiningThread() { join(); }
+
+  // Waits for the thread's end; nothing when it is joined already.
+  void join() {
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  std::thread thread_;
+};
 
 // Starts a thread that nobody joins, for the window layer's helpers that
 // outlive their callers. The same as `start_thread` otherwise.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "core/json/fields.h"
+
 namespace vem::core::project {
 namespace {
 
@@ -93,15 +95,57 @@ bool operator==(const SplitState::Split& a, const SplitState::Split& b) {
          same(a.second, b.second);
 }
 
+// ---- Keys ----------------------------------------------------------------------
+
+template <json::RecordOf<TabState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("path", self.path, json::Key::Required);
+  visit("line", self.line);
+  visit("column", self.column);
+  visit("scrollLine", self.scroll_line);
+}
+
+template <json::RecordOf<ProfileRef> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("id", self.id, json::Key::Required);
+  visit("name", self.name);
+}
+
+template <json::RecordOf<TerminalState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("title", self.title, json::Key::OmitEmpty);
+  visit("cwd", self.cwd);
+  visit("kind", self.kind, json::Key::Required);
+  visit("profile", self.profile, json::Key::OmitEmpty);
+}
+
+template <json::RecordOf<ViewState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("path", self.path, json::Key::Required);
+  visit("line", self.line);
+  visit("column", self.column);
+  visit("scrollLine", self.scroll_line);
+  visit("pinned", self.pinned, json::Key::OmitEmpty);
+  visit("folds", self.folds, json::Key::OmitEmpty);
+}
+
+template <json::RecordOf<GroupState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("tabs", self.tabs, json::Key::Required);
+  visit("active", self.active, json::Key::OmitEmpty);
+}
+
+template <json::RecordOf<EditorLayoutState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("groups", self.groups, json::Key::Required);
+  visit("split", self.split, json::Key::Required);
+  visit("activeGroup", self.active_group);
+}
+
 // ---- Reading -------------------------------------------------------------------
 
 Status read_json(const Node& node, TabState& out) {
-  Record record(node, "TabState");
-  record.required("path", out.path)
-      .field("line", out.line)
-      .field("column", out.column)
-      .field("scrollLine", out.scroll_line);
-  return record.finish();
+  return json::read_fields(node, out, "TabState");
 }
 
 Status read_json(const Node& node, TerminalKind& out) {
@@ -123,18 +167,11 @@ Status read_json(const Node& node, TerminalKind& out) {
 }
 
 Status read_json(const Node& node, ProfileRef& out) {
-  Record record(node, "ProfileRef");
-  record.required("id", out.id).field("name", out.name);
-  return record.finish();
+  return json::read_fields(node, out, "ProfileRef");
 }
 
 Status read_json(const Node& node, TerminalState& out) {
-  Record record(node, "TerminalState");
-  record.field("title", out.title)
-      .field("cwd", out.cwd)
-      .required("kind", out.kind)
-      .field("profile", out.profile);
-  return record.finish();
+  return json::read_fields(node, out, "TerminalState");
 }
 
 Status read_json(const Node& node, Fold& out) {
@@ -150,20 +187,11 @@ Status read_json(const Node& node, Fold& out) {
 }
 
 Status read_json(const Node& node, ViewState& out) {
-  Record record(node, "ViewState");
-  record.required("path", out.path)
-      .field("line", out.line)
-      .field("column", out.column)
-      .field("scrollLine", out.scroll_line)
-      .field("pinned", out.pinned)
-      .field("folds", out.folds);
-  return record.finish();
+  return json::read_fields(node, out, "ViewState");
 }
 
 Status read_json(const Node& node, GroupState& out) {
-  Record record(node, "GroupState");
-  record.required("tabs", out.tabs).field("active", out.active);
-  return record.finish();
+  return json::read_fields(node, out, "GroupState");
 }
 
 Status read_json(const Node& node, SplitAxis& out) {
@@ -198,22 +226,13 @@ Status read_json(const Node& node, SplitState& out) {
 }
 
 Status read_json(const Node& node, EditorLayoutState& out) {
-  Record record(node, "EditorLayoutState");
-  record.required("groups", out.groups)
-      .required("split", out.split)
-      .field("activeGroup", out.active_group);
-  return record.finish();
+  return json::read_fields(node, out, "EditorLayoutState");
 }
 
 // ---- Writing -------------------------------------------------------------------
 
 Value to_json(const TabState& tab) {
-  Object object;
-  object.add("path", tab.path);
-  object.add("line", tab.line);
-  object.add("column", tab.column);
-  object.add("scrollLine", tab.scroll_line);
-  return object;
+  return json::write_fields(tab);
 }
 
 Value to_json(const TerminalKind& kind) {
@@ -230,19 +249,11 @@ Value to_json(const TerminalKind& kind) {
 }
 
 Value to_json(const ProfileRef& profile) {
-  Object object;
-  object.add("id", profile.id);
-  object.add("name", profile.name);
-  return object;
+  return json::write_fields(profile);
 }
 
 Value to_json(const TerminalState& terminal) {
-  Object object;
-  if (terminal.title) object.add("title", *terminal.title);
-  object.add("cwd", terminal.cwd);
-  object.add("kind", terminal.kind);
-  if (terminal.profile) object.add("profile", *terminal.profile);
-  return object;
+  return json::write_fields(terminal);
 }
 
 Value to_json(const Fold& fold) {
@@ -250,21 +261,11 @@ Value to_json(const Fold& fold) {
 }
 
 Value to_json(const ViewState& view) {
-  Object object;
-  object.add("path", view.path);
-  object.add("line", view.line);
-  object.add("column", view.column);
-  object.add("scrollLine", view.scroll_line);
-  if (view.pinned) object.add("pinned", true);
-  if (!view.folds.empty()) object.add("folds", view.folds);
-  return object;
+  return json::write_fields(view);
 }
 
 Value to_json(const GroupState& group) {
-  Object object;
-  object.add("tabs", group.tabs);
-  if (group.active) object.add("active", *group.active);
-  return object;
+  return json::write_fields(group);
 }
 
 Value to_json(SplitAxis axis) {
@@ -292,11 +293,7 @@ Value to_json(const SplitState& split) {
 }
 
 Value to_json(const EditorLayoutState& editor) {
-  Object object;
-  object.add("groups", editor.groups);
-  object.add("split", editor.split);
-  object.add("activeGroup", editor.active_group);
-  return object;
+  return json::write_fields(editor);
 }
 
 }  // namespace vem::core::project

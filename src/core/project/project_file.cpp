@@ -1,5 +1,7 @@
 #include "core/project/project_file.h"
 
+#include "core/json/fields.h"
+
 namespace vem::core::project {
 
 std::optional<FormatterChoice> ProjectFile::formatter(std::string_view language) const {
@@ -22,19 +24,19 @@ std::optional<bool> ProjectFile::format_on_save() const {
   return std::nullopt;
 }
 
+template <json::RecordOf<ProjectFile> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("version", self.version);
+  visit("name", self.name, json::Key::OmitEmpty);
+  visit("", self.others, json::Key::Others);
+}
+
 Status read_json(const json::Node& node, ProjectFile& out) {
-  json::Record record(node, "ProjectFile");
-  record.field("version", out.version).field("name", out.name).others(out.others);
-  return record.finish();
+  return json::read_fields(node, out, "ProjectFile");
 }
 
 json::Value to_json(const ProjectFile& file) {
-  json::Object object;
-  object.add("version", file.version);
-  if (file.name) object.add("name", *file.name);
-  for (const auto& [key, value] : file.others)
-    object.add(key, value);
-  return object;
+  return json::write_fields(file);
 }
 
 }  // namespace vem::core::project

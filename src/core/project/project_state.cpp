@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/json/fields.h"
 #include "core/project/names.h"
 
 namespace vem::core::project {
@@ -70,63 +71,56 @@ void clean(ProjectState& state) {
   }
 }
 
+template <json::RecordOf<BookmarkState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("path", self.path, json::Key::Required);
+  visit("line", self.line, json::Key::Required);
+  visit("label", self.label, json::Key::OmitEmpty);
+}
+
+template <json::RecordOf<ExplorerState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("expanded", self.expanded, json::Key::OmitEmpty);
+  visit("selected", self.selected, json::Key::OmitEmpty);
+  visit("focus", self.focus, json::Key::OmitEmpty);
+}
+
 Status read_json(const json::Node& node, BookmarkState& out) {
-  json::Record record(node, "BookmarkState");
-  record.required("path", out.path).required("line", out.line).field("label", out.label);
-  return record.finish();
+  return json::read_fields(node, out, "BookmarkState");
 }
 
 Status read_json(const json::Node& node, ExplorerState& out) {
-  json::Record record(node, "ExplorerState");
-  record.field("expanded", out.expanded).field("selected", out.selected).field("focus", out.focus);
-  return record.finish();
+  return json::read_fields(node, out, "ExplorerState");
+}
+
+template <json::RecordOf<ProjectState> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("version", self.version);
+  visit("tabs", self.tabs);
+  visit("activeTab", self.active_tab, json::Key::OmitEmpty);
+  visit("layout", self.layout, json::Key::OmitEmpty);
+  visit("terminals", self.terminals);
+  visit("activeTerminal", self.active_terminal, json::Key::OmitEmpty);
+  visit("editor", self.editor, json::Key::OmitEmpty);
+  visit("bookmarks", self.bookmarks, json::Key::OmitEmpty);
+  visit("explorer", self.explorer, json::Key::OmitEmpty);
+  visit("", self.others, json::Key::Others);
 }
 
 Status read_json(const json::Node& node, ProjectState& out) {
-  json::Record record(node, "ProjectState");
-  record.field("version", out.version)
-      .field("tabs", out.tabs)
-      .field("activeTab", out.active_tab)
-      .field("layout", out.layout)
-      .field("terminals", out.terminals)
-      .field("activeTerminal", out.active_terminal)
-      .field("editor", out.editor)
-      .field("bookmarks", out.bookmarks)
-      .field("explorer", out.explorer)
-      .others(out.others);
-  return record.finish();
+  return json::read_fields(node, out, "ProjectState");
 }
 
 json::Value to_json(const BookmarkState& bookmark) {
-  json::Object object;
-  object.add("path", bookmark.path);
-  object.add("line", bookmark.line);
-  if (bookmark.label) object.add("label", *bookmark.label);
-  return object;
+  return json::write_fields(bookmark);
 }
 
 json::Value to_json(const ExplorerState& explorer) {
-  json::Object object;
-  if (!explorer.expanded.empty()) object.add("expanded", explorer.expanded);
-  if (!explorer.selected.empty()) object.add("selected", explorer.selected);
-  if (explorer.focus) object.add("focus", *explorer.focus);
-  return object;
+  return json::write_fields(explorer);
 }
 
 json::Value to_json(const ProjectState& state) {
-  json::Object object;
-  object.add("version", state.version);
-  object.add("tabs", state.tabs);
-  if (state.active_tab) object.add("activeTab", *state.active_tab);
-  if (state.layout) object.add("layout", *state.layout);
-  object.add("terminals", state.terminals);
-  if (state.active_terminal) object.add("activeTerminal", *state.active_terminal);
-  if (state.editor) object.add("editor", *state.editor);
-  if (!state.bookmarks.empty()) object.add("bookmarks", state.bookmarks);
-  if (state.explorer) object.add("explorer", *state.explorer);
-  for (const auto& [key, value] : state.others)
-    object.add(key, value);
-  return object;
+  return json::write_fields(state);
 }
 
 }  // namespace vem::core::project

@@ -1,24 +1,23 @@
 #include "core/run/user_file.h"
 
+#include "core/json/fields.h"
 #include "core/json/read.h"
 
 namespace vem::core::run {
 
+template <json::RecordOf<UserFile> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("version", self.version);
+  visit("configurations", self.configurations, json::Key::OmitEmpty);
+  visit("", self.others, json::Key::Others);
+}
+
 Status read_json(const json::Node& node, UserFile& out) {
-  json::Record record(node, "UserFile");
-  record.field("version", out.version)
-      .field("configurations", out.configurations)
-      .others(out.others);
-  return record.finish();
+  return json::read_fields(node, out, "UserFile");
 }
 
 json::Value to_json(const UserFile& file) {
-  json::Object object;
-  object.add("version", file.version);
-  json::add_if_present(object, "configurations", file.configurations);
-  for (const auto& [key, value] : file.others)
-    object.add(key, value);
-  return object;
+  return json::write_fields(file);
 }
 
 }  // namespace vem::core::run

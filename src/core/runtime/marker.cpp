@@ -35,30 +35,24 @@ bool lower_hex_id(std::string_view text) {
 
 }  // namespace
 
+template <json::RecordOf<Marker> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("app", self.app, json::Key::Required);
+  visit("format", self.format, json::Key::Required);
+  visit("instance", self.instance, json::Key::Required);
+  visit("process", self.process, json::Key::Required);
+  visit("uid", self.uid, json::Key::OmitEmpty);
+  visit("machine", self.machine, json::Key::OmitEmpty);
+  visit("created", self.created, json::Key::Required);
+  visit("version", self.version, json::Key::Required);
+}
+
 json::Value to_json(const Marker& marker) {
-  json::Object object;
-  object.add("app", marker.app);
-  object.add("format", marker.format);
-  object.add("instance", marker.instance);
-  object.add("process", to_json(marker.process));
-  if (marker.uid) object.add("uid", *marker.uid);
-  if (marker.machine) object.add("machine", *marker.machine);
-  object.add("created", marker.created);
-  object.add("version", marker.version);
-  return json::Value(std::move(object));
+  return json::write_fields(marker);
 }
 
 Status read_json(const json::Node& node, Marker& out) {
-  json::Record record(node, "Marker");
-  record.required("app", out.app)
-      .required("format", out.format)
-      .required("instance", out.instance)
-      .required("process", out.process)
-      .field("uid", out.uid)
-      .field("machine", out.machine)
-      .required("created", out.created)
-      .required("version", out.version);
-  return record.finish();
+  return json::read_fields(node, out, "Marker");
 }
 
 Result<std::string> marker_text(const Marker& marker) {

@@ -1,21 +1,23 @@
+#include "core/json/fields.h"
 #include "core/json/read.h"
 #include "core/json/value.h"
 #include "core/runtime/process_identity.h"
 
 namespace vem::core::runtime {
 
+template <json::RecordOf<ProcessIdentity> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("pid", self.pid, json::Key::Required);
+  visit("start", self.start, json::Key::OmitEmpty);
+  visit("boot", self.boot, json::Key::OmitEmpty);
+}
+
 json::Value to_json(const ProcessIdentity& identity) {
-  json::Object object;
-  object.add("pid", identity.pid);
-  if (identity.start) object.add("start", *identity.start);
-  if (identity.boot) object.add("boot", *identity.boot);
-  return json::Value(std::move(object));
+  return json::write_fields(identity);
 }
 
 Status read_json(const json::Node& node, ProcessIdentity& out) {
-  json::Record record(node, "ProcessIdentity");
-  record.required("pid", out.pid).field("start", out.start).field("boot", out.boot);
-  return record.finish();
+  return json::read_fields(node, out, "ProcessIdentity");
 }
 
 }  // namespace vem::core::runtime

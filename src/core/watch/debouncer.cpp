@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -65,9 +64,6 @@ struct DebouncerState {
   std::unordered_map<std::uint32_t, fs::path> moved_from;  // folders, by rename cookie
 
   std::atomic<bool> stop{false};
-  std::mutex exit_mutex;
-  std::condition_variable exit_cv;
-  bool exited = false;
 
   bool holds_changes() const { return lost || !pending.empty(); }
 
@@ -261,9 +257,6 @@ struct DebouncerState {
     }
     // What the handler holds goes now, not whenever the thread lets go of the state.
     handler = nullptr;
-    std::lock_guard lock(exit_mutex);
-    exited = true;
-    exit_cv.notify_all();
   }
 };
 
@@ -278,17 +271,16 @@ Result<std::unique_ptr<Debouncer>> Debouncer::create(std::chrono::microseconds t
   if (!state->inotify) return fail(CoreError::from_errno(errno));
   state->wake.reset(::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC));
   if (!state->wake) return fail(CoreError::from_errno(errno));
-  auto started = process::start_detached("vem-watch", [state] { state->run(); });
+  auto started = process::start_thread("vem-watch", [state] { state->run(); });
   if (!started) return fail(started.error());
-  return std::unique_ptr<Debouncer>(new Debouncer(std::move(state)));
+  return std::unique_ptr<Debouncer>(new Debouncer(std::move(state), std::move(*started)));
 }
 
 Debouncer::~Debouncer() {
   state_->stop.store(true);
   const std::uint64_t one = 1;
   (void)!::write(state_->wake.get(), &one, sizeof one);
-  std::unique_lock lock(state_->exit_mutex);
-  state_->exit_cv.wait(lock, [this] { return state_->exited; });
+  thread_.join();
 }
 
 Status Debouncer::watch(const fs::path& root) {

@@ -20,6 +20,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <thread>
 
 #include "core/error/core_error.h"
 #include "core/watch/debounced_event.h"
@@ -53,8 +54,10 @@ class Debouncer {
   Status unwatch(const std::filesystem::path& root);
 
  private:
-  explicit Debouncer(std::shared_ptr<DebouncerState> state) : state_(std::move(state)) {}
+  Debouncer(std::shared_ptr<DebouncerState> state, std::thread thread)
+      : state_(std::move(state)), thread_(std::move(thread)) {}
   std::shared_ptr<DebouncerState> state_;
+  std::thread thread_;
 };
 
 // The reason inside "cannot create watcher: {}" and "cannot watch {}: {}":

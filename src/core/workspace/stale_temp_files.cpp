@@ -3,15 +3,16 @@
 #include <cerrno>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/error/core_error.h"
 #include "core/log/log.h"
+#include "core/os/file_lock.h"
 #include "core/os/unique_fd.h"
 #include "core/workspace/canonical_path.h"
 
@@ -45,7 +46,8 @@ bool remove_if_abandoned(int dir_fd, const std::string& name, std::chrono::secon
   if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
   const std::time_t now = std::time(nullptr);
   if (now - status.st_mtim.tv_sec < min_age.count()) return false;
-  if (::flock(file.get(), LOCK_EX | LOCK_NB) != 0) return false;
+  os::FileLock lock(std::move(file));
+  if (!lock.try_exclusive()) return false;
   if (::unlinkat(dir_fd, name.c_str(), 0) != 0) {
     log::warn(kTarget, "cannot remove a stale temporary file",
               {log::field("file", name), log::field("error", CoreError::from_errno(errno))});

@@ -29,8 +29,8 @@ bool is_name_char(char32_t c) {
   return is_name_start(c) || is_ascii_digit(c);
 }
 
-std::unexpected<std::string> failure(const char* message) {
-  return std::unexpected<std::string>(message);
+std::unexpected<core::CoreError> failure(const char* message) {
+  return core::fail(core::CoreError::Other{message});
 }
 
 }  // namespace
@@ -54,8 +54,7 @@ std::optional<char32_t> Parser::peek_after() const {
   return std::nullopt;
 }
 
-std::expected<std::vector<Element>, std::string> Parser::elements(std::optional<char32_t> stop,
-                                                                  unsigned depth) {
+core::Result<std::vector<Element>> Parser::elements(std::optional<char32_t> stop, unsigned depth) {
   if (depth > kMaxDepth) return failure("placeholders nest too deep");
   std::vector<Element> out;
   std::string pending;
@@ -101,7 +100,7 @@ std::expected<std::vector<Element>, std::string> Parser::elements(std::optional<
       add({Element::Variable{name(), {}}});
     } else if (next == U'{') {
       ++pos_;
-      std::expected<Element, std::string> element = braced(depth);
+      core::Result<Element> element = braced(depth);
       if (!element) return std::unexpected(std::move(element.error()));
       add(std::move(*element));
     } else {
@@ -138,13 +137,13 @@ std::string Parser::name() {
   return out;
 }
 
-std::expected<void, std::string> Parser::close() {
+core::Status Parser::close() {
   if (peek() != U'}') return failure("a placeholder is not closed");
   ++pos_;
   return {};
 }
 
-std::expected<void, std::string> Parser::skip_transform() {
+core::Status Parser::skip_transform() {
   // The regular expression, format and options are separated by "/"; a "}"
   // in the regular expression (as in "a{2}") does not end the transform.
   std::size_t slashes = 0;
@@ -164,7 +163,7 @@ std::expected<void, std::string> Parser::skip_transform() {
   return failure("a transformation is not closed");
 }
 
-std::expected<Element, std::string> Parser::braced(unsigned depth) {
+core::Result<Element> Parser::braced(unsigned depth) {
   const std::size_t digits_start = pos_;
   if (const std::optional<std::uint32_t> n = number()) {
     const std::optional<char32_t> c = peek();
@@ -174,9 +173,9 @@ std::expected<Element, std::string> Parser::braced(unsigned depth) {
     }
     if (c == U':') {
       ++pos_;
-      std::expected<std::vector<Element>, std::string> content = elements(U'}', depth + 1);
+      core::Result<std::vector<Element>> content = elements(U'}', depth + 1);
       if (!content) return std::unexpected(std::move(content.error()));
-      if (std::expected<void, std::string> closed = close(); !closed) {
+      if (core::Status closed = close(); !closed) {
         return std::unexpected(std::move(closed.error()));
       }
       return Element{Element::Placeholder{*n, std::move(*content)}};
@@ -186,7 +185,7 @@ std::expected<Element, std::string> Parser::braced(unsigned depth) {
       return choice(*n);
     }
     if (c == U'/') {
-      if (std::expected<void, std::string> skipped = skip_transform(); !skipped) {
+      if (core::Status skipped = skip_transform(); !skipped) {
         return std::unexpected(std::move(skipped.error()));
       }
       return Element{Element::Placeholder{*n, {}}};
@@ -205,15 +204,15 @@ std::expected<Element, std::string> Parser::braced(unsigned depth) {
   }
   if (c == U':') {
     ++pos_;
-    std::expected<std::vector<Element>, std::string> fallback = elements(U'}', depth + 1);
+    core::Result<std::vector<Element>> fallback = elements(U'}', depth + 1);
     if (!fallback) return std::unexpected(std::move(fallback.error()));
-    if (std::expected<void, std::string> closed = close(); !closed) {
+    if (core::Status closed = close(); !closed) {
       return std::unexpected(std::move(closed.error()));
     }
     return Element{Element::Variable{std::move(variable), std::move(*fallback)}};
   }
   if (c == U'/') {
-    if (std::expected<void, std::string> skipped = skip_transform(); !skipped) {
+    if (core::Status skipped = skip_transform(); !skipped) {
       return std::unexpected(std::move(skipped.error()));
     }
     return Element{Element::Variable{std::move(variable), {}}};
@@ -221,7 +220,7 @@ std::expected<Element, std::string> Parser::braced(unsigned depth) {
   return failure("a variable is not closed");
 }
 
-std::expected<Element, std::string> Parser::choice(std::uint32_t number) {
+core::Result<Element> Parser::choice(std::uint32_t number) {
   std::vector<std::string> options(1);
   while (!at_end()) {
     const char32_t c = chars_[pos_];
@@ -250,8 +249,8 @@ std::expected<Element, std::string> Parser::choice(std::uint32_t number) {
 
 core::Result<Snippet> parse(std::string_view text) {
   Parser parser(text);
-  std::expected<std::vector<Element>, std::string> elements = parser.elements(std::nullopt, 0);
-  if (!elements) return core::fail(core::CoreError::Other{std::move(elements.error())});
+  core::Result<std::vector<Element>> elements = parser.elements(std::nullopt, 0);
+  if (!elements) return core::fail(std::move(elements.error()));
   if (!parser.at_end()) return core::fail(core::CoreError::Other{"unexpected text"});
   return Snippet{std::move(*elements)};
 }

@@ -4,12 +4,12 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <expected>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "core/error/core_error.h"
 #include "editor/snippet/snippet.h"
 
 namespace vem::editor::snippet {
@@ -20,8 +20,7 @@ class Parser {
 
   // Reads elements up to `stop` (left unread) or the end. Depth counts the
   // placeholders and variable defaults around the elements.
-  std::expected<std::vector<Element>, std::string> elements(std::optional<char32_t> stop,
-                                                            unsigned depth);
+  core::Result<std::vector<Element>> elements(std::optional<char32_t> stop, unsigned depth);
   bool at_end() const { return pos_ >= chars_.size(); }
 
  private:
@@ -32,12 +31,12 @@ class Parser {
   std::optional<std::uint32_t> number();
   // The run of ASCII letters, digits and "_" at the position.
   std::string name();
-  std::expected<void, std::string> close();
-  std::expected<void, std::string> skip_transform();
+  core::Status close();
+  core::Status skip_transform();
   // After "${".
-  std::expected<Element, std::string> braced(unsigned depth);
+  core::Result<Element> braced(unsigned depth);
   // After "${N|".
-  std::expected<Element, std::string> choice(std::uint32_t number);
+  core::Result<Element> choice(std::uint32_t number);
 
   std::u32string chars_;
   std::size_t pos_ = 0;

@@ -13,7 +13,7 @@ void Desktop::read_clipboard(Answer<std::optional<std::string>> answer) {
   desktop::read_clipboard(std::move(answer));
 }
 
-std::expected<void, std::string> Desktop::open_url(const std::string& url) {
+core::Status Desktop::open_url(const std::string& url) {
   return desktop::open_url(url);
 }
 
@@ -30,7 +30,7 @@ void Desktop::trash(std::filesystem::path path, Answer<TrashOutcome> answer) {
   trash_.trash(std::move(path), std::move(answer));
 }
 
-std::expected<void, std::string> Desktop::reveal(const std::filesystem::path& path) {
+core::Status Desktop::reveal(const std::filesystem::path& path) {
   return desktop::reveal(path);
 }
 

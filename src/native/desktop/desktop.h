@@ -6,12 +6,12 @@
 // answer later, exactly once, from their own threads (the clipboard and the
 // primary selection answer at once, through SDL, on the UI thread).
 
-#include <expected>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "core/error/core_error.h"
 #include "native/desktop/answer.h"
 #include "native/desktop/file_dialogs.h"
 #include "native/desktop/system_fonts.h"
@@ -23,12 +23,12 @@ class Desktop {
  public:
   void pick_folder(PathAnswer answer);
   void read_clipboard(Answer<std::optional<std::string>> answer);
-  std::expected<void, std::string> open_url(const std::string& url);
+  core::Status open_url(const std::string& url);
   void load_font_family(std::vector<std::string> names,
                         Answer<std::optional<FontFamilyData>> answer);
   void load_fallback_font(Answer<std::optional<FontFace>> answer);
   void trash(std::filesystem::path path, Answer<TrashOutcome> answer);
-  std::expected<void, std::string> reveal(const std::filesystem::path& path);
+  core::Status reveal(const std::filesystem::path& path);
   void set_primary_selection(const std::string& text);
   void read_primary_selection(Answer<std::optional<std::string>> answer);
   void pick_file(std::string title, PathAnswer answer);
@@ -38,7 +38,7 @@ class Desktop {
 
  private:
   // The window's trash worker: started on the first request, and finishing
-  // its queue when the window goes.
+  // its queue (and joined) when the window goes.
   TrashWorker trash_;
 };
 

@@ -11,9 +11,9 @@ Answer<T> answer_through(session::Reply<T> reply) {
   return [reply = std::move(reply)](T value) mutable { std::move(reply).send(std::move(value)); };
 }
 
-session::Outcome outcome_of(const std::expected<void, std::string>& result) {
+session::Outcome outcome_of(const core::Status& result) {
   if (result) return std::nullopt;
-  return result.error();
+  return result.error().to_string();
 }
 
 session::FontFace face_of(FontFace face) {

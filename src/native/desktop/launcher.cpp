@@ -17,20 +17,22 @@ namespace {
 
 // Starts xdg-open with one argument and all three streams on the null
 // device; gives the system's error text when it cannot start.
-std::expected<void, std::string> start_xdg_open(std::string argument) {
+core::Status start_xdg_open(std::string argument) {
   const auto command =
       core::process::ToolCommand("xdg-open").arg(std::move(argument)).std_command();
   if (!command) {
     if (command.error().is<core::CoreError::ToolMissing>()) {
-      return std::unexpected(std::string(std::strerror(ENOENT)));
+      return core::fail(core::CoreError::Message{std::strerror(ENOENT)});
     }
-    return std::unexpected(command.error().to_string());
+    return core::fail(core::CoreError::Message{command.error().to_string()});
   }
   core::process::Command plain = *command;
   plain.stdout_mode = core::process::Stdio::null();
   plain.stderr_mode = core::process::Stdio::null();
   auto spawned = core::process::spawn_process(plain);
-  if (!spawned) return std::unexpected(std::string(std::strerror(spawned.error().os_error())));
+  if (!spawned) {
+    return core::fail(core::CoreError::Message{std::strerror(spawned.error().os_error())});
+  }
   const pid_t pid = spawned->pid;
   // Without a waiting thread the child stays a zombie until the process
   // ends; nothing is shown for that.
@@ -53,14 +55,19 @@ bool is_openable_url(std::string_view url) {
   return true;
 }
 
-std::expected<void, std::string> open_url(const std::string& url) {
-  if (!is_openable_url(url)) return std::unexpected(std::string("only https URLs can be opened"));
+core::Status open_url(const std::string& url) {
+  if (!is_openable_url(url)) {
+    return core::fail(core::CoreError::Message{"only https URLs can be opened"});
+  }
   auto started = start_xdg_open(url);
-  if (!started) return std::unexpected(fmt::format("xdg-open: {}", started.error()));
+  if (!started) {
+    return core::fail(
+        core::CoreError::Message{fmt::format("xdg-open: {}", started.error().to_string())});
+  }
   return {};
 }
 
-std::expected<void, std::string> reveal(const std::filesystem::path& path) {
+core::Status reveal(const std::filesystem::path& path) {
   std::error_code error;
   std::filesystem::path folder = path;
   if (!std::filesystem::is_directory(path, error) && path.has_parent_path() &&

@@ -16,27 +16,32 @@ TrashOutcome move_to_trash(const std::filesystem::path& path) {
   std::string text =
       fmt::format("Error during a `trash` operation: {}", error ? error->message : "unknown error");
   if (error) g_error_free(error);
-  return std::unexpected(std::move(text));
+  return core::fail(core::CoreError::Message{std::move(text)});
 }
 
 TrashWorker::~TrashWorker() {
   if (!channel_) return;
-  const std::lock_guard guard(channel_->mutex);
-  channel_->closed = true;
-  channel_->ready.notify_all();
+  {
+    const std::lock_guard guard(channel_->mutex);
+    channel_->closed = true;
+    channel_->ready.notify_all();
+  }
+  thread_.join();
 }
 
 void TrashWorker::trash(std::filesystem::path path, Answer<TrashOutcome> answer) {
   if (!channel_) {
     auto channel = std::make_shared<Channel>();
-    const core::Status started = start_("trash", [channel] { run(channel); });
+    core::Result<std::thread> started = start_("trash", [channel] { run(channel); });
     if (!started) {
       core::log::error("vemi", "cannot start the trash thread",
                        {core::log::field("error", started.error())});
-      answer(std::unexpected("the trash cannot be used now: " + started.error().to_string()));
+      answer(core::fail(core::CoreError::Message{"the trash cannot be used now: " +
+                                                 started.error().to_string()}));
       return;
     }
     channel_ = std::move(channel);
+    thread_ = std::move(*started);
   }
   const std::lock_guard guard(channel_->mutex);
   channel_->jobs.push_back(Job{std::move(path), std::move(answer)});

@@ -1,10 +1,14 @@
 #include "native/lifecycle/lifecycle.h"
 
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <csignal>
 #include <cstdio>
-#include <ctime>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include <sys/socket.h>
@@ -24,29 +28,50 @@ constexpr std::string_view kTarget = "vemi::lifecycle";
 constexpr std::array<int, 3> kSignals = {SIGTERM, SIGHUP, SIGINT};
 
 // The write end of the socket pair, for the handlers.
-int g_signal_write = -1;
+std::atomic<int> g_signal_write{-1};
 
 extern "C" void on_signal(int signal) {
   const int saved = errno;
   const unsigned char byte = static_cast<unsigned char>(signal);
-  (void)!::write(g_signal_write, &byte, 1);
+  // MSG_NOSIGNAL: once the reading side has shut down, a late signal must not
+  // turn into SIGPIPE.
+  (void)!::send(g_signal_write.load(), &byte, 1, MSG_NOSIGNAL);
   errno = saved;
 }
 
-// Sleeps on the monotonic clock, going on after interruptions.
-void sleep_monotonic(std::chrono::seconds duration) {
-  timespec until{};
-  clock_gettime(CLOCK_MONOTONIC, &until);
-  until.tv_sec += duration.count();
-  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &until, nullptr) == EINTR) {
+}  // namespace
+
+struct SignalHandling::State {
+  core::os::UniqueFd read_end;
+  core::os::UniqueFd write_end;
+  std::array<struct sigaction, kSignals.size()> previous{};
+  std::thread signals;
+  // Started by the "signals" thread at the first signal, joined after it.
+  std::thread deadline;
+  std::mutex stop_mutex;
+  std::condition_variable stop_changed;
+  bool stopping = false;
+};
+
+namespace {
+
+// Waits ten seconds for the quit to finish, unless the handling ends first.
+void quit_deadline(SignalHandling::State& state, int signal) {
+  std::unique_lock lock(state.stop_mutex);
+  if (state.stop_changed.wait_for(lock, std::chrono::seconds(10),
+                                  [&state] { return state.stopping; })) {
+    return;
   }
+  lock.unlock();
+  core::log::warn(kTarget, "quit took too long: ending now", {core::log::field("signal", signal)});
+  end_now(signal);
 }
 
-void signal_thread(int read_fd, host::EventProxy proxy) {
+void signal_thread(SignalHandling::State& state, const host::EventProxy& proxy) {
   bool first_handled = false;
   for (;;) {
     unsigned char byte = 0;
-    const ssize_t got = ::read(read_fd, &byte, 1);
+    const ssize_t got = ::read(state.read_end.get(), &byte, 1);
     if (got < 0 && errno == EINTR) continue;
     if (got != 1) return;
     const int signal = byte;
@@ -59,12 +84,13 @@ void signal_thread(int read_fd, host::EventProxy proxy) {
     core::log::info(kTarget, "termination signal: quitting", {core::log::field("signal", signal)});
     if (const auto instance = core::runtime::existing_instance()) instance->mark_shutting_down();
     proxy.post(host::SignalEvent{signal});
-    (void)core::process::start_detached("quit-deadline", [signal] {
-      sleep_monotonic(std::chrono::seconds(10));
-      core::log::warn(kTarget, "quit took too long: ending now",
-                      {core::log::field("signal", signal)});
-      end_now(signal);
-    });
+    core::Result<std::thread> deadline = core::process::start_thread(
+        "quit-deadline", [&state, signal] { quit_deadline(state, signal); });
+    if (deadline) {
+      state.deadline = std::move(*deadline);
+    } else {
+      core::log::warn(kTarget, "no quit deadline", {core::log::field("error", deadline.error())});
+    }
   }
 }
 
@@ -89,16 +115,44 @@ void end_now(int signal) {
   ::_exit(128 + signal);
 }
 
-void handle_signals(host::EventProxy proxy) {
+SignalHandling::SignalHandling(std::unique_ptr<State> state) : state_(std::move(state)) {}
+
+SignalHandling::~SignalHandling() {
+  // The handlers go first, so no signal is written to a socket that closes.
+  for (std::size_t i = 0; i < kSignals.size(); ++i)
+    ::sigaction(kSignals[i], &state_->previous[i], nullptr);
+  g_signal_write.store(-1);
+  {
+    std::lock_guard lock(state_->stop_mutex);
+    state_->stopping = true;
+  }
+  state_->stop_changed.notify_all();
+  // The reader sees the end of its socket and returns.
+  ::shutdown(state_->write_end.get(), SHUT_WR);
+  state_->signals.join();
+  if (state_->deadline.joinable()) state_->deadline.join();
+}
+
+std::unique_ptr<SignalHandling> handle_signals(host::EventProxy proxy) {
   int fds[2] = {-1, -1};
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0) {
     core::log::warn(kTarget, "termination signals not handled",
                     {core::log::field("error", core::CoreError::from_errno(errno))});
-    return;
+    return nullptr;
   }
-  core::os::UniqueFd read_end(fds[0]);
-  core::os::UniqueFd write_end(fds[1]);
-  g_signal_write = write_end.get();
+  auto state = std::make_unique<SignalHandling::State>();
+  state->read_end.reset(fds[0]);
+  state->write_end.reset(fds[1]);
+  SignalHandling::State& shared = *state;
+  core::Result<std::thread> started = core::process::start_thread(
+      "signals", [&shared, proxy = std::move(proxy)] { signal_thread(shared, proxy); });
+  if (!started) {
+    core::log::warn(kTarget, "termination signals not handled",
+                    {core::log::field("error", started.error())});
+    return nullptr;
+  }
+  state->signals = std::move(*started);
+  g_signal_write.store(state->write_end.get());
   struct sigaction action {};
   action.sa_handler = on_signal;
   // One handler at a time: signals that arrive together are written in the
@@ -107,30 +161,20 @@ void handle_signals(host::EventProxy proxy) {
   for (const int signal : kSignals)
     sigaddset(&action.sa_mask, signal);
   action.sa_flags = SA_RESTART;
-  struct sigaction previous[kSignals.size()] = {};
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
-    if (::sigaction(kSignals[i], &action, &previous[i]) != 0) {
+    if (::sigaction(kSignals[i], &action, &state->previous[i]) != 0) {
       const int error = errno;
       for (std::size_t j = 0; j < i; ++j)
-        ::sigaction(kSignals[j], &previous[j], nullptr);
-      g_signal_write = -1;
+        ::sigaction(kSignals[j], &state->previous[j], nullptr);
+      g_signal_write.store(-1);
+      ::shutdown(state->write_end.get(), SHUT_WR);
+      state->signals.join();
       core::log::warn(kTarget, "termination signals not handled",
                       {core::log::field("error", core::CoreError::from_errno(error))});
-      return;
+      return nullptr;
     }
   }
-  const int read_fd = read_end.get();
-  const core::Status started = core::process::start_detached(
-      "signals", [read_fd, proxy = std::move(proxy)] { signal_thread(read_fd, proxy); });
-  if (!started) {
-    core::log::warn(kTarget, "termination signals not handled",
-                    {core::log::field("error", started.error())});
-    return;
-  }
-  // Both ends live as long as the process: the thread reads one, the
-  // handlers write the other.
-  (void)read_end.release();
-  (void)write_end.release();
+  return std::unique_ptr<SignalHandling>(new SignalHandling(std::move(state)));
 }
 
 void start(const core::runtime::Location& location, const std::string& own) {

@@ -107,7 +107,7 @@ void submit_new_entry(Workbench& window, FileForms& files, const NewEntry& form,
   while (!name.empty() && (name.back() == '\n' || name.back() == '\r'))
     name.pop_back();
   if (auto split = core::fileops::split_new_path_for(name); !split) {
-    refuse(window, ticket, split.error());
+    refuse(window, ticket, split.error().get<core::CoreError::InvalidArgument>()->reason);
     return;
   }
   if (file_op_running(window)) {

@@ -67,7 +67,7 @@ TEST(EntryNames, TypedPathsSplitIntoCheckedNames) {
     SCOPED_TRACE(c.typed);
     const auto split = split_new_path_for(c.typed);
     ASSERT_FALSE(split.has_value());
-    EXPECT_EQ(split.error(), c.refusal);
+    EXPECT_EQ(split.error(), CoreError(CoreError::InvalidArgument{c.refusal}));
   }
 }
 

@@ -1,6 +1,7 @@
 #include "core/fileops/trash.h"
 
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -11,19 +12,26 @@ namespace vem::core::fileops {
 namespace {
 
 // Answers on a thread of its own, as the desktop's trash does, or drops the
-// reply without answering.
+// reply without answering. Its threads are joined when it goes.
 class ThreadTrash : public Trash {
  public:
   explicit ThreadTrash(bool answer) : answer_(answer) {}
+  ~ThreadTrash() override {
+    for (std::thread& thread : threads_)
+      thread.join();
+  }
+  ThreadTrash(const ThreadTrash&) = delete;
+  ThreadTrash& operator=(const ThreadTrash&) = delete;
+
   void trash(const std::filesystem::path&, TrashReply reply) override {
     if (!answer_) return;
-    std::thread([reply = std::move(reply)] {
-      reply(std::unexpected<std::string>("no trash"));
-    }).detach();
+    threads_.emplace_back(
+        [reply = std::move(reply)] { reply(fail(CoreError::Message{"no trash"})); });
   }
 
  private:
   bool answer_;
+  std::vector<std::thread> threads_;
 };
 
 TEST(TrashAndWait, WaitsForTheAnswerWhereverItComesFrom) {
@@ -35,10 +43,10 @@ TEST(TrashAndWait, WaitsForTheAnswerWhereverItComesFrom) {
   EXPECT_FALSE(std::filesystem::exists(file));
 
   ThreadTrash later(true);
-  EXPECT_EQ(trash_and_wait(later, file), (TrashOutcome(std::unexpected<std::string>("no trash"))));
+  EXPECT_EQ(trash_and_wait(later, file), TrashOutcome(fail(CoreError::Message{"no trash"})));
   ThreadTrash never(false);
   EXPECT_EQ(trash_and_wait(never, file),
-            (TrashOutcome(std::unexpected<std::string>("the trash gave no answer"))));
+            TrashOutcome(fail(CoreError::Message{"the trash gave no answer"})));
 }
 
 }  // namespace

@@ -183,7 +183,7 @@ TEST(CloneAuth, OnlyAnotherAccountThanTheActiveOneAsksForItsToken) {
   for (const Case& c : cases) {
     auto tokens = std::make_shared<ScriptedTokens>(token_env("tok"));
     auto env = await_task(clone_auth(c.chosen, c.active, tokens));
-    ASSERT_TRUE(env.has_value()) << env.error();
+    ASSERT_TRUE(env.has_value()) << env.error().to_string();
     EXPECT_EQ(tokens->asked_.size(), c.asks ? 1u : 0u) << c.chosen.value_or("none");
     if (!c.asks) {
       EXPECT_TRUE(env->empty());
@@ -199,17 +199,17 @@ TEST(CloneAuth, OnlyAnotherAccountThanTheActiveOneAsksForItsToken) {
 TEST(CloneAccounts, OutcomesOfTheAccountCheck) {
   TempTree tree;
   auto two = await_task(clone_accounts(test::fake_gh(tree, test::kAuthStatusTwoAccounts, "", 0)));
-  ASSERT_TRUE(two.has_value()) << two.error();
+  ASSERT_TRUE(two.has_value()) << two.error().to_string();
   EXPECT_EQ(*two, (github::HostAccounts{{"ada-work", "ada"}, "ada"}));
   EXPECT_EQ(TempTree::read(tree / "args"), "auth\nstatus\n--hostname=github.com\n");
 
   // Signed out: no accounts, which the form shows as the not-logged-in text.
   auto none = await_task(clone_accounts(test::fake_gh(tree, "", test::kAuthStatusSignedOut, 1)));
-  ASSERT_TRUE(none.has_value()) << none.error();
+  ASSERT_TRUE(none.has_value()) << none.error().to_string();
   EXPECT_TRUE(none->accounts.empty());
 
   auto missing = await_task(clone_accounts(tree / "no-such-gh"));
-  EXPECT_EQ(missing.error(),
+  EXPECT_EQ(missing.error().to_string(),
             "The GitHub CLI (gh) is not installed. Install it, then run `gh auth login`.");
 }
 

@@ -3,6 +3,7 @@
 #include "core/json/fields.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,52 @@ TEST(JsonFields, RefusedValuesNameTheRecordOrTheKey) {
     ASSERT_FALSE(columns.has_value()) << c.text;
     EXPECT_EQ(columns.error().to_string(), c.error);
   }
+}
+
+// A record with a key it cannot do without and keys it leaves out when unset.
+struct Labelled {
+  std::string path;
+  std::optional<std::string> label;
+  std::vector<std::string> notes;
+};
+
+template <RecordOf<Labelled> Self, typename Visit>
+void fields(Self& self, Visit&& visit) {
+  visit("path", self.path, Key::Required);
+  visit("label", self.label, Key::OmitEmpty);
+  visit("notes", self.notes, Key::OmitEmpty);
+}
+
+Status read_json(const Node& node, Labelled& out) {
+  return read_fields(node, out, "Labelled");
+}
+Value to_json(const Labelled& labelled) {
+  return write_fields(labelled);
+}
+
+TEST(JsonFields, RequiredKeysMustBeThereAndEmptyOnesAreLeftOut) {
+  struct Case {
+    Labelled record;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{.path = "a", .label = std::nullopt, .notes = {}}, "{\n  \"path\": \"a\"\n}"},
+      {{.path = "", .label = "", .notes = {"n"}},
+       "{\n  \"path\": \"\",\n  \"label\": \"\",\n  \"notes\": [\n    \"n\"\n  ]\n}"},
+  };
+  for (const Case& c : cases) {
+    const Result<std::string> text = write(c.record);
+    ASSERT_TRUE(text.has_value());
+    EXPECT_EQ(*text, c.text);
+    const Result<Labelled> back = read<Labelled>(*text);
+    ASSERT_TRUE(back.has_value()) << c.text;
+    EXPECT_EQ(back->path, c.record.path);
+    EXPECT_EQ(back->label, c.record.label);
+    EXPECT_EQ(back->notes, c.record.notes);
+  }
+  const Result<Labelled> missing = read<Labelled>(R"({"label": "x"})");
+  ASSERT_FALSE(missing.has_value());
+  EXPECT_EQ(missing.error().to_string(), "missing field `path`");
 }
 
 }  // namespace

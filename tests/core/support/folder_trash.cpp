@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "core/error/error_text.h"
+#include "core/error/core_error.h"
 
 namespace vem::test {
 
@@ -22,12 +22,12 @@ std::filesystem::path FolderTrash::stored(std::size_t n) const {
 
 void FolderTrash::trash(const std::filesystem::path& absolute, core::fileops::TrashReply reply) {
   if (refuse_) {
-    reply(std::unexpected<std::string>("this desktop has no trash"));
+    reply(core::fail(core::CoreError::Message{"this desktop has no trash"}));
     return;
   }
   const std::string name = fmt::format("{}-{}", trashed_.size(), absolute.filename().string());
   if (std::rename(absolute.c_str(), (folder_ / "files" / name).c_str()) != 0) {
-    reply(std::unexpected<std::string>(core::error_text(errno)));
+    reply(core::fail(core::CoreError::from_errno(errno)));
     return;
   }
   std::ofstream info(folder_ / "info" / (name + ".trashinfo"));

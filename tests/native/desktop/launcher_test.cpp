@@ -41,7 +41,7 @@ TEST(Launcher, OnlyHttpsAddressesWithoutSpacesOrControlsAreOpened) {
     EXPECT_EQ(is_openable_url(c.url), c.openable) << c.url;
   const auto refused = open_url("http://example.com");
   ASSERT_FALSE(refused);
-  EXPECT_EQ(refused.error(), "only https URLs can be opened");
+  EXPECT_EQ(refused.error().to_string(), "only https URLs can be opened");
 }
 
 TEST(FileDialogs, ADialogThreadThatCannotStartAnswersNone) {

@@ -35,7 +35,7 @@ fs::path trash_dir() {
   return home().path() / "data" / "Trash";
 }
 
-core::Status refuse_to_start(std::string, std::function<void()>) {
+core::Result<std::thread> refuse_to_start(std::string, std::move_only_function<void()>) {
   return core::fail(core::CoreError::Message{"no threads left"});
 }
 
@@ -51,12 +51,12 @@ TEST(Trash, EntriesMoveInCallOrderWithTheirRecords) {
   {
     TrashWorker worker;
     worker.trash(first, [&](TrashOutcome outcome) {
-      EXPECT_TRUE(outcome) << outcome.error();
+      EXPECT_TRUE(outcome) << outcome.error().to_string();
       const std::lock_guard guard(mutex);
       order.push_back("first");
     });
     worker.trash(folder, [&](TrashOutcome outcome) {
-      EXPECT_TRUE(outcome) << outcome.error();
+      EXPECT_TRUE(outcome) << outcome.error().to_string();
       {
         const std::lock_guard guard(mutex);
         order.push_back("folder");
@@ -87,7 +87,8 @@ TEST(Trash, AMissingEntryFailsAndDeletesNothing) {
   ASSERT_EQ(future.wait_for(std::chrono::seconds(30)), std::future_status::ready);
   const TrashOutcome outcome = future.get();
   ASSERT_FALSE(outcome);
-  EXPECT_TRUE(outcome.error().starts_with("Error during a `trash` operation: ")) << outcome.error();
+  EXPECT_TRUE(outcome.error().to_string().starts_with("Error during a `trash` operation: "))
+      << outcome.error().to_string();
   EXPECT_TRUE(fs::exists(kept));
   EXPECT_FALSE(fs::exists(trash_dir() / "info" / "missing.txt.trashinfo"));
 }
@@ -100,7 +101,7 @@ TEST(Trash, AWorkerThatCannotStartAnswersAtOnce) {
   worker.trash(kept, [&](TrashOutcome outcome) { answer = std::move(outcome); });
   ASSERT_TRUE(answer.has_value());
   ASSERT_FALSE(*answer);
-  EXPECT_EQ(answer->error(), "the trash cannot be used now: no threads left");
+  EXPECT_EQ(answer->error().to_string(), "the trash cannot be used now: no threads left");
   EXPECT_TRUE(fs::exists(kept));
 }
 
