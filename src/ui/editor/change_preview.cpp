@@ -156,8 +156,8 @@ void ChangePreview::draw(const workbench::session::Workbench& workbench,
     for (int button = 0; button < ImGuiMouseButton_COUNT; ++button)
       pressed = pressed || ImGui::IsMouseClicked(button);
     const ImVec2 at = ImGui::IsMousePosValid(&io.MousePos) ? io.MousePos : ImVec2(0, 0);
-    const bool inside = at.x >= area.Min.x && at.x <= area.Max.x && at.y >= area.Min.y &&
-                        at.y <= area.Max.y;
+    const bool inside =
+        at.x >= area.Min.x && at.x <= area.Max.x && at.y >= area.Min.y && at.y <= area.Max.y;
     close = close || (pressed && !inside);
   }
   opened_ = false;

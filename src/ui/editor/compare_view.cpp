@@ -79,7 +79,8 @@ bool block_starts(const cmp::Compare& compare, std::size_t row) {
 void compare_take_key(ImGuiKey key) {
   ImVector<ImGuiInputEvent>& trail = GImGui->InputEventsTrail;
   for (int i = trail.Size - 1; i >= 0; --i) {
-    if (trail[i].Type == ImGuiInputEventType_Key && trail[i].Key.Key == key) trail.erase(trail.Data + i);
+    if (trail[i].Type == ImGuiInputEventType_Key && trail[i].Key.Key == key)
+      trail.erase(trail.Data + i);
   }
 }
 
@@ -91,9 +92,9 @@ bool compare_key_pressed(ImGuiKey key) {
 // each run.
 void paint_old_line(ImDrawList* draw, ImFont* font, float size, float x, float y,
                     const std::string& line, std::size_t line_start,
-                    const std::vector<vem::editor::syntax::Span>& spans,
-                    std::size_t first_span, std::size_t tab, std::size_t end_col,
-                    float char_width, const ThemeColours& theme) {
+                    const std::vector<vem::editor::syntax::Span>& spans, std::size_t first_span,
+                    std::size_t tab, std::size_t end_col, float char_width,
+                    const ThemeColours& theme) {
   std::size_t chars = 0;
   std::vector<std::size_t> offsets;  // byte offset of each char, and the end
   for (std::size_t b = 0; b < line.size(); ++b) {
@@ -178,8 +179,7 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const cmp::Compare* compare = document.compare.get();
   if (compare == nullptr) {
-    editor_text_centred(draw, shell::kBodyText, rect, theme.colour(kMutedText),
-                        "Loading\u2026");
+    editor_text_centred(draw, shell::kBodyText, rect, theme.colour(kMutedText), "Loading\u2026");
     return;
   }
   ImGuiContext& g = *GImGui;
@@ -252,9 +252,9 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
   shell::text_at(draw, rect.Min.x + 10, labels_y, shell::kSmallText, theme.colour(kMutedText),
                  shell::elide_end(left_label(*compare), shell::kSmallText,
                                   std::max(0.0f, std::floor(rect.GetWidth() / 2) - 20)));
-  shell::text_at(draw, l.mid + 11, labels_y, shell::kSmallText, theme.colour(kMutedText),
-                 compare->kind == cmp::CompareKind::Disk ? "Your version (unsaved)"
-                                                         : "Working tree");
+  shell::text_at(
+      draw, l.mid + 11, labels_y, shell::kSmallText, theme.colour(kMutedText),
+      compare->kind == cmp::CompareKind::Disk ? "Your version (unsaved)" : "Working tree");
   draw->AddLine(ImVec2(rect.Min.x, l.content_top - 0.5f), ImVec2(rect.Max.x, l.content_top - 0.5f),
                 theme.colour(kToolbarLine));
   draw->AddLine(ImVec2(l.mid + 0.5f, l.header.Max.y), ImVec2(l.mid + 0.5f, rect.Max.y),
@@ -318,7 +318,8 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
   // Change navigation.
   for (const bool forward : {true, false}) {
     if (!(forward ? go_next : go_previous)) continue;
-    const auto top = static_cast<std::size_t>(std::max(std::floor((st.scroll - cmp::kRowTop) / rh), 0.0));
+    const auto top =
+        static_cast<std::size_t>(std::max(std::floor((st.scroll - cmp::kRowTop) / rh), 0.0));
     const auto visible = static_cast<std::size_t>(std::floor(l.page / rh));
     const std::size_t from =
         st.current && *st.current >= top && *st.current <= top + visible ? *st.current : top;
@@ -360,16 +361,17 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
   const vem::editor::text::Rope& old_text = compare->old_text;
   const std::size_t line_count = old_text.len_lines();
   const std::size_t tab = document.doc.tab_size;
-  const float gutter_width = std::ceil(
-      char_width * (static_cast<float>(std::max<std::size_t>(decimal_digits(line_count), 2)) + 4.8f));
+  const float gutter_width =
+      std::ceil(char_width *
+                (static_cast<float>(std::max<std::size_t>(decimal_digits(line_count), 2)) + 4.8f));
   const float gutter_right = rect.Min.x + gutter_width;
   const double text_x = gutter_right - x_scroll;
   const auto char_at = [&](ImVec2 pos) {
     const double y = (pos.y - l.content_top - cmp::kRowTop + left_offset) / rh;
     const std::size_t line =
         std::min(static_cast<std::size_t>(std::max(std::floor(y), 0.0)), line_count - 1);
-    const std::string text = old_text.substr(old_text.line_to_char(line),
-                                             old_text.line_to_char(line + 1));
+    const std::string text =
+        old_text.substr(old_text.line_to_char(line), old_text.line_to_char(line + 1));
     const std::string_view shown = std::string_view(text).substr(
         0, !text.empty() && text.back() == '\n' ? text.size() - 1 : text.size());
     const auto column =
@@ -384,10 +386,9 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
   if (ImGui::ItemAdd(l.left, left_id, nullptr, ImGuiItemFlags_NoNav)) {
     bool hovered = false;
     bool held = false;
-    const bool pressed =
-        ImGui::ButtonBehavior(l.left, left_id, &hovered, &held,
-                              static_cast<int>(ImGuiButtonFlags_PressedOnClick) |
-                                  static_cast<int>(ImGuiButtonFlags_AllowOverlap));
+    const bool pressed = ImGui::ButtonBehavior(l.left, left_id, &hovered, &held,
+                                               static_cast<int>(ImGuiButtonFlags_PressedOnClick) |
+                                                   static_cast<int>(ImGuiButtonFlags_AllowOverlap));
     if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_TextInput);
     if (hovered && ImGui::IsMouseDoubleClicked(ImGuiMouseButton_Left)) {
       const auto [start, end] = vem::editor::text::word_at(old_text, char_at(io.MousePos));
@@ -423,8 +424,8 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
     const auto first = std::min(
         line_count,
         static_cast<std::size_t>(std::max(std::floor((left_offset - cmp::kRowTop) / rh), 0.0)));
-    const auto end = std::min(
-        line_count, static_cast<std::size_t>(std::ceil((l.page + left_offset) / rh)) + 1);
+    const auto end =
+        std::min(line_count, static_cast<std::size_t>(std::ceil((l.page + left_offset) / rh)) + 1);
     std::vector<vem::editor::syntax::Span> spans;
     if (compare->old_syntax) {
       spans = compare->old_syntax->highlights(vem::editor::syntax::RopeSource(old_text), first,
@@ -470,8 +471,7 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
       };
       draw->PushClipRect(ImVec2(gutter_right, l.left.Min.y), l.left.Max, true);
       for (const cmp::Range& word : compare->old_marks.words_of(line)) {
-        draw->AddRectFilled(ImVec2(x_of(word.start), y),
-                            ImVec2(x_of(word.end), y + l.row_height),
+        draw->AddRectFilled(ImVec2(x_of(word.start), y), ImVec2(x_of(word.end), y + l.row_height),
                             theme.colour(kCompareOldWord));
       }
       if (selected && selected->first != selected->second) {
@@ -530,10 +530,9 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
         ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         ImGui::SetTooltip("Revert this change");
       }
-      draw->AddRectFilled(button.Min, button.Max,
-                          theme.colour(hovered ? kToolbar : kActiveButton), 3.0f);
-      shell::text_at(draw,
-                     button.GetCenter().x - shell::text_width("\u2192", shell::kBodyText) / 2,
+      draw->AddRectFilled(button.Min, button.Max, theme.colour(hovered ? kToolbar : kActiveButton),
+                          3.0f);
+      shell::text_at(draw, button.GetCenter().x - shell::text_width("\u2192", shell::kBodyText) / 2,
                      button.GetCenter().y, shell::kBodyText,
                      theme.colour(hovered ? kStrongText : kMutedText), "\u2192");
     }

@@ -35,7 +35,7 @@ struct DiffState {
   std::optional<std::size_t> current;  // the change block last jumped to
   // The left side's selection (anchor, head) in chars of the old text.
   std::optional<std::pair<std::size_t, std::size_t>> selection;
-  double scroll = 0;                // points, in row space
+  double scroll = 0;                 // points, in row space
   std::uint64_t seen_refreshes = 0;  // the comparison's recomputations seen
 };
 
@@ -57,7 +57,8 @@ struct PlaceCaret {
 };
 }  // namespace compare_act
 
-using CompareAction = std::variant<compare_act::Close, compare_act::Revert, compare_act::PlaceCaret>;
+using CompareAction =
+    std::variant<compare_act::Close, compare_act::Revert, compare_act::PlaceCaret>;
 
 struct CompareViewInput {
   std::uint64_t view = 0;

@@ -28,11 +28,6 @@ std::string lines_at_newlines_only(std::string_view text) {
   return out;
 }
 
-std::size_t count_chars(std::string_view text) {
-  return static_cast<std::size_t>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-}
-
 // The char offset of each line start of `text`, and one more entry: the
 // text's length in chars.
 std::vector<std::size_t> compare_line_starts(std::string_view text) {
@@ -138,7 +133,8 @@ void Compare::compute(const std::string& document, Clock::duration budget) {
     switch (step.kind) {
       case diff::DiffKind::Equal:
         for (std::size_t k = 0; k < old_count; ++k) {
-          rows.push_back(DiffRow{step.old_lines.start + k, step.new_lines.start + k, RowKind::Equal});
+          rows.push_back(
+              DiffRow{step.old_lines.start + k, step.new_lines.start + k, RowKind::Equal});
         }
         break;
       case diff::DiffKind::Delete:

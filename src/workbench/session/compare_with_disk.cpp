@@ -26,8 +26,8 @@ void Workbench::compare_with_disk(const std::string& path) {
   const documents::OpenDocument* document = documents().get(path);
   if (document == nullptr || !workspace_) return;
   io_.run([inbox = inbox_, path, workspace = workspace_, snapshot = document->doc.text,
-           revision = document->doc.edit_count, id = document->id,
-           encoding = document->encoding, language = document->language] {
+           revision = document->doc.edit_count, id = document->id, encoding = document->encoding,
+           language = document->language] {
     auto ready = std::make_unique<CompareReady>();
     ready->kind = compare::CompareKind::Disk;
     ready->document = id;

@@ -41,9 +41,10 @@ std::string compare_shot_old_text() {
   replace("    let mut words: Vec<_> = counts.iter().collect();\n",
           "    let mut list: Vec<_> = counts.iter().collect();\n");
   replace("    words.sort_by(", "    list.sort_by(");
-  replace("        let key = word.to_lowercase();\n"
-          "        *counts.entry(key).or_insert(0) += 1;\n",
-          "        *counts.entry(word.to_lowercase()).or_insert(0) += 1;\n");
+  replace(
+      "        let key = word.to_lowercase();\n"
+      "        *counts.entry(key).or_insert(0) += 1;\n",
+      "        *counts.entry(word.to_lowercase()).or_insert(0) += 1;\n");
   return text;
 }
 

@@ -33,7 +33,8 @@ TEST(ChangePreviewTexts, LongChangesAreShortened) {
   EXPECT_TRUE(thirty.starts_with("l1\nl2\n"));
   EXPECT_TRUE(thirty.ends_with("l12\n\u2026 18 more lines")) << thirty;
   EXPECT_TRUE(shorten_change_text(preview_numbered(13)).ends_with("l12\n\u2026 1 more line"));
-  EXPECT_EQ(shorten_change_text(preview_numbered(12)), "l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\nl11\nl12");
+  EXPECT_EQ(shorten_change_text(preview_numbered(12)),
+            "l1\nl2\nl3\nl4\nl5\nl6\nl7\nl8\nl9\nl10\nl11\nl12");
   EXPECT_EQ(shorten_change_text("l1\nl2"), "l1\nl2");
   EXPECT_EQ(change_preview_header(ChangeKind::Modified, 0, 3), "Modified \u2014 change 1 of 3");
   EXPECT_EQ(change_preview_header(ChangeKind::Added, 2, 3), "Added \u2014 change 3 of 3");
@@ -79,8 +80,8 @@ struct ChangePreviewTest : ::testing::Test {
                                       window->documents().groups().active_group_id());
     workbench::documents::OpenDocument& doc = *window->documents().get_mut("a.txt");
     doc.git_marks.base = vem::editor::text::Rope(kCommitted);
-    doc.git_marks.changes = vem::editor::changes::line_changes(kCommitted, kWorking,
-                                                                std::chrono::milliseconds(100));
+    doc.git_marks.changes =
+        vem::editor::changes::line_changes(kCommitted, kWorking, std::chrono::milliseconds(100));
     doc.git_marks.version = doc.doc.edit_count;
   }
 
@@ -90,28 +91,33 @@ struct ChangePreviewTest : ::testing::Test {
     ImGui::Begin("doc", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove);
     preview.draw(*window, *window->documents().get("a.txt"), view, rect, theme);
     ImGui::End();
+    locate_buttons();
     (void)preview.apply(*window);
   };
+  // Where the preview's buttons were drawn, read inside the frame where the
+  // font is current. The button row is the last one.
+  ImRect area;
+  ImVec2 buttons[4];
+  void locate_buttons() {
+    ImGuiWindow* shown =
+        ImGui::FindWindowByName(("##change-preview-" + std::to_string(view)).c_str());
+    if (shown == nullptr) return;
+    area = shown->Rect();
+    const ImGuiStyle& style = ImGui::GetStyle();
+    const char* labels[] = {"Previous", "Next", "Revert", "Open Full Diff"};
+    float x = area.Min.x + style.WindowPadding.x;
+    const float y = area.Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2;
+    for (int i = 0; i < 4; ++i) {
+      buttons[i] = ImVec2(x + 6, y);
+      x += ImGui::CalcTextSize(labels[i]).x + style.FramePadding.x * 2 + style.ItemSpacing.x;
+    }
+  }
 
   void open_at(std::size_t line) {
     preview.open(ChangePopupRequest{view, line, 200, 100});
+    // A window that fits its content measures it in its first frame.
     f.frame(body);
-  }
-  ImRect area() const {
-    ImGuiWindow* window_of_preview =
-        ImGui::FindWindowByName(("##change-preview-" + std::to_string(view)).c_str());
-    EXPECT_NE(window_of_preview, nullptr);
-    return window_of_preview != nullptr ? window_of_preview->Rect() : ImRect();
-  }
-  // The button row is the last one; `nth` counts its buttons from the left.
-  ImVec2 button(int nth) const {
-    const ImGuiStyle& style = ImGui::GetStyle();
-    const char* labels[] = {"Previous", "Next", "Revert", "Open Full Diff"};
-    float x = area().Min.x + style.WindowPadding.x;
-    for (int i = 0; i < nth; ++i)
-      x += ImGui::CalcTextSize(labels[i]).x + style.FramePadding.x * 2 + style.ItemSpacing.x;
-    const float y = area().Max.y - style.WindowPadding.y - ImGui::GetFrameHeight() / 2;
-    return ImVec2(x + 6, y);
+    f.frame(body);
   }
   std::string text() const { return window->documents().get("a.txt")->doc.text.to_string(); }
 };
@@ -119,8 +125,8 @@ struct ChangePreviewTest : ::testing::Test {
 TEST_F(ChangePreviewTest, ShowsTheChangeAtTheClickedLine) {
   open_at(1);
   ASSERT_TRUE(preview.popup().has_value());
-  EXPECT_EQ(area().Min.x, 200);
-  EXPECT_EQ(area().Min.y, 100);
+  EXPECT_EQ(area.Min.x, 200);
+  EXPECT_EQ(area.Min.y, 100);
   // A line without a change closes it.
   preview.open(ChangePopupRequest{view, 3, 200, 100});
   f.frame(body);
@@ -131,18 +137,18 @@ TEST_F(ChangePreviewTest, NextStepsToTheFollowingChangeAndWraps) {
   open_at(1);
   // The caret starts on line 0: the next change after it is the one shown.
   for (const std::size_t line : {1u, 5u, 1u}) {
-    f.click(button(1), body);
+    f.click(buttons[1], body);
     ASSERT_TRUE(preview.popup().has_value());
     EXPECT_EQ(preview.popup()->line, line);
   }
-  f.click(button(0), body);
+  f.click(buttons[0], body);
   ASSERT_TRUE(preview.popup().has_value());
   EXPECT_EQ(preview.popup()->line, 5u);
 }
 
 TEST_F(ChangePreviewTest, RevertPutsTheCommittedLinesBackAndCloses) {
   open_at(1);
-  f.click(button(2), body);
+  f.click(buttons[2], body);
   EXPECT_EQ(text(), "one\ntwo\nthree\nfour\nfive\nsix\n");
   EXPECT_FALSE(preview.popup().has_value());
 }
@@ -168,7 +174,7 @@ TEST_F(ChangePreviewTest, EscapeCloses) {
 
 TEST_F(ChangePreviewTest, OpenFullDiffComparesWithTheCommittedVersion) {
   open_at(1);
-  f.click(button(3), body);
+  f.click(buttons[3], body);
   EXPECT_FALSE(preview.popup().has_value());
   // The comparison is built on the window's "vem-diff" worker and arrives
   // through the inbox.

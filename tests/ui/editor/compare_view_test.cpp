@@ -30,7 +30,7 @@ class CompareTheme final : public ThemeColours {
 
 constexpr ImVec2 kCompareSize(1000, 600);
 
-std::string numbered_lines(std::size_t from, std::size_t to) {
+std::string compare_numbered_lines(std::size_t from, std::size_t to) {
   std::string text;
   for (std::size_t n = from; n < to; ++n)
     text += "line " + std::to_string(n) + "\n";
@@ -39,10 +39,11 @@ std::string numbered_lines(std::size_t from, std::size_t to) {
 
 // Old: lines 0..99. The document: five lines added after line 19, and line 60
 // changed.
-const std::string kOldText = numbered_lines(0, 100);
-std::string document_text() {
-  std::string text = numbered_lines(0, 20) + "new a\nnew b\nnew c\nnew d\nnew e\n" +
-                     numbered_lines(20, 60) + "line sixty\n" + numbered_lines(61, 100);
+const std::string kCompareOldText = compare_numbered_lines(0, 100);
+std::string compare_document_text() {
+  std::string text = compare_numbered_lines(0, 20) + "new a\nnew b\nnew c\nnew d\nnew e\n" +
+                     compare_numbered_lines(20, 60) + "line sixty\n" +
+                     compare_numbered_lines(61, 100);
   return text;
 }
 
@@ -70,13 +71,14 @@ struct CompareViewTest : ::testing::Test {
     apply_editor_actions(*doc, out.editor.actions);
     recorded.insert(recorded.end(), out.actions.begin(), out.actions.end());
     (void)apply_compare_actions(*doc, out.actions);
-    if (doc->compare) doc->compare->refresh(doc->doc.text, doc->doc.edit_count, std::chrono::milliseconds(60));
+    if (doc->compare)
+      doc->compare->refresh(doc->doc.text, doc->doc.edit_count, std::chrono::milliseconds(60));
   };
 
   void open(const std::string& old_text, const std::string& text) {
     doc.emplace("main.txt", Loaded::build("main.txt", text, false, {}, 4, true));
-    doc->compare = std::make_unique<Compare>(
-        Compare::build(CompareKind::Disk, old_text, doc->doc.text, doc->doc.edit_count, std::nullopt));
+    doc->compare = std::make_unique<Compare>(Compare::build(
+        CompareKind::Disk, old_text, doc->doc.text, doc->doc.edit_count, std::nullopt));
     f.frame(body);
     f.frame(body);
   }
@@ -87,7 +89,9 @@ struct CompareViewTest : ::testing::Test {
     static const DiffState kNone;
     return s != nullptr ? *s : kNone;
   }
-  CompareLayout layout() const { return compare_layout(ImRect(ImVec2(0, 0), kCompareSize), 14.0f, editor.geometry().char_width); }
+  CompareLayout layout() const {
+    return compare_layout(ImRect(ImVec2(0, 0), kCompareSize), 14.0f, editor.geometry().char_width);
+  }
   double row_height() const { return layout().row_height; }
   void wheel(ImVec2 at, float dy) {
     f.mouse_move(at);
@@ -98,7 +102,7 @@ struct CompareViewTest : ::testing::Test {
 };
 
 TEST_F(CompareViewTest, OpensWithTheFirstChangeThreeRowsBelowTheTop) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   // The first block (the insertion) is row 20.
   EXPECT_EQ(state().current, 20u);
   EXPECT_DOUBLE_EQ(state().scroll, 17 * row_height());
@@ -113,11 +117,11 @@ TEST_F(CompareViewTest, AComparisonThatStartsWithAChangeOpensAtTheTop) {
 }
 
 TEST_F(CompareViewTest, TheWheelOverTheLeftSideScrollsTheDocumentSideToTheAlignedLine) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   const double before = state().scroll;
-  wheel(ImVec2(200, 300), -2.0f);  // two notches down over the old text
+  wheel(ImVec2(200, 300), -4.0f);  // four notches down over the old text
   const double rh = row_height();
-  EXPECT_DOUBLE_EQ(state().scroll, before + 2 * 3 * rh);
+  EXPECT_DOUBLE_EQ(state().scroll, before + 4 * 3 * rh);
   const Compare& compare = *doc->compare;
   EXPECT_NEAR(editor.state().scroll.y, compare.side_offset(Side::New, state().scroll, rh), 0.5);
   // Past the insertion the document side is five lines ahead of the old one.
@@ -126,7 +130,7 @@ TEST_F(CompareViewTest, TheWheelOverTheLeftSideScrollsTheDocumentSideToTheAligne
 }
 
 TEST_F(CompareViewTest, TheWheelOverTheRightSideMovesBothThroughTheView) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   const double before = state().scroll;
   wheel(ImVec2(800, 300), -1.0f);
   EXPECT_DOUBLE_EQ(state().scroll, before + 3 * row_height());
@@ -135,7 +139,7 @@ TEST_F(CompareViewTest, TheWheelOverTheRightSideMovesBothThroughTheView) {
 }
 
 TEST_F(CompareViewTest, ScrollingTheEditorMovesTheOldSide) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   // The editor has the focus; its caret goes far down and the editor follows it.
   for (int page = 0; page < 4; ++page)
     f.press(ImGuiKey_PageDown, 0, body);
@@ -149,7 +153,7 @@ TEST_F(CompareViewTest, ScrollingTheEditorMovesTheOldSide) {
 }
 
 TEST_F(CompareViewTest, F7AndShiftF7GoBetweenChangesAndPlaceTheCaret) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   f.press(ImGuiKey_F7, 0, body);
   // The second block is the changed line 60, row 65; the caret goes to its
   // document line.
@@ -163,7 +167,7 @@ TEST_F(CompareViewTest, F7AndShiftF7GoBetweenChangesAndPlaceTheCaret) {
 }
 
 TEST_F(CompareViewTest, EscapeClosesTheComparison) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   f.press(ImGuiKey_Escape, 0, body);
   EXPECT_EQ(recorded, (std::vector<CompareAction>{compare_act::Close{}}));
   EXPECT_EQ(doc->compare, nullptr);
@@ -171,7 +175,7 @@ TEST_F(CompareViewTest, EscapeClosesTheComparison) {
 }
 
 TEST_F(CompareViewTest, TheRevertButtonRecordsItsBlockAndPutsItBack) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   const CompareLayout l = layout();
   const Compare& compare = *doc->compare;
   const double rh = l.row_height;
@@ -185,13 +189,13 @@ TEST_F(CompareViewTest, TheRevertButtonRecordsItsBlockAndPutsItBack) {
   ASSERT_EQ(recorded.size(), 1u);
   EXPECT_EQ(recorded[0], (CompareAction{compare_act::Revert{block, version}}));
   EXPECT_EQ(doc->doc.text.to_string(),
-            numbered_lines(0, 60) + "line sixty\n" + numbered_lines(61, 100));
+            compare_numbered_lines(0, 60) + "line sixty\n" + compare_numbered_lines(61, 100));
   // The comparison follows: one change left.
   EXPECT_EQ(doc->compare->change_count, 1u);
 }
 
 TEST_F(CompareViewTest, NoRevertWhileTheRowsAreOlderThanTheDocument) {
-  open(kOldText, document_text());
+  open(kCompareOldText, compare_document_text());
   Compare& compare = *doc->compare;
   const workbench::compare::Block block = *compare.block_at(20);
   std::vector<CompareAction> stale{compare_act::Revert{block, compare.version}};
@@ -210,6 +214,28 @@ TEST_F(CompareViewTest, TheCloseButtonAndNoDifferences) {
   // "Close" is the rightmost header button.
   f.click(ImVec2(kCompareSize.x - 25, 17), body);
   EXPECT_EQ(recorded, (std::vector<CompareAction>{compare_act::Close{}}));
+}
+
+TEST_F(CompareViewTest, TheOldSideSelectsAndCopiesWithoutTouchingTheDocument) {
+  open(kCompareOldText, compare_document_text());
+  ImGui::SetClipboardText("before");
+  const CompareLayout l = layout();
+  // The first row shown is old line 17.
+  const double left_offset = doc->compare->side_offset(Side::Old, state().scroll, l.row_height);
+  const float y =
+      static_cast<float>(17 * l.row_height + l.content_top + 4 - left_offset + l.row_height / 2);
+  f.click(ImVec2(l.mid - 60, y), body);  // past the line's end: an empty selection
+  f.press(ImGuiKey_C, ImGuiMod_Ctrl, body);
+  EXPECT_STREQ(ImGui::GetClipboardText(), "before");
+  f.press(ImGuiKey_A, ImGuiMod_Ctrl, body);
+  ASSERT_TRUE(state().selection.has_value());
+  EXPECT_EQ(*state().selection, std::pair(std::size_t{0}, doc->compare->old_text.len_chars()));
+  f.press(ImGuiKey_C, ImGuiMod_Ctrl, body);
+  EXPECT_EQ(std::string(ImGui::GetClipboardText()), kCompareOldText);
+  EXPECT_EQ(doc->doc.text.to_string(), compare_document_text());
+  // Escape on the left side closes the comparison too.
+  f.press(ImGuiKey_Escape, 0, body);
+  EXPECT_EQ(doc->compare, nullptr);
 }
 
 TEST_F(CompareViewTest, LoadingWithoutAComparison) {

@@ -117,9 +117,9 @@ TEST(CompareScroll, BothSidesFollowOneOffset) {
     double new_offset;
   };
   const std::vector<Row> table = {
-      {0, 0, 0},   {4, 4, 4},     {14, 14, 14}, {24, 24, 24},
+      {0, 0, 0},    {4, 4, 4},    {14, 14, 14}, {24, 24, 24},
       {34, 24, 34},  // halfway through the inserted row: the old side waits
-      {44, 24, 44},  {54, 34, 54}, {64, 44, 64}, {84, 64, 84},
+      {44, 24, 44}, {54, 34, 54}, {64, 44, 64}, {84, 64, 84},
   };
   for (const Row& row : table) {
     SCOPED_TRACE(row.row_space);
