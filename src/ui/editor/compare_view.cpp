@@ -235,6 +235,8 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
     float right = l.header.Max.x - 10;
     ImGui::PushID("compare-header");
     ImGui::PushID(static_cast<int>(input.group));
+    // Pointer buttons: the keyboard focus stays with the editor.
+    ImGui::PushItemFlag(ImGuiItemFlags_NoNav, true);
     for (const HeaderButton& button : buttons) {
       const float width = std::max(shell::text_width(button.label, shell::kBodyText) + 12, 24.0f);
       right -= width;
@@ -242,6 +244,7 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
       if (text_button(theme, button.label, button.tooltip)) *button.pressed = true;
       right -= 2;
     }
+    ImGui::PopItemFlag();
     ImGui::PopID();
     ImGui::PopID();
     close = close_pressed;
@@ -522,7 +525,7 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
                           ImVec2(l.mid - 3, static_cast<float>(y + rh) - 1));
       if (!l.left.Contains(button)) continue;
       const ImGuiID id = compare_revert_id(input.group, r);
-      if (!ImGui::ItemAdd(button, id)) continue;
+      if (!ImGui::ItemAdd(button, id, nullptr, ImGuiItemFlags_NoNav)) continue;
       bool hovered = false;
       bool held = false;
       if (ImGui::ButtonBehavior(button, id, &hovered, &held)) clicked = block;

@@ -140,6 +140,9 @@ TEST_F(ChangePreviewTest, NextStepsToTheFollowingChangeAndWraps) {
     f.click(buttons[1], body);
     ASSERT_TRUE(preview.popup().has_value());
     EXPECT_EQ(preview.popup()->line, line);
+    // The other change's texts give the panel another height.
+    f.frame(body);
+    f.frame(body);
   }
   f.click(buttons[0], body);
   ASSERT_TRUE(preview.popup().has_value());
