@@ -28,6 +28,10 @@ constexpr double kCompareWheelRows = 3.0;
 constexpr auto kCompareBudget = std::chrono::milliseconds(60);
 constexpr auto kCompareDebounce = std::chrono::milliseconds(200);
 constexpr std::size_t kCompareBigText = 0x80000;
+// Buttons worked with the pointer only: clicking them leaves the keyboard
+// focus where it was.
+constexpr ImGuiItemFlags kComparePointerOnly =
+    static_cast<int>(ImGuiItemFlags_NoNav) | static_cast<int>(ImGuiItemFlags_NoFocus);
 
 // Theme colours of the view.
 constexpr std::size_t kCompareOldLine = 90;
@@ -236,7 +240,7 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
     ImGui::PushID("compare-header");
     ImGui::PushID(static_cast<int>(input.group));
     // Pointer buttons: the keyboard focus stays with the editor.
-    ImGui::PushItemFlag(ImGuiItemFlags_NoNav, true);
+    ImGui::PushItemFlag(kComparePointerOnly, true);
     for (const HeaderButton& button : buttons) {
       const float width = std::max(shell::text_width(button.label, shell::kBodyText) + 12, 24.0f);
       right -= width;
@@ -525,7 +529,7 @@ void CompareViews::draw(const ImRect& rect, OpenDocument& document, CodeEditorVi
                           ImVec2(l.mid - 3, static_cast<float>(y + rh) - 1));
       if (!l.left.Contains(button)) continue;
       const ImGuiID id = compare_revert_id(input.group, r);
-      if (!ImGui::ItemAdd(button, id, nullptr, ImGuiItemFlags_NoNav)) continue;
+      if (!ImGui::ItemAdd(button, id, nullptr, kComparePointerOnly)) continue;
       bool hovered = false;
       bool held = false;
       if (ImGui::ButtonBehavior(button, id, &hovered, &held)) clicked = block;

@@ -192,6 +192,9 @@ TEST_F(CompareViewTest, TheRevertButtonRecordsItsBlockAndPutsItBack) {
             compare_numbered_lines(0, 60) + "line sixty\n" + compare_numbered_lines(61, 100));
   // The comparison follows: one change left.
   EXPECT_EQ(doc->compare->change_count, 1u);
+  // The button kept the keyboard focus with the editor: F7 goes on from there.
+  f.press(ImGuiKey_F7, 0, body);
+  EXPECT_EQ(state().current, 60u);
 }
 
 TEST_F(CompareViewTest, NoRevertWhileTheRowsAreOlderThanTheDocument) {
