@@ -74,6 +74,12 @@ void paint_row_marks(CodeFrame& f, const RowLine& rl,
       mark_columns(f, rl, ca, cb, f.colour(84), 1.0f);
     }
   }
+  if (const workbench::compare::SideMarks* marks = f.in.options.compare_marks) {
+    const std::size_t line = rl.row.line;
+    for (const vem::editor::diff::Range& word : marks->words_of(line)) {
+      mark_chars(f, rl, ls + word.start, ls + word.end, f.colour(91), false);
+    }
+  }
   const FindMarks& find = f.in.find;
   if (find.scope) mark_chars(f, rl, find.scope->start, find.scope->end, f.colour(80), true);
   auto it = std::partition_point(find.matches.begin(), find.matches.end(),
@@ -228,8 +234,11 @@ void code_paint_rows(CodeFrame& f) {
     const ImVec2 row_min(f.g.left, row.y);
     const ImVec2 row_max(f.g.right, bottom);
     const bool reloaded = reload && row.line >= reload->first_line && row.line <= reload->last_line;
+    const workbench::compare::SideMarks* compared = f.in.options.compare_marks;
     if (f.in.marks.execution_line && *f.in.marks.execution_line == row.line) {
       f.draw->AddRectFilled(row_min, row_max, f.colour(86));
+    } else if (compared != nullptr && compared->is_changed(row.line)) {
+      f.draw->AddRectFilled(row_min, row_max, f.colour(89));
     } else if (reloaded) {
       f.draw->AddRectFilled(row_min, row_max, f.colour(87));
     } else if (caret_lines.contains(row.line)) {
@@ -237,6 +246,18 @@ void code_paint_rows(CodeFrame& f) {
     }
     if (reloaded) {
       f.draw->AddRectFilled(row_min, ImVec2(row_min.x + 2.0f, bottom), f.colour(38));
+    }
+    if (compared != nullptr && row.first) {
+      // Where the other side has lines this one lacks: a line above the row,
+      // and below the last line for lines past the end.
+      if (compared->is_gap(row.line)) {
+        f.draw->AddLine(ImVec2(row_min.x, row.y + 0.5f), ImVec2(row_max.x, row.y + 0.5f),
+                        f.colour(90));
+      }
+      if (row.line + 1 == f.g.line_count && compared->is_gap(f.g.line_count)) {
+        f.draw->AddLine(ImVec2(row_min.x, bottom + 0.5f), ImVec2(row_max.x, bottom + 0.5f),
+                        f.colour(90));
+      }
     }
     if (row.first) code_paint_gutter_row(f, row);
 

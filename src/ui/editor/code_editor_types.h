@@ -17,6 +17,7 @@
 #include "editor/diff/diff.h"
 #include "editor/syntax/highlight.h"
 #include "imgui.h"
+#include "workbench/compare/compare.h"
 
 namespace vem::ui::editor {
 
@@ -30,6 +31,9 @@ inline constexpr float kBarSize = 10.0f;
 inline constexpr float kMinimapWidth = 90.0f;
 
 struct CodeOptions {
+  // The document side's marks of a comparison, set only by the compare view:
+  // changed lines, the gaps where the other side has lines, changed words.
+  const workbench::compare::SideMarks* compare_marks = nullptr;
   float font_size = 14.0f;  // points
   bool minimap = false;
   bool word_wrap = false;

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "ui/editor/code_editor_actions.h"
+#include "ui/widgets/widgets.h"
 #include "workbench/app/commands/command_info.h"
 
 namespace vem::ui::editor {
@@ -67,6 +68,23 @@ FindMarks find_marks_of(const FindHighlights& find) {
   return marks;
 }
 
+void CodeEditors::before_pass(Workbench& workbench, std::chrono::steady_clock::time_point now) {
+  for (docs::OpenDocument& document : workbench.documents().docs()) {
+    if (document.compare && document.compare->kind == workbench::compare::CompareKind::Disk &&
+        document.disk_state == docs::DiskState::InSync) {
+      document.compare.reset();
+    }
+    if (!document.compare) {
+      refresh_.forget(document.id);
+      continue;
+    }
+    (void)document.unfold_all();
+    if (const auto wait = refresh_.follow(document, now)) {
+      widgets::request_repaint(std::chrono::duration<float>(*wait).count());
+    }
+  }
+}
+
 DocumentBody CodeEditors::body(Workbench& workbench, const ThemeColours& theme) {
   return [this, &workbench, &theme](const ImRect& rect, const DocumentBodyContext& context) {
     docs::OpenDocument* document = workbench.documents().get_mut(context.document.path);
@@ -80,6 +98,7 @@ DocumentBody CodeEditors::body(Workbench& workbench, const ThemeColours& theme) 
     input.options.word_wrap = settings.editor_word_wrap;
     input.marks.bookmarks = lines_of(document->bookmarks);
     input.marks.breakpoints = lines_of(document->breakpoints);
+    input.marks.changes = document->git_marks.changes;
     input.find = find_marks_of(context.find);
     // Only the focused editor reads them.
     input.ime = ime_;
@@ -87,7 +106,18 @@ DocumentBody CodeEditors::body(Workbench& workbench, const ThemeColours& theme) 
     Drawn drawn;
     drawn.view = context.view;
     drawn.document = document->id;
-    views_[context.view].draw(rect, *document, input, theme, drawn.out);
+    if (document->compare) {
+      CompareViewInput compared{context.view, context.group, input.options.font_size,
+                                std::move(input)};
+      CompareViewOutput out;
+      compares_.draw(rect, *document, views_[context.view], compared, theme, out);
+      drawn.out = std::move(out.editor);
+      drawn.compare = std::move(out.actions);
+    } else {
+      views_[context.view].draw(rect, *document, input, theme, drawn.out);
+      if (drawn.out.change_popup) preview_.open(*drawn.out.change_popup);
+      preview_.draw(workbench, *document, context.view, rect, theme);
+    }
     drawn_.push_back(std::move(drawn));
   };
 }
@@ -127,6 +157,10 @@ bool CodeEditors::after_pass(Workbench& workbench, workbench::session::Platform&
         apply_editor_actions(*document, out.actions);
         again = true;
       }
+      if (!drawn.compare.empty()) {
+        (void)apply_compare_actions(*document, drawn.compare);
+        again = true;
+      }
       for (const auto& [path, line] : out.breakpoint_toggles) {
         if (path == document->path) (void)document->breakpoints.toggle(line);
       }
@@ -141,9 +175,22 @@ bool CodeEditors::after_pass(Workbench& workbench, workbench::session::Platform&
     if (out.primary_selection) platform.set_primary_selection(std::move(*out.primary_selection));
     if (out.paste_primary) workbench.paste_primary_into_document();
   }
+  // The preview's buttons act on the document as the editor left it.
+  again = preview_.apply(workbench) || again;
   // A view whose tab closed keeps nothing.
   const workbench::groups::EditorGroups& groups = workbench.documents().groups();
   std::erase_if(views_, [&](const auto& entry) { return !groups.group_of(entry.first); });
+  // A view whose comparison closed starts afresh with the next one.
+  compares_.retain([&](std::uint64_t view) {
+    if (!groups.group_of(view)) return false;
+    for (const docs::OpenDocument& document : workbench.documents().docs()) {
+      const std::vector<docs::ViewId> views = document.views();
+      if (std::find(views.begin(), views.end(), view) != views.end()) {
+        return document.compare != nullptr;
+      }
+    }
+    return false;
+  });
   return again;
 }
 

@@ -5,12 +5,15 @@
 // after the pass. One code editor view a document view keeps its scroll
 // position, caret blink and caches; a view whose tab closed drops it.
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "ui/editor/change_preview.h"
 #include "ui/editor/code_editor_view.h"
+#include "ui/editor/compare_view.h"
 #include "ui/editor/editor_view.h"
 #include "ui/editor/theme_colours.h"
 #include "workbench/session/platform.h"
@@ -22,6 +25,11 @@ namespace vem::ui::editor {
 
 class CodeEditors {
  public:
+  // Before the pass: comparisons follow their documents' edits (and a disk
+  // comparison ends once the file and the editor agree again); a compared
+  // document shows no folds.
+  void before_pass(Workbench& workbench, std::chrono::steady_clock::time_point now);
+
   // The body for EditorView::set_body. Drawing reads the document; its one
   // write is the syntax highlight query's cache, which is why the body finds
   // the document through the window rather than the context's read-only one.
@@ -41,15 +49,21 @@ class CodeEditors {
 
   // ---- read by tests ----
   const std::map<std::uint64_t, CodeEditorView>& views() const { return views_; }
+  const CompareViews& compares() const { return compares_; }
+  const ChangePreview& change_preview() const { return preview_; }
 
  private:
   struct Drawn {
     std::uint64_t view = 0;
     std::uint64_t document = 0;
     CodeEditorOutput out;
+    std::vector<CompareAction> compare;
   };
 
   std::map<std::uint64_t, CodeEditorView> views_;
+  CompareViews compares_;
+  ChangePreview preview_;
+  CompareRefresh refresh_;
   std::vector<Drawn> drawn_;
   std::vector<ImeEvent> ime_;
   bool composing_ = false;

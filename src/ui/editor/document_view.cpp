@@ -56,8 +56,9 @@ float EditorView::disk_banner(Pass& pass, const ImRect& rect, const OpenDocument
   const char* message = nullptr;
   if (document.disk_state == DiskState::Changed) {
     buttons = {{"Overwrite Disk with Mine", ws::edit::DiskChoice::OverwriteDisk},
-               {"Load Disk Version (undoable)", ws::edit::DiskChoice::LoadDiskVersion},
-               {"Compare", ws::edit::DiskChoice::Compare}};
+               {"Load Disk Version (undoable)", ws::edit::DiskChoice::LoadDiskVersion}};
+    // While the comparison is shown there is nothing more to compare.
+    if (!document.compare) buttons.push_back({"Compare", ws::edit::DiskChoice::Compare});
     message =
         "This file changed on disk while you have unsaved changes. Nothing has been overwritten.";
   } else {

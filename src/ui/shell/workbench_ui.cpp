@@ -164,6 +164,7 @@ void WorkbenchUi::draw(Instant now) {
 
 std::optional<Delay> WorkbenchUi::ui(Platform& platform, Instant now) {
   editor::EditorView::before_pass(*workbench_);
+  code_editors_.before_pass(*workbench_, now);
   explorer_view_.before_pass(*workbench_);
   draw(now);
   if (pending_layout_) workbench_->set_layout(*std::exchange(pending_layout_, std::nullopt), now);

@@ -182,7 +182,7 @@ std::optional<session::ActiveDocument> Documents::active() const {
                                  .version = document->doc.edit_count,
                                  .path = document->path,
                                  .read_only = document->read_only,
-                                 .compare = false,
+                                 .compare = document->compare != nullptr,
                                  .unsaved = document->dirty(),
                                  .line = static_cast<std::uint32_t>(line),
                                  .column = static_cast<std::uint32_t>(column)};

@@ -35,6 +35,7 @@
 #include "editor/syntax/language.h"
 #include "editor/syntax/ts/parse_state.h"
 #include "editor/syntax/ts/syntax.h"
+#include "workbench/compare/compare.h"
 #include "workbench/documents/completion.h"
 #include "workbench/documents/doc_lang.h"
 #include "workbench/documents/git_marks.h"
@@ -206,6 +207,8 @@ class OpenDocument {
   DocBookmarks bookmarks;
   DocBookmarks breakpoints;
   std::optional<ExternalChange> external_change;
+  // The comparison the compare view shows instead of the plain editor.
+  std::unique_ptr<compare::Compare> compare;
 
   // The bound view.
   std::optional<ViewId> bound_view;

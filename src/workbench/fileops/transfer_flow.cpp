@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "core/fileops/identity.h"
+#include "core/fileops/project_paths.h"
 #include "core/fileops/real_entry.h"
 #include "core/fileops/transfer_execute.h"
 #include "core/fileops/transfer_plan.h"

@@ -304,6 +304,9 @@ void Workbench::handle(Message message, Instant now) {
         handle_reloaded_as(std::move(*reloaded), now);
       }
       return;
+    case MessageKind::RevisionCompared:
+      if (auto* ready = unbox<CompareReady>(message)) handle_compare_ready(std::move(*ready), now);
+      return;
     case MessageKind::ProjectSaveFailed: {
       auto* failure = std::get_if<SaveFailure>(&message.payload);
       const std::string error = failure != nullptr ? failure->error : std::string();
@@ -373,7 +376,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::SemanticTokens:
     case MessageKind::EditFilesRead:
     case MessageKind::EditHeadRead:
-    case MessageKind::RevisionCompared:
     case MessageKind::RunExited:
     case MessageKind::RunEnvReady:
     case MessageKind::RunTasksFound:

@@ -50,6 +50,7 @@
 #include "workbench/picker/picker_action.h"
 #include "workbench/search/window_search.h"
 #include "workbench/session/async_runtime.h"
+#include "workbench/session/compare_ready.h"
 #include "workbench/session/continuation.h"
 #include "workbench/session/document_io.h"
 #include "workbench/session/file_ops.h"
@@ -84,6 +85,14 @@ struct RenamePrompt {
   std::string new_name;
   std::string symbol;
   friend bool operator==(const RenamePrompt&, const RenamePrompt&) = default;
+};
+
+// One git change of a document: the lines it had in the committed version and
+// the lines the document has now; either may be empty.
+struct ChangeTexts {
+  std::string committed;
+  std::string current;
+  friend bool operator==(const ChangeTexts&, const ChangeTexts&) = default;
 };
 
 // A continuation parked until a set of document saves has finished.
@@ -370,6 +379,29 @@ class Workbench {
   void check_all_documents();
   void apply_disk_check(const std::string& path, DiskCheck check, Instant now);
   void reload_from_disk_as(const std::string& path, core::encoding::TextEncoding encoding);
+  // Compares the open document with its file on disk (compare_with_disk.cpp):
+  // the file is read and compared on "vem-io", and the comparison, once it
+  // arrives, is stored on the document for the compare view.
+  void compare_with_disk(const std::string& path);
+  // ---- git change marks (change_marks.cpp) ----
+  // The texts of change `index` of the document's marks; none without the
+  // document, the change or the committed text.
+  std::optional<ChangeTexts> change_texts(const std::string& path, std::size_t index) const;
+  // Puts the change back to its committed lines as one undoable edit, only
+  // while the marks belong to the document's text and the change's lines
+  // still read `expected`; whether the document changed.
+  bool revert_change(const std::string& path, std::size_t index, std::string_view expected);
+  // Records the current place and moves the active document's caret to the
+  // start of the next change after the caret's line (or the previous one),
+  // wrapping around; nothing without changes.
+  void go_to_change(bool forward);
+  // Compares the document with its committed version (the text its change
+  // marks were computed against) on "vem-diff"; the compare view shows it.
+  // "This project is not in a Git repository." without a committed text.
+  void compare_with_revision(const std::string& path, Instant now);
+  // "Cannot compare {} with {}: {}", an error.
+  void notify_compare_failed(const std::string& path, compare::CompareKind kind,
+                             const std::string& error, Instant now);
 
   // ---- encodings, line endings and paste (encodings.cpp) ----
   // The rows of the encoding picker ("Convert to Encoding" when convert,
@@ -710,6 +742,7 @@ class Workbench {
   void handle_saved(Saved saved, Instant now);
   void handle_disk_checked(DiskChecked checked, Instant now);
   void handle_reloaded_as(ReloadedAs reloaded, Instant now);
+  void handle_compare_ready(CompareReady ready, Instant now);
   std::optional<Delay> autosave_pass(Instant now);
   // Whether a write of the document would be deferred by the running file
   // operation.

@@ -124,8 +124,7 @@ void WorkbenchTargets::disk_choice(Workbench& workbench, const std::string& path
       }
       return;
     case edit::DiskChoice::Compare:
-      // The compare view is not in the window yet.
-      not_here("compare with disk");
+      workbench.compare_with_disk(path);
       return;
   }
 }
