@@ -158,6 +158,13 @@ void press(document::Document& doc, Key key) {
   }
 }
 
+// As the editor's parse state does: only the lines on screen are compared
+// for changes after a reparse.
+void watch_screen(Syntax& syntax, const HighlightCache& screen) {
+  const auto [first, end] = screen.kept_lines();
+  syntax.watch_lines(first, end);
+}
+
 // Presses the key and takes it back, timing only the press: the reparse the
 // edit asks for and the highlights of the screen around the cursor.
 void keystroke(benchmark::State& state, const Case& c, Key key) {
@@ -181,6 +188,7 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     const auto typed = Clock::now();
     const RopeSource after(doc.text);
     screen.edit(doc.text_edits);
+    watch_screen(*syntax, screen);
     syntax->update(doc.text_edits, after);
     screen.forget(syntax->take_changed_lines());
     doc.text_edits.clear();
@@ -195,6 +203,7 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     doc.undo();
     const RopeSource undone(doc.text);
     screen.edit(doc.text_edits);
+    watch_screen(*syntax, screen);
     syntax->update(doc.text_edits, undone);
     screen.forget(syntax->take_changed_lines());
     doc.text_edits.clear();
