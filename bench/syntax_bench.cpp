@@ -8,11 +8,13 @@
 // parse and highlight ("vs_full_%").
 //
 // The files are real sources of each language: installed system files where
-// a Debian system has them, else the samples of the highlighting tests.
+// a Debian system has them, files that bench/fetch_syntax_sources.sh fetched,
+// else the samples of the highlighting tests (small: their ratios say little).
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,7 +41,10 @@ constexpr std::size_t kScreenLines = 60;
 
 // The first of the paths that exists is the language's file; a bare name is
 // a sample of the highlighting tests, a relative path is in the source tree
-// (third_party/tree-sitter/node_modules is there after scripts/bootstrap).
+// (third_party/tree-sitter/node_modules is there after scripts/bootstrap), and
+// "$/" is the folder VEMI_SYNTAX_SOURCES names, which
+// bench/fetch_syntax_sources.sh fills (with Go and Rust sources installed
+// too).
 struct Source {
   Language language;
   std::vector<std::string_view> paths;
@@ -49,7 +54,9 @@ const Source kSources[] = {
     {Language::JavaScript, {"/usr/share/javascript/jquery/jquery.js", "sample.js"}},
     {Language::TypeScript,
      {"third_party/tree-sitter/node_modules/tree-sitter/tree-sitter.d.ts", "sample.ts"}},
-    {Language::Tsx, {"sample.tsx"}},
+    {Language::Tsx,
+     {"$/react-native-paper/package/src/components/BottomNavigation/BottomNavigationBar.tsx",
+      "sample.tsx"}},
     {Language::Python,
      {"/usr/lib/python3.11/argparse.py", "/usr/lib/python3/dist-packages/six.py", "sample.py"}},
     {Language::Bash, {"/usr/share/doc/git/contrib/subtree/git-subtree.sh", "sample.sh"}},
@@ -58,15 +65,24 @@ const Source kSources[] = {
      {"/usr/lib/google-cloud-sdk/lib/googlecloudsdk/command_lib/util/apis/yaml_command_schema.yaml",
       "/usr/share/perl/5.36.0/CPAN/Kwalify/distroprefs.yml",
       "/usr/share/doc/python3-yaml/examples/pygments-lexer/example.yaml", "sample.yaml"}},
-    {Language::Toml, {"sample.toml"}},
+    {Language::Toml,
+     {"/usr/lib/google-cloud-sdk/platform/gsutil/third_party/urllib3/pyproject.toml",
+      "/usr/share/cargo/registry/regex-syntax-0.6.27/Cargo.toml", "sample.toml"}},
     {Language::Markdown, {"/usr/share/doc/nodejs/README.md", "sample.md"}},
     {Language::Html, {"/usr/share/doc/python3/python-policy.html", "sample.html"}},
     {Language::Css, {"/usr/share/gitweb/static/gitweb.css", "sample.css"}},
     {Language::Xml, {"/usr/share/xml/iso-codes/iso_639-3.xml", "sample.xml"}},
-    {Language::Go, {"sample.go"}},
-    {Language::Rust, {"sample.rs"}},
-    {Language::Java, {"sample.java"}},
-    {Language::Kotlin, {"sample.kt"}},
+    {Language::Go, {"/usr/share/gocode/src/github.com/spf13/pflag/flag.go", "sample.go"}},
+    {Language::Rust,
+     {"/usr/share/cargo/registry/regex-syntax-0.6.27/src/ast/parse.rs", "sample.rs"}},
+    {Language::Java,
+     {"$/react-native/package/ReactAndroid/src/main/java/com/facebook/react/fabric/"
+      "FabricUIManager.java",
+      "sample.java"}},
+    {Language::Kotlin,
+     {"$/react-native/package/ReactAndroid/src/main/java/com/facebook/react/runtime/"
+      "ReactHostImpl.kt",
+      "sample.kt"}},
 };
 
 std::string read_file(const std::filesystem::path& path) {
@@ -222,10 +238,14 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
 const bool registered = [] {
   const std::filesystem::path samples =
       std::filesystem::path(VEMI_SOURCE_DIR) / "tests/editor/syntax/fixtures";
+  const char* given = std::getenv("VEMI_SYNTAX_SOURCES");
+  const std::filesystem::path fetched = given != nullptr ? given : "";
   std::vector<std::shared_ptr<Case>> cases;
   for (const Source& source : kSources) {
     for (const std::string_view name : source.paths) {
-      const std::filesystem::path path = name.starts_with('/') ? std::filesystem::path(name)
+      if (name.starts_with("$/") && fetched.empty()) continue;
+      const std::filesystem::path path = name.starts_with('/')    ? std::filesystem::path(name)
+                                         : name.starts_with("$/") ? fetched / name.substr(2)
                                          : name.find('/') != std::string_view::npos
                                              ? std::filesystem::path(VEMI_SOURCE_DIR) / name
                                              : samples / name;
