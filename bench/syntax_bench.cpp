@@ -94,7 +94,6 @@ struct Case {
   Language language;
   std::string path;
   std::string text;
-  double full_seconds = 0;  // the best of a few full parses and highlights
 };
 
 double full_parse_seconds(const Case& c) {
@@ -195,6 +194,9 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
   HighlightCache screen;
   screen.highlights(*syntax, RopeSource(doc.text), first, first + kScreenLines);
 
+  // The full parse is timed again around the keystrokes, so that a change
+  // of the machine's load since start-up does not move the ratio.
+  const double full_before = full_parse_seconds(c);
   double edit_seconds = 0;
   double parse_seconds = 0;
   double highlight_seconds = 0;
@@ -227,9 +229,11 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     doc.set_cursor(doc.text.byte_to_char(at_byte), false);
     state.ResumeTiming();
   }
+  const double full_seconds = (full_before + full_parse_seconds(c)) / 2;
   const double n = static_cast<double>(state.iterations());
   state.counters["vs_full_%"] =
-      100.0 * (edit_seconds + parse_seconds + highlight_seconds) / n / c.full_seconds;
+      100.0 * (edit_seconds + parse_seconds + highlight_seconds) / n / full_seconds;
+  state.counters["full_ms"] = 1e3 * full_seconds;
   state.counters["edit_us"] = 1e6 * edit_seconds / n;
   state.counters["parse_us"] = 1e6 * parse_seconds / n;
   state.counters["highlight_us"] = 1e6 * highlight_seconds / n;
@@ -251,7 +255,6 @@ const bool registered = [] {
                                              : samples / name;
       if (!std::filesystem::is_regular_file(path)) continue;
       auto c = std::make_shared<Case>(Case{source.language, path.string(), read_file(path)});
-      c->full_seconds = full_parse_seconds(*c);
       cases.push_back(std::move(c));
       break;
     }
