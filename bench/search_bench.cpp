@@ -308,6 +308,7 @@ void BM_ProducerVsRgJson(benchmark::State& state) {
   std::string out;
   {
     const auto data = catalog.read();
+    out.reserve(data->paths.size() + data->entries.size());
     for (const catalog::Entry& entry : data->entries) {
       out += data->file(entry).path;
       out += '\n';
