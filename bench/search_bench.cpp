@@ -11,12 +11,14 @@
 // fails instead of reporting a time.
 //
 // The tree is VEMI_SEARCH_TREE when set (a prepared tree, for figures on a
-// real project), otherwise copies of /usr/include until it holds 100,000
-// files, plus generated text files, a `.git` folder and a `.gitignore`.
+// real project, or the 130,000 files of system folders that
+// bench/make_search_tree.sh builds), otherwise copies of /usr/include until it
+// holds 100,000 files, plus generated text files, a `.git` folder and a
+// `.gitignore`.
 //
 // With VEMI_CATALOG_LIST=FOLDER the program only builds the catalog of
 // FOLDER, prints its files one a line and exits: the whole-process peer of
-// `rg --files`, for an outside timer.
+// `rg --files`, which bench/catalog_vs_rg.sh times and checks.
 
 #include <algorithm>
 #include <atomic>
@@ -306,6 +308,7 @@ void BM_ProducerVsRgJson(benchmark::State& state) {
   std::string out;
   {
     const auto data = catalog.read();
+    out.reserve(data->paths.size() + data->entries.size());
     for (const catalog::Entry& entry : data->entries) {
       out += data->file(entry).path;
       out += '\n';

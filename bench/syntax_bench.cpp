@@ -8,11 +8,13 @@
 // parse and highlight ("vs_full_%").
 //
 // The files are real sources of each language: installed system files where
-// a Debian system has them, else the samples of the highlighting tests.
+// a Debian system has them, files that bench/fetch_syntax_sources.sh fetched,
+// else the samples of the highlighting tests (small: their ratios say little).
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -39,7 +41,10 @@ constexpr std::size_t kScreenLines = 60;
 
 // The first of the paths that exists is the language's file; a bare name is
 // a sample of the highlighting tests, a relative path is in the source tree
-// (third_party/tree-sitter/node_modules is there after scripts/bootstrap).
+// (third_party/tree-sitter/node_modules is there after scripts/bootstrap), and
+// "$/" is the folder VEMI_SYNTAX_SOURCES names, which
+// bench/fetch_syntax_sources.sh fills (with Go and Rust sources installed
+// too).
 struct Source {
   Language language;
   std::vector<std::string_view> paths;
@@ -49,7 +54,9 @@ const Source kSources[] = {
     {Language::JavaScript, {"/usr/share/javascript/jquery/jquery.js", "sample.js"}},
     {Language::TypeScript,
      {"third_party/tree-sitter/node_modules/tree-sitter/tree-sitter.d.ts", "sample.ts"}},
-    {Language::Tsx, {"sample.tsx"}},
+    {Language::Tsx,
+     {"$/react-native-paper/package/src/components/BottomNavigation/BottomNavigationBar.tsx",
+      "sample.tsx"}},
     {Language::Python,
      {"/usr/lib/python3.11/argparse.py", "/usr/lib/python3/dist-packages/six.py", "sample.py"}},
     {Language::Bash, {"/usr/share/doc/git/contrib/subtree/git-subtree.sh", "sample.sh"}},
@@ -58,15 +65,24 @@ const Source kSources[] = {
      {"/usr/lib/google-cloud-sdk/lib/googlecloudsdk/command_lib/util/apis/yaml_command_schema.yaml",
       "/usr/share/perl/5.36.0/CPAN/Kwalify/distroprefs.yml",
       "/usr/share/doc/python3-yaml/examples/pygments-lexer/example.yaml", "sample.yaml"}},
-    {Language::Toml, {"sample.toml"}},
+    {Language::Toml,
+     {"/usr/lib/google-cloud-sdk/platform/gsutil/third_party/urllib3/pyproject.toml",
+      "/usr/share/cargo/registry/regex-syntax-0.6.27/Cargo.toml", "sample.toml"}},
     {Language::Markdown, {"/usr/share/doc/nodejs/README.md", "sample.md"}},
     {Language::Html, {"/usr/share/doc/python3/python-policy.html", "sample.html"}},
     {Language::Css, {"/usr/share/gitweb/static/gitweb.css", "sample.css"}},
     {Language::Xml, {"/usr/share/xml/iso-codes/iso_639-3.xml", "sample.xml"}},
-    {Language::Go, {"sample.go"}},
-    {Language::Rust, {"sample.rs"}},
-    {Language::Java, {"sample.java"}},
-    {Language::Kotlin, {"sample.kt"}},
+    {Language::Go, {"/usr/share/gocode/src/github.com/spf13/pflag/flag.go", "sample.go"}},
+    {Language::Rust,
+     {"/usr/share/cargo/registry/regex-syntax-0.6.27/src/ast/parse.rs", "sample.rs"}},
+    {Language::Java,
+     {"$/react-native/package/ReactAndroid/src/main/java/com/facebook/react/fabric/"
+      "FabricUIManager.java",
+      "sample.java"}},
+    {Language::Kotlin,
+     {"$/react-native/package/ReactAndroid/src/main/java/com/facebook/react/runtime/"
+      "ReactHostImpl.kt",
+      "sample.kt"}},
 };
 
 std::string read_file(const std::filesystem::path& path) {
@@ -78,7 +94,6 @@ struct Case {
   Language language;
   std::string path;
   std::string text;
-  double full_seconds = 0;  // the best of a few full parses and highlights
 };
 
 double full_parse_seconds(const Case& c) {
@@ -158,6 +173,13 @@ void press(document::Document& doc, Key key) {
   }
 }
 
+// As the editor's parse state does: only the lines on screen are compared
+// for changes after a reparse.
+void watch_screen(Syntax& syntax, const HighlightCache& screen) {
+  const auto [first, end] = screen.kept_lines();
+  syntax.watch_lines(first, end);
+}
+
 // Presses the key and takes it back, timing only the press: the reparse the
 // edit asks for and the highlights of the screen around the cursor.
 void keystroke(benchmark::State& state, const Case& c, Key key) {
@@ -172,6 +194,9 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
   HighlightCache screen;
   screen.highlights(*syntax, RopeSource(doc.text), first, first + kScreenLines);
 
+  // The full parse is timed again around the keystrokes, so that a change
+  // of the machine's load since start-up does not move the ratio.
+  const double full_before = full_parse_seconds(c);
   double edit_seconds = 0;
   double parse_seconds = 0;
   double highlight_seconds = 0;
@@ -181,6 +206,7 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     const auto typed = Clock::now();
     const RopeSource after(doc.text);
     screen.edit(doc.text_edits);
+    watch_screen(*syntax, screen);
     syntax->update(doc.text_edits, after);
     screen.forget(syntax->take_changed_lines());
     doc.text_edits.clear();
@@ -195,6 +221,7 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     doc.undo();
     const RopeSource undone(doc.text);
     screen.edit(doc.text_edits);
+    watch_screen(*syntax, screen);
     syntax->update(doc.text_edits, undone);
     screen.forget(syntax->take_changed_lines());
     doc.text_edits.clear();
@@ -202,9 +229,11 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
     doc.set_cursor(doc.text.byte_to_char(at_byte), false);
     state.ResumeTiming();
   }
+  const double full_seconds = (full_before + full_parse_seconds(c)) / 2;
   const double n = static_cast<double>(state.iterations());
   state.counters["vs_full_%"] =
-      100.0 * (edit_seconds + parse_seconds + highlight_seconds) / n / c.full_seconds;
+      100.0 * (edit_seconds + parse_seconds + highlight_seconds) / n / full_seconds;
+  state.counters["full_ms"] = 1e3 * full_seconds;
   state.counters["edit_us"] = 1e6 * edit_seconds / n;
   state.counters["parse_us"] = 1e6 * parse_seconds / n;
   state.counters["highlight_us"] = 1e6 * highlight_seconds / n;
@@ -213,16 +242,19 @@ void keystroke(benchmark::State& state, const Case& c, Key key) {
 const bool registered = [] {
   const std::filesystem::path samples =
       std::filesystem::path(VEMI_SOURCE_DIR) / "tests/editor/syntax/fixtures";
+  const char* given = std::getenv("VEMI_SYNTAX_SOURCES");
+  const std::filesystem::path fetched = given != nullptr ? given : "";
   std::vector<std::shared_ptr<Case>> cases;
   for (const Source& source : kSources) {
     for (const std::string_view name : source.paths) {
-      const std::filesystem::path path = name.starts_with('/') ? std::filesystem::path(name)
+      if (name.starts_with("$/") && fetched.empty()) continue;
+      const std::filesystem::path path = name.starts_with('/')    ? std::filesystem::path(name)
+                                         : name.starts_with("$/") ? fetched / name.substr(2)
                                          : name.find('/') != std::string_view::npos
                                              ? std::filesystem::path(VEMI_SOURCE_DIR) / name
                                              : samples / name;
       if (!std::filesystem::is_regular_file(path)) continue;
       auto c = std::make_shared<Case>(Case{source.language, path.string(), read_file(path)});
-      c->full_seconds = full_parse_seconds(*c);
       cases.push_back(std::move(c));
       break;
     }

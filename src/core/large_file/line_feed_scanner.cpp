@@ -7,18 +7,19 @@ namespace vem::core::large_file {
 namespace {
 
 constexpr std::size_t kChunk = 64;
-// Chunks counted into one set of byte counters: each chunk adds at most 2 to
-// a counter, and 2 * 63 still fits in a byte.
+// Chunks counted into one set of byte counters (each chunk adds at most 1 to
+// a counter, so a byte holds them): few enough that the batch that reaches a
+// checkpoint, which is counted again chunk by chunk, stays short.
 constexpr std::size_t kMaxBatch = 63;
 
-// Written with the compiler's generic vectors, so the same source becomes
-// SSE2, AVX2 or NEON code; on x86-64 an AVX2 copy is chosen at load time
-// where the processor has it.
-using Bytes = unsigned char __attribute__((vector_size(32)));
-using Words = std::uint64_t __attribute__((vector_size(32)));
+// Written with the compiler's generic vectors, one chunk wide, so the same
+// source becomes SSE2, AVX2, AVX-512 or NEON code; on x86-64 the widest copy
+// the processor has is chosen at load time.
+using Bytes = unsigned char __attribute__((vector_size(kChunk)));
+using Words = std::uint64_t __attribute__((vector_size(kChunk)));
 
 #if defined(__x86_64__) && defined(__gnu_linux__)
-#define VEM_WIDE_CLONES __attribute__((target_clones("avx2", "default")))
+#define VEM_WIDE_CLONES __attribute__((target_clones("arch=x86-64-v4", "avx2", "default")))
 #else
 #define VEM_WIDE_CLONES
 #endif
@@ -29,7 +30,7 @@ using Words = std::uint64_t __attribute__((vector_size(32)));
 VEM_WIDE_CLONES std::uint64_t count_chunks(const char* p, std::size_t chunks) {
   const Bytes line_feed = Bytes{} + static_cast<unsigned char>('\n');
   Bytes counters = {};
-  for (std::size_t c = 0; c < chunks * 2; ++c, p += sizeof(Bytes)) {
+  for (std::size_t c = 0; c < chunks; ++c, p += sizeof(Bytes)) {
     Bytes bytes;
     std::memcpy(&bytes, p, sizeof bytes);
     counters -= reinterpret_cast<Bytes>(bytes == line_feed);
@@ -38,7 +39,10 @@ VEM_WIDE_CLONES std::uint64_t count_chunks(const char* p, std::size_t chunks) {
   const Words mask = Words{} + 0x00FF00FF00FF00FFull;
   const Words pairs = (words & mask) + ((words >> 8) & mask);  // four 16-bit sums per word
   const Words sums = (pairs * 0x0001000100010001ull) >> 48;    // their total, in the top 16 bits
-  return sums[0] + sums[1] + sums[2] + sums[3];
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < kChunk / sizeof(std::uint64_t); ++i)
+    total += sums[i];
+  return total;
 }
 
 // Bit i is set when byte i of the chunk is a line feed.

@@ -10,6 +10,7 @@
 #include <utility>
 
 #include <dirent.h>
+#include <sched.h>
 #include <sys/stat.h>
 
 #include "core/error/error_text.h"
@@ -289,6 +290,16 @@ void work_on(Walk& walk, WorkPool& pool, EntryVisitor& visitor) {
   }
 }
 
+// The processors this process may run on: more threads than that only take
+// turns on them.
+std::size_t usable_cpus() {
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  if (::sched_getaffinity(0, sizeof set, &set) == 0)
+    return static_cast<std::size_t>(CPU_COUNT(&set));
+  return std::thread::hardware_concurrency();
+}
+
 std::vector<Work> root_work(const std::vector<std::filesystem::path>& roots) {
   std::vector<Work> work;
   // Last on the stack is taken first: keep the roots in the order given.
@@ -320,7 +331,7 @@ void Walker::run_parallel(
     const std::function<std::unique_ptr<EntryVisitor>()>& make_visitor) const {
   std::size_t count = options_.threads;
   if (count == 0) {
-    count = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxDefaultThreads);
+    count = std::clamp<std::size_t>(usable_cpus(), 1, kMaxDefaultThreads);
   }
   Walk walk(options_, options_.exclusion_base);
   WorkPool pool(root_work(roots_));

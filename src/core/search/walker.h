@@ -57,7 +57,7 @@ struct WalkOptions {
   std::shared_ptr<const ExclusionRules> exclusions;  // entries they match are left out
   std::filesystem::path exclusion_base;              // where they are anchored; empty: each root
   std::optional<std::size_t> max_depth;              // 1: a root and its direct children
-  std::size_t threads = 0;                           // 0: as many as the machine has, up to 12
+  std::size_t threads = 0;                           // 0: as many as this process may use, up to 12
   EnvLookup env = process_environment;               // locates git's global excludes file
   process::ThreadStarter start_thread = process::start_thread;  // of the parallel walk's threads
 };

@@ -3,7 +3,9 @@
 // undo and scrolling, for every language.
 
 #include <cstddef>
+#include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -95,6 +97,41 @@ TEST(HighlightCache, FollowsTheTreeAWorkerBringsBack) {
   const std::vector<Span> after = state.highlights(edited, first, first + 30);
   EXPECT_EQ(after, state.syntax()->highlights(edited, first, first + 30));
   EXPECT_NE(after, stale);
+}
+
+// Random single-char edits anywhere in the file, the screen in place: only
+// its lines are compared for changes after each reparse, and they must still
+// give what a fresh query of the screen gives.
+TEST(HighlightCache, RandomEditsKeepTheColoursOfAFullQuery) {
+  constexpr std::string_view kTyped = "x (\"'{}<>/*#-\n\t;=`";
+  for (const Language language : kLanguages) {
+    SCOPED_TRACE(std::string(Language::display_name(language)));
+    const std::string sample = fixtures::sample_text(language);
+    document::Document doc = document::Document::from_disk(sample + "\n" + sample + "\n" + sample);
+    ParseState state(Syntax::create(language, RopeSource(doc.text)));
+    ASSERT_TRUE(state.syntax());
+    std::mt19937 random(7);
+    const std::size_t first = doc.len_lines() / 3;
+    state.highlights(RopeSource(doc.text), first, first + 20);
+    for (int edit = 0; edit < 60; ++edit) {
+      SCOPED_TRACE(edit);
+      // Mostly on screen, sometimes above or below it.
+      const std::size_t line = random() % 4 == 0
+                                   ? random() % doc.len_lines()
+                                   : std::min(first + random() % 20, doc.len_lines() - 1);
+      doc.set_cursor(doc.pos_at(line, random() % (doc.line_text(line).size() + 1)), false);
+      if (random() % 3 == 0) {
+        doc.delete_backward();
+      } else {
+        doc.insert(std::string(1, kTyped[random() % kTyped.size()]));
+      }
+      const RopeSource text(doc.text);
+      state.apply_edits(doc.text_edits, text);
+      doc.text_edits.clear();
+      ASSERT_EQ(state.highlights(text, first, first + 20),
+                state.syntax()->highlights(text, first, first + 20));
+    }
+  }
 }
 
 TEST(HighlightCache, PlainTextHasNoSpans) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "editor/syntax/highlight.h"
@@ -27,6 +28,12 @@ class HighlightCache {
   // Forgets the lines where the tree changed (Syntax::take_changed_lines).
   void forget(std::span<const ChangedLines> changed);
   void clear() { lines_.clear(); }
+  // Lines [first, end) from the first kept line to the last, the only ones
+  // whose changes matter to it (Syntax::watch_lines); empty when none is kept.
+  std::pair<std::uint64_t, std::uint64_t> kept_lines() const {
+    if (lines_.empty()) return {0, 0};
+    return {lines_.begin()->first, lines_.rbegin()->first + 1};
+  }
 
   // What syntax.highlights(text, first_line, end_line) gives, querying only
   // the lines not kept. Only the lines of the latest range are kept after.

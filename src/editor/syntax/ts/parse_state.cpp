@@ -66,6 +66,8 @@ void ParseState::apply_edits(std::span<const TextEdit> edits, const TextSource& 
   if (!out_ && !background_only_ && text.byte_length() <= kInPlaceLimit) {
     // The tree already carries any pending edits, so reparsing it now brings
     // it fully up to date.
+    const auto [first_kept, end_kept] = cache_.kept_lines();
+    syntax_->watch_lines(first_kept, end_kept);
     const ParseStop stop = syntax_->update(
         edits, text, interactive_ ? *interactive_ : ParseLimits::interactive(text.byte_length()));
     cache_.forget(syntax_->take_changed_lines());
@@ -113,6 +115,8 @@ bool ParseState::finish_parse(ParseResult result) {
   last_stop_ = result.stop;
   if (result.tree) {
     result.tree->edit(pending_);
+    const auto [first_kept, end_kept] = cache_.kept_lines();
+    syntax_->watch_lines(first_kept, end_kept);
     syntax_->replace_tree(std::move(*result.tree));
     cache_.forget(syntax_->take_changed_lines());
     background_only_ = false;

@@ -91,12 +91,18 @@ void Syntax::note_changes(const Tree& next) {
     changed_.assign(1, {0, UINT64_MAX});
     return;
   }
-  std::uint32_t count = 0;
-  TSRange* ranges = ts_tree_get_changed_ranges(tree_->get(), next.get(), &count);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    changed_.push_back({ranges[i].start_point.row, ranges[i].end_point.row});
+  if (watched_) {
+    for (const ChangedLines& lines :
+         changed_lines_within(*tree_, next, watched_->first, watched_->second))
+      changed_.push_back(lines);
+  } else {
+    std::uint32_t count = 0;
+    TSRange* ranges = ts_tree_get_changed_ranges(tree_->get(), next.get(), &count);
+    for (std::uint32_t i = 0; i < count; ++i) {
+      changed_.push_back({ranges[i].start_point.row, ranges[i].end_point.row});
+    }
+    std::free(ranges);
   }
-  std::free(ranges);
   // Nobody may be taking them: keep one range around them all then.
   constexpr std::size_t kMostRanges = 64;
   if (changed_.size() > kMostRanges) {

@@ -18,17 +18,12 @@
 #include "editor/syntax/ts/bracket_answer.h"
 #include "editor/syntax/ts/grammar.h"
 #include "editor/syntax/ts/parse_limits.h"
+#include "editor/syntax/ts/structure_diff.h"
 #include "editor/syntax/ts/tree.h"
 
 struct TSParser;
 
 namespace vem::editor::syntax::ts {
-
-// Lines [first, last] whose syntax may have changed.
-struct ChangedLines {
-  std::uint64_t first = 0;
-  std::uint64_t last = 0;
-};
 
 class Syntax {
  public:
@@ -73,6 +68,13 @@ class Syntax {
   // changed: the edits tell those). Everything when there was no tree to
   // compare with.
   std::vector<ChangedLines> take_changed_lines() { return std::exchange(changed_, {}); }
+  // From here on, only changes within lines [first_line, end_line) are
+  // looked for and noted, at a cost that follows those lines and the edit
+  // instead of the file: the lines a screen keeps. first_line == end_line
+  // looks for none. Until this is called, changes anywhere are noted.
+  void watch_lines(std::uint64_t first_line, std::uint64_t end_line) {
+    watched_ = {first_line, end_line};
+  }
 
   Language language() const { return language_; }
   const std::shared_ptr<const Grammar>& grammar() const { return grammar_; }
@@ -95,6 +97,7 @@ class Syntax {
   std::optional<Tree> tree_;
   Language language_;
   std::vector<ChangedLines> changed_;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> watched_;
 };
 
 }  // namespace vem::editor::syntax::ts
