@@ -109,7 +109,7 @@ std::expected<std::vector<documents::TokenSpan>, std::string> semantic_ranges(
       }
       current = token.line;
       line_start = text.line_to_byte(token.line);
-      scan = LineScan{text.chars_at(text.line_to_char(token.line))};
+      scan = LineScan{text.chars_at(text.line_to_char(token.line)), 0, 0, std::nullopt};
     }
     if (scan.units > token.start) continue;  // goes back or overlaps the one before
     bool placed = true;

@@ -49,8 +49,8 @@ TEST_F(LanguageAnswers, SemanticTokensColourTheDocumentAndAChangeAsksForADelta) 
   doc->after_edit();
   ASSERT_TRUE(
       tick_on_until([&] { return !received("textDocument/semanticTokens/full/delta").empty(); }));
-  const core::json::Object* params =
-      params_of(received("textDocument/semanticTokens/full/delta").front());
+  const std::vector<core::json::Value> deltas = received("textDocument/semanticTokens/full/delta");
+  const core::json::Object* params = params_of(deltas.front());
   ASSERT_NE(params, nullptr);
   EXPECT_EQ(*params->find("previousResultId")->if_string(), "1");
   // The delta changes nothing: the spans of the first answer stand for the
