@@ -11,6 +11,8 @@
 #include "core/unicode/utf8.h"
 #include "ui/editor/code_editor_frame.h"
 #include "ui/editor/popup_text.h"
+#include "ui/markdown/markdown_layout.h"
+#include "ui/shell/family_fonts.h"
 
 namespace vem::ui::editor {
 namespace {
@@ -184,9 +186,11 @@ void code_paint_hover(CodeFrame& f) {
   const auto diags = diagnostics_at(f.in.lang.diagnostics, byte_of(f, word.first),
                                     byte_of(f, std::min(word.second, f.doc.len_chars())) + 1);
   std::string_view hover_text;
+  const std::string* markdown_form = nullptr;
   if (has_answer &&
       (answer->pos == k || (answer->pos >= word.first && answer->pos <= word.second))) {
     hover_text = answer->text;
+    if (answer->markdown) markdown_form = &*answer->markdown;
   }
   hover_text = trim_blank_both(hover_text);
   if (diags.empty() && hover_text.empty()) return;
@@ -209,7 +213,16 @@ void code_paint_hover(CodeFrame& f) {
                f.colour(34));
     }
   }
-  if (!hover_text.empty()) {
+  const float size = std::max(f.in.options.font_size - 1.0f, 6.0f);
+  if (!hover_text.empty() && markdown_form != nullptr) {
+    if (!diags.empty()) text.add("\n\n", f.colour(32));
+    const markdown::Style style{markdown::FontSpec{std::string(shell::kEditorFamily), size},
+                                markdown::FontSpec{std::string(shell::kMonospace), size},
+                                f.colour(32)};
+    markdown::LayoutJob job;
+    (void)markdown::layout(job, *markdown_form, style, f.theme);
+    text.add_markdown(job);
+  } else if (!hover_text.empty()) {
     if (!diags.empty()) text.add("\n\n", f.colour(32));
     std::string shown;
     std::size_t lines = 0;
@@ -241,7 +254,6 @@ void code_paint_hover(CodeFrame& f) {
     if (r.line == line && r.start_col <= column) row = &r;
   }
   if (row == nullptr) return;
-  const float size = std::max(f.in.options.font_size - 1.0f, 6.0f);
   const float wrap = std::min(std::max(f.g.view_width - 40.0f, 120.0f), 640.0f);
   const ImVec2 laid = text.layout(f.font, size, wrap);
   const float w = laid.x + 20.0f;

@@ -348,6 +348,12 @@ void typed_char(CodeFrame& f, char32_t c) {
     return;
   }
   f.act(TypeText{text});
+  const workbench::documents::LangFeatures& features = f.open.lang.features;
+  if (features.signature_help &&
+      std::find(features.signature_triggers.begin(), features.signature_triggers.end(), c) !=
+          features.signature_triggers.end()) {
+    code_ask(f, workbench::documents::AskSignature{});
+  }
   const auto& server = f.open.lang.completion_server;
   const bool trigger = server && std::find(server->triggers.begin(), server->triggers.end(), c) !=
                                      server->triggers.end();

@@ -52,7 +52,18 @@ CodeLang code_lang_of(const docs::DocLang& lang) {
     for (const docs::ByteMark& mark : *lang.lenses)
       out.lenses->push_back(CodeLens{mark.pos, mark.label, false});
   }
-  if (lang.hover) out.hover = HoverAnswer{lang.hover->text, std::nullopt, lang.hover->pos};
+  if (lang.hover) out.hover = HoverAnswer{lang.hover->text, lang.hover->markdown, lang.hover->pos};
+  out.hover_offered = lang.features.hover;
+  if (lang.signature) {
+    const docs::SignatureTip& tip = *lang.signature;
+    out.signature = SignatureHelp{tip.label,
+                                  tip.parameter_range,
+                                  tip.documentation,
+                                  tip.parameter_docs,
+                                  std::max<std::size_t>(tip.signatures.size(), 1),
+                                  tip.active,
+                                  tip.pos};
+  }
   return out;
 }
 

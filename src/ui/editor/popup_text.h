@@ -8,12 +8,17 @@
 #include <vector>
 
 #include "imgui.h"
+#include "ui/markdown/markdown_layout.h"
 
 namespace vem::ui::editor {
 
 class PopupText {
  public:
-  void add(std::string_view text, ImU32 colour);
+  // A run in the block's font, or in `font` when given, over `background`
+  // when that is not transparent.
+  void add(std::string_view text, ImU32 colour, ImFont* font = nullptr, ImU32 background = 0);
+  // The runs of a Markdown layout, each in its family's font.
+  void add_markdown(const markdown::LayoutJob& job);
   bool empty() const { return runs_.empty(); }
   // The plain text of all runs, in order.
   std::string plain() const;
@@ -28,16 +33,22 @@ class PopupText {
   struct Run {
     std::string text;
     ImU32 colour = 0;
+    ImFont* font = nullptr;  // none: the block's
+    ImU32 background = 0;
   };
   struct Placed {
     ImVec2 at;
     std::string text;
     ImU32 colour = 0;
+    ImFont* font = nullptr;
+    ImU32 background = 0;
+    float width = 0;
   };
   std::vector<Run> runs_;
   std::vector<Placed> placed_;
   ImFont* font_ = nullptr;
   float size_ = 0;
+  float line_height_ = 0;
 };
 
 }  // namespace vem::ui::editor

@@ -12,6 +12,20 @@ void DocLang::set_diagnostics(std::uint64_t server, std::vector<Diag> list) {
   }
 }
 
+bool SignatureTip::step(std::int64_t by) {
+  if (signatures.size() < 2) return false;
+  const auto count = static_cast<std::int64_t>(signatures.size());
+  std::int64_t next = (static_cast<std::int64_t>(active) + by) % count;
+  if (next < 0) next += count;
+  active = static_cast<std::size_t>(next);
+  const SignatureEntry& shown = signatures[active];
+  label = shown.label;
+  parameter_range = shown.parameter_range;
+  documentation = shown.documentation;
+  parameter_docs = shown.parameter_docs;
+  return true;
+}
+
 void DocLang::forget_server(std::uint64_t server) {
   set_diagnostics(server, {});
   if (tokens_server == server) {

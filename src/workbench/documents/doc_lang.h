@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/json/value.h"
@@ -77,13 +78,39 @@ struct ByteMark {
   friend bool operator==(const ByteMark&, const ByteMark&) = default;
 };
 
+// One signature of a signature-help answer as the tip keeps it.
+struct SignatureEntry {
+  std::string label;
+  // The active parameter inside the label, as byte offsets.
+  std::optional<std::pair<std::size_t, std::size_t>> parameter_range{};
+  std::string documentation{};
+  std::string parameter_docs{};
+
+  friend bool operator==(const SignatureEntry&, const SignatureEntry&) = default;
+};
+
+// The signature-help tip at the caret: every signature offered, the shown
+// one's index, and a copy of the shown one.
 struct SignatureTip {
   std::string label;
+  std::optional<std::pair<std::size_t, std::size_t>> parameter_range{};
+  std::string documentation{};
+  std::string parameter_docs{};
+  std::vector<SignatureEntry> signatures{};
+  std::size_t active = 0;
+  std::uint64_t pos = 0;  // chars: the caret it was asked for
+
+  // Shows the next (+1) or previous (-1) signature, wrapping around; false
+  // when there are fewer than two.
+  bool step(std::int64_t by);
+
+  friend bool operator==(const SignatureTip&, const SignatureTip&) = default;
 };
 
 struct Hover {
   std::string text;
-  std::uint64_t pos = 0;  // chars
+  std::uint64_t pos = 0;                  // chars
+  std::optional<std::string> markdown{};  // the same text as Markdown
 };
 
 struct ItemEdit {

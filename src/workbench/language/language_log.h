@@ -9,5 +9,6 @@ namespace vem::workbench::language {
 
 inline constexpr std::string_view kLanguageLog = "vem_workbench::session::language";
 inline constexpr std::string_view kLanguageExtrasLog = "vem_workbench::session::lang_extras";
+inline constexpr std::string_view kLanguageTokensLog = "vem_workbench::session::lang_tokens";
 
 }  // namespace vem::workbench::language

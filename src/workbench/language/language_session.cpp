@@ -166,8 +166,9 @@ std::optional<Delay> LanguageSession::sync(LanguageWindow& w, Instant now) {
       }
     }
   }
-  // 8. The requests the editor queued belong to the language features.
+  // 8.
   sync_documents(w);
+  send_asks(w);
   // 9.
   pull_diagnostics(now, wakes);
   // 10. Semantic colours of languages whose highlighting was turned off go.
@@ -182,6 +183,8 @@ std::optional<Delay> LanguageSession::sync(LanguageWindow& w, Instant now) {
     document.lang.tokens_server.reset();
     ++document.generation;
   }
+  // 11.
+  request_semantic_tokens(w, now, wakes);
   if (wakes.empty()) return std::nullopt;
   return *std::min_element(wakes.begin(), wakes.end());
 }

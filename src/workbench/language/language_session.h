@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/lsp/file_ops.h"
@@ -42,6 +43,16 @@ struct LanguageEvent final : session::SeamPayload {
 struct WatchedFilesMatched final : session::SeamPayload {
   std::uint64_t generation = 0;
   std::vector<core::lsp::WatchedChanges> changes;
+};
+
+// The Message payload of the semantic-token decode job: the spans of the
+// document at the edit revision the answer was for, or why there are none.
+struct SemanticTokensDecoded final : session::SeamPayload {
+  std::uint64_t generation = 0;
+  std::uint64_t document = 0;
+  std::uint64_t revision = 0;
+  std::uint64_t server = 0;
+  std::variant<std::vector<documents::TokenSpan>, std::string> result;
 };
 
 inline constexpr std::chrono::milliseconds kDiagnosticsDelay{150};
@@ -73,8 +84,15 @@ class LanguageSession {
   void store_diagnostics(LanguageWindow& w, std::uint64_t server, std::uint64_t document,
                          std::vector<core::lsp::types::Diagnostic> diagnostics);
 
+  // The decoded semantic tokens of a document, from the worker: stored when
+  // the document, its language's switch and the server still fit.
+  void semantic_tokens_ready(LanguageWindow& w, SemanticTokensDecoded decoded);
+
   // ---- documents ----
   void sync_documents(LanguageWindow& w);
+  // Sends the requests the editor views queued on the open documents (hover,
+  // signature help) and steps the signature tips they asked to step.
+  void send_asks(LanguageWindow& w);
   void file_saved(LanguageWindow& w, const std::string& path);
   // A document's file got a new name: closed on its servers, opened again
   // under the new name by the next sync.
@@ -126,10 +144,21 @@ class LanguageSession {
  private:
   void start_servers(LanguageWindow& w, Instant now, std::vector<Delay>& wakes);
   void pull_diagnostics(Instant now, std::vector<Delay>& wakes);
+  void request_semantic_tokens(LanguageWindow& w, Instant now, std::vector<Delay>& wakes);
+  void semantic_tokens_answer(LanguageWindow& w, Server& server,
+                              const pending::SemanticTokens& asked,
+                              std::variant<core::json::Value, std::string> result);
+  void ask_hover(LanguageWindow& w, documents::OpenDocument& document, std::uint64_t pos);
+  void ask_signature(LanguageWindow& w, documents::OpenDocument& document);
+  void hover_answer(LanguageWindow& w, const pending::Hover& asked,
+                    std::variant<core::json::Value, std::string> result);
+  void signature_answer(LanguageWindow& w, const pending::SignatureHelp& asked,
+                        std::variant<core::json::Value, std::string> result);
   void on_response(LanguageWindow& w, Server& server, Pending pending,
                    std::variant<core::json::Value, std::string> result);
   void on_exited(LanguageWindow& w, Server& server, core::lsp::event::Exited exited, Instant now);
-  void on_apply_edit(LanguageWindow& w, Server& server, core::lsp::event::ApplyEdit apply);
+  void on_apply_edit(LanguageWindow& w, Server& server, core::lsp::event::ApplyEdit apply,
+                     Instant now);
   std::vector<DocRef> open_docs_of(const LanguageWindow& w, const Server& server) const;
 
   Languages state_;

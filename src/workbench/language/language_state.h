@@ -105,6 +105,26 @@ struct PulledDiagnostics {
 struct ServerCommand {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> snapshot;
 };
+// "textDocument/semanticTokens/full" or its delta form, for a document at
+// the version and edit revision it was sent for.
+struct SemanticTokens {
+  std::uint64_t document = 0;
+  std::uint64_t version = 0;
+  std::uint64_t revision = 0;
+  bool delta = false;
+};
+// "textDocument/hover" at a character index, for the text it was sent for.
+struct Hover {
+  std::uint64_t document = 0;
+  std::uint64_t revision = 0;
+  std::uint64_t pos = 0;  // chars
+};
+// "textDocument/signatureHelp" at the caret, for the text it was sent for.
+struct SignatureHelp {
+  std::uint64_t document = 0;
+  std::uint64_t revision = 0;
+  std::uint64_t caret = 0;  // chars
+};
 // A request of the language features (hover, completion and the like),
 // whose answer they take from the session's answer queue.
 struct Feature {
@@ -114,7 +134,8 @@ struct Feature {
 };
 }  // namespace pending
 
-using Pending = std::variant<pending::PulledDiagnostics, pending::ServerCommand, pending::Feature>;
+using Pending = std::variant<pending::PulledDiagnostics, pending::ServerCommand, pending::Feature,
+                             pending::SemanticTokens, pending::Hover, pending::SignatureHelp>;
 
 // One open document as the capability merge needs it.
 struct DocRef {
@@ -185,6 +206,10 @@ struct Languages {
   std::uint64_t next_server_id = 0;  // last id handed out; kept when emptied
   std::vector<FeatureAnswer> feature_answers;
   std::vector<EditRequest> edit_requests;
+  // The newest hover and signature-help requests (server id, request id): a
+  // newer request of the same kind cancels the older one while it waits.
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> hover_request;
+  std::optional<std::pair<std::uint64_t, std::uint64_t>> signature_request;
 
   Server* server(std::uint64_t id);
   const Server* server(std::uint64_t id) const;

@@ -133,7 +133,7 @@ void LanguageSession::on_event(LanguageWindow& w, std::uint64_t id, lsp::ServerE
                  fmt::format("{}: {}", server.name, first_chars(message->text, kMaxMessageChars)),
                  now);
   } else if (auto* apply = std::get_if<ev::ApplyEdit>(&event)) {
-    on_apply_edit(w, server, std::move(*apply));
+    on_apply_edit(w, server, std::move(*apply), now);
   } else if (auto* exited = std::get_if<ev::Exited>(&event)) {
     on_exited(w, server, std::move(*exited), now);
   }
@@ -154,13 +154,26 @@ void LanguageSession::on_response(LanguageWindow& w, Server& server, Pending pen
     store_diagnostics(w, server.id, pulled->document, std::move(report->diagnostics));
     return;
   }
+  if (auto* tokens = std::get_if<pending::SemanticTokens>(&pending)) {
+    semantic_tokens_answer(w, server, *tokens, std::move(result));
+    return;
+  }
+  if (auto* hover = std::get_if<pending::Hover>(&pending)) {
+    hover_answer(w, *hover, std::move(result));
+    return;
+  }
+  if (auto* signature = std::get_if<pending::SignatureHelp>(&pending)) {
+    signature_answer(w, *signature, std::move(result));
+    return;
+  }
   if (auto* feature = std::get_if<pending::Feature>(&pending)) {
     state_.feature_answers.push_back(
         FeatureAnswer{server.id, std::move(*feature), std::move(result)});
   }
 }
 
-void LanguageSession::on_apply_edit(LanguageWindow& w, Server& server, ev::ApplyEdit apply) {
+void LanguageSession::on_apply_edit(LanguageWindow& w, Server& server, ev::ApplyEdit apply,
+                                    Instant now) {
   std::vector<const pending::ServerCommand*> commands;
   for (const auto& [id, kind] : server.pending) {
     if (const auto* command = std::get_if<pending::ServerCommand>(&kind))
@@ -169,7 +182,7 @@ void LanguageSession::on_apply_edit(LanguageWindow& w, Server& server, ev::Apply
   auto refuse = [&](std::string_view reason) {
     if (server.client) server.client->answer_apply_edit(apply.id, false, std::string(reason));
     notify_level(w.notifications, notify::kWarning,
-                 fmt::format("An edit was not applied: {}", reason), Clock::now());
+                 fmt::format("An edit was not applied: {}", reason), now);
   };
   if (commands.empty()) {
     refuse("no command asked for it");

@@ -329,6 +329,11 @@ void Workbench::handle(Message message, Instant now) {
         languages_.send_watched_files(matched->changes);
       }
       return;
+    case MessageKind::SemanticTokens:
+      if (auto* decoded = unbox<language::SemanticTokensDecoded>(message)) {
+        semantic_tokens_ready(std::move(*decoded));
+      }
+      return;
     case MessageKind::CatalogBuilt:
       if (auto* box = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
         if (const auto* built = dynamic_cast<const picker::CatalogBuiltPayload*>(box->get())) {
@@ -373,7 +378,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ProfileResolved:
     case MessageKind::ProfileEditorResult:
     case MessageKind::FormatFinished:
-    case MessageKind::SemanticTokens:
     case MessageKind::EditFilesRead:
     case MessageKind::EditHeadRead:
     case MessageKind::RunExited:
@@ -1021,7 +1025,6 @@ void Workbench::close_workspace_now(Instant now) {
   parts_.languages->stop_all();
   stop_languages();
   languages_.forget_trust();
-  language_status_list_.reset();
   // 7-10. The project's record, documents and pending action.
   project_.reset();
   parts_.documents->clear();

@@ -479,16 +479,15 @@ class Workbench {
   std::string why_no_server(std::uint64_t document) const;
   // The status bar's rows, those serving the active document first.
   std::vector<language::ServerStatus> language_status() const;
-  // "Show Language Server Status": the rows of the "Language Servers" list,
-  // kept for the window's picker to show.
+  // "Show Language Server Status": opens the "Language Servers" list in the
+  // window's picker; its rows only inform.
   void show_language_status();
-  const std::optional<std::vector<language::StatusRow>>& language_status_list() const {
-    return language_status_list_;
-  }
   // After a file operation: the servers that asked hear of it.
   void language_file_events(const std::vector<core::lsp::file_ops::FileEvent>& events);
   // A watcher batch: matched against the servers' watchers on "vem-io".
   void language_watched_files(const std::vector<std::string>& paths);
+  // The semantic-token decode job's result for a document.
+  void semantic_tokens_ready(language::SemanticTokensDecoded decoded);
   // A document was written to disk under this project-relative path.
   void language_file_saved(const std::string& path);
   // An open document's file got a new name: it is closed on its servers
@@ -864,7 +863,6 @@ class Workbench {
   std::optional<std::string> goto_line_;
   std::optional<RenamePrompt> rename_;
   language::LanguageSession languages_;
-  std::optional<std::vector<language::StatusRow>> language_status_list_;
   std::optional<picker::Picker> picker_;
   picker::FileCatalogue catalogue_;
   std::optional<Instant> picker_filled_at_;

@@ -85,7 +85,15 @@ std::vector<language::ServerStatus> Workbench::language_status() const {
 }
 
 void Workbench::show_language_status() {
-  language_status_list_ = languages_.status_rows(language_window());
+  std::vector<picker::PickItem> rows;
+  for (language::StatusRow& row : languages_.status_rows(language_window())) {
+    // Every row carries a hint, so choosing one only tells it: the list
+    // informs and does nothing; the target is never reached.
+    rows.push_back(picker::PickItem{std::move(row.label), std::move(row.detail),
+                                    std::move(row.hint), CommandId::LanguageShowStatus});
+  }
+  install_picker(
+      picker::Picker(picker::PickerKind::Locations, "Language Servers", std::move(rows)));
 }
 
 void Workbench::language_file_events(const std::vector<core::lsp::file_ops::FileEvent>& events) {
@@ -96,6 +104,11 @@ void Workbench::language_file_events(const std::vector<core::lsp::file_ops::File
 void Workbench::language_watched_files(const std::vector<std::string>& paths) {
   language::LanguageWindow window = language_window();
   languages_.watched_files(window, paths);
+}
+
+void Workbench::semantic_tokens_ready(language::SemanticTokensDecoded decoded) {
+  language::LanguageWindow window = language_window();
+  languages_.semantic_tokens_ready(window, std::move(decoded));
 }
 
 void Workbench::language_file_saved(const std::string& path) {

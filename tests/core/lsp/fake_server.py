@@ -17,6 +17,14 @@
 #        --save            asks for didSave with the text
 #        --file-ops        asks to hear of created, renamed and deleted .rs files
 #        --watch=GLOB      registers a file watcher for GLOB once initialized
+#        --semantic        offers semantic tokens (types function, variable,
+#                          keyword; modifiers readonly, static) with deltas: the
+#                          first word of every line is a function; a delta
+#                          answer changes nothing, or with --bad-delta reaches
+#                          past the end of the array
+#        --signatures      offers signature help triggered by "(": two
+#                          signatures, the second parameter of the first active
+# Hover answers Markdown naming the position asked about.
 import json
 import os
 import signal
@@ -99,6 +107,13 @@ def on_request(msg):
             sync["save"] = {"includeText": True}
         caps = {"positionEncoding": encoding, "textDocumentSync": sync,
                 "hoverProvider": True, "completionProvider": {"triggerCharacters": ["."]}}
+        if "--semantic" in flags:
+            caps["semanticTokensProvider"] = {
+                "legend": {"tokenTypes": ["function", "variable", "keyword"],
+                           "tokenModifiers": ["readonly", "static"]},
+                "full": {"delta": True}}
+        if "--signatures" in flags:
+            caps["signatureHelpProvider"] = {"triggerCharacters": ["("]}
         if "--file-ops" in flags:
             rs = {"filters": [{"pattern": {"glob": "**/*.rs"}}]}
             caps["workspace"] = {"fileOperations": {"didCreate": rs, "didRename": rs,
@@ -107,6 +122,24 @@ def on_request(msg):
                                                        "serverInfo": {"version": "1"}}})
     elif method == "shutdown":
         send({"jsonrpc": "2.0", "id": mid, "result": None})
+    elif method == "textDocument/hover":
+        pos = params["position"]
+        send({"jsonrpc": "2.0", "id": mid, "result": {"contents": {
+            "kind": "markdown",
+            "value": "**hover** at %d:%d" % (pos["line"], pos["character"])}}})
+    elif method == "textDocument/signatureHelp":
+        send({"jsonrpc": "2.0", "id": mid, "result": {
+            "signatures": [
+                {"label": "f(a, b)", "documentation": "Adds.",
+                 "parameters": [{"label": [2, 3]}, {"label": [5, 6], "documentation": "The b."}]},
+                {"label": "f(x)", "parameters": [{"label": [2, 3]}]}],
+            "activeSignature": 0, "activeParameter": 1}})
+    elif method == "textDocument/semanticTokens/full":
+        send({"jsonrpc": "2.0", "id": mid, "result": {
+            "resultId": "1", "data": first_words(documents.get(params["textDocument"]["uri"], ""))}})
+    elif method == "textDocument/semanticTokens/full/delta":
+        edits = [{"start": 1000, "deleteCount": 1, "data": []}] if "--bad-delta" in flags else []
+        send({"jsonrpc": "2.0", "id": mid, "result": {"resultId": "2", "edits": edits}})
     elif method == "test/received":
         send({"jsonrpc": "2.0", "id": mid, "result": received})
     elif method == "test/text":
@@ -133,6 +166,20 @@ def on_request(msg):
         os.close(1)
     else:
         send({"jsonrpc": "2.0", "id": mid, "result": params})
+
+
+def first_words(text):
+    # Relative tokens: the leading word of every line, as a function.
+    data = []
+    previous = 0
+    for number, line in enumerate(text.split("\n")):
+        word = 0
+        while word < len(line) and (line[word].isalnum() or line[word] == "_"):
+            word += 1
+        if word:
+            data += [number - previous, 0, word, 0, 0]
+            previous = number
+    return data
 
 
 def log(msg):

@@ -71,7 +71,9 @@ class PopupsClient final : public host::WindowClient {
     input_.lang.diagnostics = {unused, error, dead, note};
     input_.lang.hover = ui::editor::HoverAnswer{
         "let mut counts: HashMap<String, usize>\n\nThe number of times each word appears.",
-        std::nullopt, doc.doc.pos_at(4, 12)};
+        "```rust\nlet mut counts: HashMap<String, usize>\n```\n\nThe **number** of times each "
+        "`word` appears.",
+        doc.doc.pos_at(4, 12)};
     ui::editor::SignatureHelp tip;
     tip.label = "fn word_counts(text: &str) -> HashMap<String, usize>";
     tip.parameter = std::make_pair(std::size_t{15}, std::size_t{25});

@@ -327,6 +327,17 @@ TEST_F(CodeEditorPopupsTest, ALongHoverShowsThirtyLinesAndNearTheTopOpensBelow) 
   EXPECT_LE(out.popups.hover->GetHeight(), 0.6f * view.geometry().view_height + 0.01f);
 }
 
+TEST_F(CodeEditorPopupsTest, AHoverWithAMarkdownFormIsLaidOutAsMarkdown) {
+  open("word\n\n\n");
+  input.lang.hover = HoverAnswer{"fn word() plain", "**fn** `word()`\n\n- item", 0};
+  f.frame(body);
+  ASSERT_TRUE(out.popups.hover);
+  EXPECT_EQ(out.popups.hover_text.find("**"), std::string::npos);
+  EXPECT_EQ(out.popups.hover_text.find('`'), std::string::npos);
+  EXPECT_NE(out.popups.hover_text.find("fn word()"), std::string::npos);
+  EXPECT_EQ(out.popups.hover_text.find("plain"), std::string::npos);
+}
+
 TEST_F(CodeEditorPopupsTest, HoveringTheCompletionListNeverStartsAHover) {
   open("fn main() {\n    it\n    value\n}\n");
   caret_at(1, 6);

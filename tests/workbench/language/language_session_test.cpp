@@ -41,9 +41,12 @@ TEST_F(LanguageWindowTest, AnUntrustedProjectNamesItsServerButStartsItOnlyOnceAl
   EXPECT_EQ(core::config::ConfigStore(config).load_trusted_projects().language_tools.size(), 1u);
 
   window->show_language_status();
-  ASSERT_TRUE(window->language_status_list().has_value());
-  const std::vector<StatusRow>& rows = *window->language_status_list();
+  ASSERT_TRUE(window->picker().has_value());
+  EXPECT_EQ(window->picker()->title, "Language Servers");
+  const std::vector<picker::PickItem>& rows = window->picker()->items;
   ASSERT_EQ(rows.size(), 3u);
+  for (const picker::PickItem& row : rows)
+    EXPECT_EQ(row.hint, "status only");
   EXPECT_EQ(rows[0].label, "fake 1 — running");
   EXPECT_EQ(rows[0].detail, "rust  (allowed for this project)");
   EXPECT_EQ(rows[1].label, "    program: /usr/bin/python3");
