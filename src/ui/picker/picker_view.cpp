@@ -122,12 +122,23 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
     return frame;
   }
   const wp::Picker& picker = *open;
-  if (!open_) {
-    const ImGuiID focused = GImGui->NavId;
-    return_focus_ = focused != 0 ? focused : fallback_focus;
-    return_window_ = GImGui->NavWindow;
+  const bool replaced = open_ && (picker.kind != kind_ || picker.title != title_);
+  if (!open_ || replaced) {
+    if (!open_) {
+      const ImGuiID focused = GImGui->NavId;
+      return_focus_ = focused != 0 ? focused : fallback_focus;
+      return_window_ = GImGui->NavWindow;
+    } else if (ImGui::GetActiveID() != 0) {
+      // The field still edits the text typed into the picker it replaces:
+      // it lets go of it, and the toolkit must not hand that text back to
+      // the field when it is drawn again after losing its activity.
+      ImGui::ClearActiveID();
+      GImGui->InputTextDeactivatedState.ClearFreeMemory();
+    }
     focus_query_ = true;
     open_ = true;
+    kind_ = picker.kind;
+    title_ = picker.title;
     text_ = picker.query;
     first_ = 0;
   } else if (text_ != picker.query && ImGui::GetActiveID() == 0) {

@@ -55,6 +55,10 @@ class PickerView {
   std::size_t first_ = 0;
   std::optional<ImGuiID> refocus_;
   bool open_ = false;
+  // Which picker the field belongs to: another one opened in its place
+  // starts from its own query.
+  wp::PickerKind kind_{};
+  std::string title_;
   bool focus_query_ = false;
   ImRect popup_;
 };

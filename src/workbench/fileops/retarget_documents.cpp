@@ -27,16 +27,7 @@ std::optional<std::string> rebased_by_first(const MovePairs& pairs, std::string_
 
 template <typename Value>
 void rekey(std::map<std::string, Value>& map, std::string_view from, std::string_view to) {
-  std::vector<std::pair<std::string, Value>> moved;
-  for (auto it = map.begin(); it != map.end();) {
-    if (std::optional<std::string> path = cf::rebase(it->first, from, to)) {
-      moved.emplace_back(std::move(*path), std::move(it->second));
-      it = map.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& [key, value] : moved)
+  for (auto& [key, value] : cf::take_rebased(map, from, to))
     map.insert_or_assign(std::move(key), std::move(value));
 }
 

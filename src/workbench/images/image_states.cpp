@@ -28,16 +28,7 @@ void ImageStates::close(const std::string& path) {
 }
 
 void ImageStates::rename(std::string_view from, std::string_view to, const DecodeContext& context) {
-  std::vector<std::pair<std::string, ImageView>> moved;
-  for (auto it = views_.begin(); it != views_.end();) {
-    if (std::optional<std::string> path = core::fileops::rebase(it->first, from, to)) {
-      moved.emplace_back(std::move(*path), std::move(it->second));
-      it = views_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& [path, view] : moved) {
+  for (auto& [path, view] : core::fileops::take_rebased(views_, from, to)) {
     // A decode still running answers under the old path and finds nothing
     // there: the picture is decoded again under the new one.
     const bool was_decoding = view.decoding;

@@ -55,16 +55,7 @@ void LargeViews::close(const std::string& path) {
 }
 
 void LargeViews::rename(std::string_view from, std::string_view to, const LargeContext& context) {
-  std::vector<std::pair<std::string, LargeView>> moved;
-  for (auto it = views_.begin(); it != views_.end();) {
-    if (std::optional<std::string> path = core::fileops::rebase(it->first, from, to)) {
-      moved.emplace_back(std::move(*path), std::move(it->second));
-      it = views_.erase(it);
-    } else {
-      ++it;
-    }
-  }
-  for (auto& [path, view] : moved) {
+  for (auto& [path, view] : core::fileops::take_rebased(views_, from, to)) {
     // A path that no longer resolves keeps reading the file it had.
     if (context.workspace) {
       if (core::Result<std::filesystem::path> resolved = context.workspace->resolve(path)) {

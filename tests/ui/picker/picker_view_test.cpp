@@ -107,6 +107,29 @@ TEST_F(PickerViewTest, TypingRecordsTheQueryAndKeepsTheFirstPositionHighlighted)
   EXPECT_EQ(view.first(), 0u);
 }
 
+TEST_F(PickerViewTest, APickerOpenedInPlaceOfAnotherStartsFromItsOwnQuery) {
+  open = numbered_picker(wp::PickerKind::Commands, 12);
+  gui.frame(body());
+  gui.frame(body());
+  gui.type_text("status");
+  gui.frame(body());
+  ASSERT_EQ(open->query, "status");
+  // Accepting a command opens another list at once, the field still active.
+  open = wp::Picker(wp::PickerKind::Locations, "Language Servers",
+                    {{"pylsp", "running", std::nullopt, workbench::CommandId::WorkbenchAbout}});
+  frames.clear();
+  gui.frame(body());
+  gui.frame(body());
+  EXPECT_EQ(open->query, "");
+  EXPECT_EQ(view.text(), "");
+  EXPECT_EQ(open->visible().size(), 1u);
+  // Typing still reaches the new list.
+  gui.type_text("py");
+  gui.frame(body());
+  gui.frame(body());
+  EXPECT_EQ(open->query, "py");
+}
+
 TEST_F(PickerViewTest, EscapeAndAClickBesideThePopupClose) {
   open = numbered_picker(wp::PickerKind::Bookmarks, 3);
   gui.frame(body());
