@@ -85,6 +85,11 @@ void code_ask(CodeFrame& frame, workbench::documents::Ask ask, bool unique = tru
 // Opens a layer of tooltip order over `rect` and gives its draw list.
 ImDrawList* begin_popup_layer(const char* name, const ImRect& rect);
 void end_popup_layer();
+class PopupText;
+// A text popup over `rect` in a layer of its own: the popups' ground and
+// border, and the text laid out from `text_at`.
+void paint_text_popup(CodeFrame& frame, const char* layer, const ImRect& rect,
+                      const PopupText& text, ImVec2 text_at);
 
 // The spans of the lines [first, end), from the cache while still valid.
 const std::vector<vem::editor::syntax::Span>& cached_highlights(

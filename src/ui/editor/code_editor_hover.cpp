@@ -266,17 +266,9 @@ void code_paint_hover(CodeFrame& f) {
   float top = row_top - h - 2.0f;
   if (top < f.g.top) top = row_top + f.g.row_height + 2.0f;
   const ImRect rect(x, top, x + w, top + h);
-  ImRect clip = rect;
-  clip.Expand(1.0f);
   f.out.popups.hover = rect;
   f.out.popups.hover_text = text.plain();
-  ImDrawList* draw = begin_popup_layer("##editor-hover", clip);
-  draw->PushClipRect(clip.Min, clip.Max, true);
-  draw->AddRectFilled(rect.Min, rect.Max, f.colour(15), 3.0f);
-  draw->AddRect(rect.Min, rect.Max, f.colour(28), 3.0f, 1.0f);
-  text.paint(draw, ImVec2(x + 10.0f, top + 7.0f));
-  draw->PopClipRect();
-  end_popup_layer();
+  paint_text_popup(f, "##editor-hover", rect, text, ImVec2(x + 10.0f, top + 7.0f));
 }
 
 }  // namespace vem::ui::editor

@@ -67,6 +67,19 @@ void end_popup_layer() {
   ImGui::End();
 }
 
+void paint_text_popup(CodeFrame& f, const char* layer, const ImRect& rect, const PopupText& text,
+                      ImVec2 text_at) {
+  ImRect clip = rect;
+  clip.Expand(1.0f);
+  ImDrawList* draw = begin_popup_layer(layer, clip);
+  draw->PushClipRect(clip.Min, clip.Max, true);
+  draw->AddRectFilled(rect.Min, rect.Max, f.colour(15), 3.0f);
+  draw->AddRect(rect.Min, rect.Max, f.colour(28), 3.0f, 1.0f);
+  text.paint(draw, text_at);
+  draw->PopClipRect();
+  end_popup_layer();
+}
+
 void code_completion_click(CodeFrame& f) {
   std::optional<CodeEditorView::CompletionClick> click = std::exchange(f.completion_click(), {});
   if (click && click->view == f.in.view && click->version == f.doc.edit_count) {
@@ -237,18 +250,10 @@ void code_paint_signature(CodeFrame& f) {
   const auto caret_x = static_cast<float>(row->x + static_cast<double>(column) * f.g.char_width);
   const float x = std::max(f.g.text_left, std::min(caret_x - 8.0f, f.g.right - w));
   const ImRect rect(x, top, x + w, top + h);
-  ImRect clip = rect;
-  clip.Expand(1.0f);
   f.out.popups.signature = rect;
   f.out.popups.signature_text = text.plain();
-  ImDrawList* draw =
-      begin_popup_layer(fmt::format("##editor-signature-{}", f.in.group).c_str(), clip);
-  draw->PushClipRect(clip.Min, clip.Max, true);
-  draw->AddRectFilled(rect.Min, rect.Max, f.colour(15), 3.0f);
-  draw->AddRect(rect.Min, rect.Max, f.colour(28), 3.0f, 1.0f);
-  text.paint(draw, ImVec2(x + 10.0f, top + 6.0f));
-  draw->PopClipRect();
-  end_popup_layer();
+  paint_text_popup(f, fmt::format("##editor-signature-{}", f.in.group).c_str(), rect, text,
+                   ImVec2(x + 10.0f, top + 6.0f));
 }
 
 }  // namespace vem::ui::editor

@@ -1,7 +1,6 @@
 #include "workbench/find/find.h"
 
 #include <algorithm>
-#include <cctype>
 #include <utility>
 #include <vector>
 
