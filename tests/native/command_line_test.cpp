@@ -37,7 +37,6 @@ const std::string kBuildInfo =
     "check.\",\"release\":null,\"updates\":false,\"version\":\"0.1.0\"}\n";
 
 // These runs name no display, so the application fails to start.
-const std::string kNoWindow = "vemi: failed to start: x11,wayland not available\n";
 
 std::string refusal(const std::string& arg) {
   return "vemi: unknown option " + arg + " (try --help)\n";
@@ -87,9 +86,9 @@ TEST(CommandLine, FirstDecidingArgumentWins) {
       {{"x", "--runtime-status"}, "", refusal("--runtime-status"), 2},
       {{"x", "--runtime-clean", "--yes"}, "", refusal("--runtime-clean"), 2},
       // Neither options nor a project: the application starts without one.
-      {{"-"}, "", kNoWindow, 1},
-      {{"-x"}, "", kNoWindow, 1},
-      {{"-v"}, "", kNoWindow, 1},
+      {{"-"}, "", test::kNoWindowError, 1},
+      {{"-x"}, "", test::kNoWindowError, 1},
+      {{"-v"}, "", test::kNoWindowError, 1},
   };
   for (const Case& c : cases) {
     std::string shown;

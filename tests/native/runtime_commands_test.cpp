@@ -120,7 +120,7 @@ class RuntimeCommands : public ::testing::Test {
     test::forge_instance(live(), test::marker_for(kLiveId, ended));
     test::make_old(live());
     holder_ = std::make_unique<test::LockHolder>(live() / "lock");
-    test::write_file(root() / "notes.txt", "");
+    test::write_fixture_file(root() / "notes.txt", "");
     ::mkdir(legacy().c_str(), 0700);
     listener_ = test::make_socket(legacy() / "hooks.sock", true);
   }
@@ -285,7 +285,7 @@ TEST_F(RuntimeCommands, CleanWithYesRemovesOnlyWhatIsStale) {
 
 TEST_F(RuntimeCommands, CleanWithNothingStaleNeverAsks) {
   ASSERT_EQ(::mkdir(root().c_str(), 0700), 0);
-  test::write_file(root() / "notes.txt", "");
+  test::write_fixture_file(root() / "notes.txt", "");
   for (const bool json : {false, true}) {
     std::vector<std::string> args = {"--runtime-clean"};
     if (json) args.push_back("--json");
@@ -359,7 +359,7 @@ TEST_F(RuntimeCommands, AnUnusableRootIsReportedNotRepaired) {
 // and marked, never dropped with the rest of the report; the text agrees.
 TEST_F(RuntimeCommands, APathThatIsNotUtf8IsShownWithReplacementsAndMarked) {
   ASSERT_EQ(::mkdir(root().c_str(), 0700), 0);
-  test::write_file(root() / "bad\xff", "");
+  test::write_fixture_file(root() / "bad\xff", "");
   const std::string shown = (root() / "bad\uFFFD").string();
 
   const test::ProgramRun json = test::run_program(VEMI_EXE, {"--runtime-status", "--json"}, env_);

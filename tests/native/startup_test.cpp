@@ -20,7 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 // The environment of these runs names no display.
-const std::string kNoWindow = "vemi: failed to start: x11,wayland not available\n";
 const std::string kNoConfig = "vemi: no configuration directory on this platform\n";
 
 // Without a runtime folder the Wayland client library complains on standard
@@ -71,7 +70,7 @@ TEST(Startup, LogsTheStartThenFailsWithoutADisplay) {
   EXPECT_TRUE(lines[0].ends_with(
       " INFO vemi: starting vemi (native) config_dir=" + config.path().string() + " version=0.1.0"))
       << lines[0];
-  EXPECT_EQ(lines[1] + "\n", kNoWindow);
+  EXPECT_EQ(lines[1] + "\n", test::kNoWindowError);
 }
 
 TEST(Startup, LogFilterComesFromTheEnvironment) {
@@ -79,7 +78,7 @@ TEST(Startup, LogFilterComesFromTheEnvironment) {
   const test::ProgramRun run = test::run_program(
       VEMI_EXE, {}, quiet({{"VEMI_CONFIG_DIR", config.path().string()}, {"VEMI_LOG", "warn"}}));
   EXPECT_EQ(run.exit_status, 1);
-  EXPECT_EQ(run.err, kNoWindow);
+  EXPECT_EQ(run.err, test::kNoWindowError);
 }
 
 TEST(Startup, ConfigurationDirectoryFollowsTheEnvironment) {
@@ -127,7 +126,7 @@ TEST(Startup, ProjectArgumentThatCannotBeResolvedIsDroppedSilently) {
     const test::ProgramRun run = test::run_program(VEMI_EXE, args, quiet(env), work.path());
     EXPECT_EQ(run.exit_status, 1);
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, kNoWindow);
+    EXPECT_EQ(run.err, test::kNoWindowError);
   }
 }
 

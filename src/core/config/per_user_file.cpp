@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 
 std::atomic<std::uint64_t> temp_counter{0};
 
-std::int64_t unix_seconds_now() {
+std::int64_t stamp_seconds_now() {
   const auto since = std::chrono::system_clock::now().time_since_epoch();
   const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(since).count();
   return seconds < 0 ? 0 : seconds;
@@ -70,7 +70,7 @@ fs::path ConfigStore::tmp_path(std::string_view name) const {
 
 void ConfigStore::preserve_invalid(std::string_view name, const CoreError& error) const {
   const fs::path file = path_of(name);
-  const std::int64_t seconds = unix_seconds_now();
+  const std::int64_t seconds = stamp_seconds_now();
   // A bound on the copies of one second, so that a directory that answers
   // strangely cannot keep this loop going.
   constexpr int kMostCopiesPerSecond = 1000;

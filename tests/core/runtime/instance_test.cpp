@@ -105,7 +105,7 @@ TEST_F(RuntimeInstance, FoldersAreNamedByKindAndGoWithTheirHandles) {
     EXPECT_EQ(resources[0].purpose, "window 1");
     EXPECT_EQ(resources[0].kind, ResourceKind::Hooks);
     EXPECT_EQ(resources[1].path, env->path());
-    test::write_file(env->path() / "dev.sh", "export A=1\n");
+    test::write_fixture_file(env->path() / "dev.sh", "export A=1\n");
   }
   EXPECT_TRUE(instance->resources().empty());
   EXPECT_EQ(names_in(instance->dir()), (std::vector<std::string>{"lock", "owner.json"}));
@@ -135,7 +135,7 @@ TEST_F(RuntimeInstance, ACleanShutdownLeavesNothing) {
   auto first = Instance::create_dir(instance, ResourceKind::Mcp, "window 1");
   auto second = Instance::create_dir(instance, ResourceKind::Orch, "application");
   ASSERT_TRUE(first.has_value() && second.has_value());
-  test::write_file(first->path() / "session-1.json", "{}");
+  test::write_fixture_file(first->path() / "session-1.json", "{}");
   const int socket = test::make_socket(first->path() / "mcp.sock", true);
 
   const ShutdownReport report = instance->shutdown();
@@ -190,7 +190,7 @@ TEST_F(RuntimeInstance, AFolderReplacedByALinkIsNotFollowed) {
   ASSERT_TRUE(instance);
   const fs::path target = temp_.path() / "target";
   fs::create_directory(target);
-  test::write_file(target / "keep.txt", "mine");
+  test::write_fixture_file(target / "keep.txt", "mine");
   {
     auto dir = Instance::create_dir(instance, ResourceKind::Env, "application");
     ASSERT_TRUE(dir.has_value());
@@ -205,21 +205,21 @@ TEST_F(RuntimeInstance, AFolderReplacedByALinkIsNotFollowed) {
 TEST_F(RuntimeInstance, RemoveResourceDirNeverDescends) {
   const fs::path dir = temp_.path() / "hooks-00000000";
   fs::create_directory(dir);
-  test::write_file(dir / "a", "");
+  test::write_fixture_file(dir / "a", "");
   EXPECT_TRUE(remove_resource_dir(dir).has_value());
   EXPECT_FALSE(fs::exists(dir));
   EXPECT_TRUE(remove_resource_dir(dir).has_value());  // already gone
 
   fs::create_directory(dir);
   fs::create_directory(dir / "deeper");
-  test::write_file(dir / "deeper" / "b", "");
+  test::write_fixture_file(dir / "deeper" / "b", "");
   EXPECT_EQ(remove_resource_dir(dir), fail(CoreError::Other{"unexpected directory deeper"}));
   EXPECT_TRUE(fs::exists(dir / "deeper" / "b"));
 
   const fs::path many = temp_.path() / "many";
   fs::create_directory(many);
   for (int i = 0; i < 4097; ++i)
-    test::write_file(many / fmt::format("f{}", i), "");
+    test::write_fixture_file(many / fmt::format("f{}", i), "");
   EXPECT_EQ(remove_resource_dir(many), fail(CoreError::Other{"too many entries"}));
   EXPECT_EQ(names_in(many).size(), 1u);
 }
@@ -230,7 +230,7 @@ TEST_F(RuntimeInstance, AnUnusableRootOfTheTemporaryFolderFallsBackToTheCache) {
   const fs::path cache = temp_.path() / "cache";
   fs::create_directories(tmp);
   fs::create_directories(cache);
-  test::write_file(tmp / fmt::format("vemi-{}", geteuid()), "not a folder");
+  test::write_fixture_file(tmp / fmt::format("vemi-{}", geteuid()), "not a folder");
   const std::map<std::string, std::string> variables = {{"TMPDIR", tmp.string()},
                                                         {"XDG_CACHE_HOME", cache.string()}};
   const config::Environment env{

@@ -41,7 +41,7 @@ class MarkerRead : public ::testing::Test {
   }
   Result<Marker> read_text(const std::string& text, const std::string& name = kId.substr(0, 16)) {
     const fs::path path = dir(name);
-    test::write_file(path / "owner.json", text);
+    test::write_fixture_file(path / "owner.json", text);
     return Marker::read(path);
   }
   std::string record(std::string_view uid_and_more = "") {
@@ -133,7 +133,7 @@ TEST_F(MarkerRead, RefusesWhatIsNotCertainlyOurs) {
     test::TempTree temp;
     const fs::path path = temp.path() / kId.substr(0, 16);
     fs::create_directory(path);
-    test::write_file(path / "owner.json", c.text);
+    test::write_fixture_file(path / "owner.json", c.text);
     EXPECT_EQ(Marker::read(path), fail(CoreError::Other{c.reason})) << c.name;
   }
   // A valid record copied into a directory of another name.
@@ -147,7 +147,7 @@ TEST_F(MarkerRead, LooksOnlyAtASmallRegularFile) {
 
   // A link, even to a valid record, is refused.
   const fs::path linked = dir();
-  test::write_file(temp_.path() / "elsewhere.json", record());
+  test::write_fixture_file(temp_.path() / "elsewhere.json", record());
   fs::create_symlink(temp_.path() / "elsewhere.json", linked / "owner.json");
   EXPECT_EQ(Marker::read(linked),
             fail(CoreError::Other{"the ownership marker is not a regular file"}));
@@ -160,9 +160,9 @@ TEST_F(MarkerRead, LooksOnlyAtASmallRegularFile) {
   // Padded with blanks to exactly 4096 bytes it is read; one byte more is too large.
   std::string text = record();
   text.append(4096 - text.size(), ' ');
-  test::write_file(linked / "owner.json", text);
+  test::write_fixture_file(linked / "owner.json", text);
   EXPECT_TRUE(Marker::read(linked).has_value());
-  test::write_file(linked / "owner.json", text + " ");
+  test::write_fixture_file(linked / "owner.json", text + " ");
   EXPECT_EQ(Marker::read(linked), fail(CoreError::Other{"the ownership marker is too large"}));
 }
 

@@ -81,10 +81,10 @@ TEST_F(Sweep, TheInstanceOfAnEndedProcessIsStaleAndRemovedWithItsFolders) {
   const ProcessIdentity ended = test::ended_process();
   const fs::path dir = forge(kIdA, ended);
   fs::create_directory(dir / "mcp-0123abcd");
-  test::write_file(dir / "mcp-0123abcd" / "session-1.json", "{}");
+  test::write_fixture_file(dir / "mcp-0123abcd" / "session-1.json", "{}");
   test::make_socket(dir / "mcp-0123abcd" / "mcp.sock", false);
   fs::create_directory(dir / "env-89abcdef");
-  test::write_file(dir / "env-89abcdef" / "dev.sh", "");
+  test::write_fixture_file(dir / "env-89abcdef" / "dev.sh", "");
   test::make_old(dir);
 
   Report report = sweep();
@@ -214,7 +214,7 @@ TEST_F(Sweep, EachStateComesWithItsReason) {
        [this](const std::string& id32) {
          const fs::path dir = root() / id32.substr(0, 16);
          test::forge_instance(dir, std::nullopt);
-         test::write_file(dir / "owner.json", "{");
+         test::write_fixture_file(dir / "owner.json", "{");
          return dir;
        },
        FindingKind::Instance, FindingState::Ambiguous,
@@ -244,7 +244,7 @@ TEST_F(Sweep, EachStateComesWithItsReason) {
       {"an unexpected file",
        [this, ended](const std::string& id32) {
          const fs::path dir = forge(id32, ended);
-         test::write_file(dir / "notes.txt", "");
+         test::write_fixture_file(dir / "notes.txt", "");
          test::make_old(dir);
          return dir;
        },
@@ -261,7 +261,7 @@ TEST_F(Sweep, EachStateComesWithItsReason) {
        [this, ended](const std::string& id32) {
          const fs::path dir = forge(id32, ended);
          fs::create_directory(dir / "hooks-00000000");
-         test::write_file(dir / "hooks-00000000" / "hooks.sock", "a file, not a socket");
+         test::write_fixture_file(dir / "hooks-00000000" / "hooks.sock", "a file, not a socket");
          test::make_old(dir);
          return dir;
        },
@@ -295,7 +295,7 @@ TEST_F(Sweep, EachStateComesWithItsReason) {
       {"a file named like an instance",
        [this](const std::string& id32) {
          const fs::path file = root() / id32.substr(0, 16);
-         test::write_file(file, "");
+         test::write_fixture_file(file, "");
          return file;
        },
        FindingKind::Unknown, FindingState::Ambiguous, "not a directory (or a symbolic link)"},
@@ -373,7 +373,7 @@ TEST_F(Sweep, OnlyTheListedStaleEntriesAreRemoved) {
 
 TEST_F(Sweep, LimitsCutTheSweepShort) {
   for (int i = 0; i < 4097; ++i)
-    test::write_file(root() / fmt::format("x{:04}", i), "");
+    test::write_fixture_file(root() / fmt::format("x{:04}", i), "");
   Report report = run(location_, Options{}, Removal{});
   EXPECT_TRUE(report.truncated);
   EXPECT_EQ(report.findings.size(), 4096u);
@@ -388,7 +388,7 @@ TEST_F(Sweep, LimitsCutTheSweepShort) {
 TEST_F(Sweep, StructureAndResourceChecksCountWhatTheyAccept) {
   const fs::path dir = forge(kIdA, test::ended_process());
   fs::create_directory(dir / "orch-12345678");
-  test::write_file(dir / "orch-12345678" / "endpoint.json", "{}");
+  test::write_fixture_file(dir / "orch-12345678" / "endpoint.json", "{}");
   EXPECT_EQ(structure(dir), 3u);
   EXPECT_EQ(resource_dir_ok(dir / "orch-12345678", ResourceKind::Orch), 1u);
   EXPECT_EQ(resource_dir_ok(dir / "orch-12345678", ResourceKind::Env),
@@ -438,11 +438,11 @@ TEST_F(LegacySweep, FoldersOfEndedProcessesAreJudgedByTheirSockets) {
   const int fd = test::make_socket(listening / "hooks.sock", true);
   const fs::path refused = folder("vem-ide-mcp-", "0000000b");
   test::make_socket(refused / "mcp.sock", false);
-  test::write_file(refused / "session-12.json", "{}");
+  test::write_fixture_file(refused / "session-12.json", "{}");
   const fs::path env = folder("vemi-env-", "0000000c");
-  test::write_file(env / "dev.sh", "");
+  test::write_fixture_file(env / "dev.sh", "");
   const fs::path stranger = folder("vemi-mcp-", "0000000d");
-  test::write_file(stranger / "notes.txt", "");
+  test::write_fixture_file(stranger / "notes.txt", "");
 
   const Answer namespaces = vemi_in_other_pid_namespace();
   const std::string pid = std::to_string(ended.pid);

@@ -8,7 +8,7 @@
 namespace vem::core::search {
 namespace {
 
-struct Scenario {
+struct FilterScenario {
   std::string name;
   std::vector<std::string> scopes;
   std::vector<std::string> include;
@@ -18,7 +18,7 @@ struct Scenario {
   std::vector<std::pair<std::string, bool>> allowed;
 };
 
-std::vector<Scenario> scenarios() {
+std::vector<FilterScenario> filter_scenarios() {
   return {
       {"nothing set: only .git is left out",
        {},
@@ -136,7 +136,7 @@ std::vector<Scenario> scenarios() {
 }
 
 TEST(PathFilter, AllowsByScopeHiddenExcludeAndInclude) {
-  for (const Scenario& scenario : scenarios()) {
+  for (const FilterScenario& scenario : filter_scenarios()) {
     SCOPED_TRACE(scenario.name);
     SearchOptions options;
     options.paths = scenario.scopes;

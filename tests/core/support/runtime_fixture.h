@@ -46,7 +46,7 @@ inline void forge_instance(const std::filesystem::path& dir,
                            bool with_lock = true);
 
 // Writes a file with the given bytes and mode.
-inline void write_file(const std::filesystem::path& file, const std::string& bytes,
+inline void write_fixture_file(const std::filesystem::path& file, const std::string& bytes,
                        mode_t mode = 0600);
 
 // Sets the modification time of path (not following a link) to an hour ago.
@@ -103,7 +103,7 @@ inline core::runtime::Marker marker_for(const std::string& id32,
   return marker;
 }
 
-inline void write_file(const std::filesystem::path& file, const std::string& bytes, mode_t mode) {
+inline void write_fixture_file(const std::filesystem::path& file, const std::string& bytes, mode_t mode) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
   ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
@@ -113,11 +113,11 @@ inline void write_file(const std::filesystem::path& file, const std::string& byt
 inline void forge_instance(const std::filesystem::path& dir,
                            const std::optional<core::runtime::Marker>& marker, bool with_lock) {
   ASSERT_EQ(::mkdir(dir.c_str(), 0700), 0) << dir << ": " << std::strerror(errno);
-  if (with_lock) write_file(dir / "lock", "");
+  if (with_lock) write_fixture_file(dir / "lock", "");
   if (marker) {
     const auto text = core::runtime::marker_text(*marker);
     ASSERT_TRUE(text.has_value());
-    write_file(dir / "owner.json", *text);
+    write_fixture_file(dir / "owner.json", *text);
   }
 }
 

@@ -27,4 +27,7 @@ ProgramRun run_program(const std::filesystem::path& program, const std::vector<s
                        const std::filesystem::path& directory = {},
                        const std::string& stdin_text = {});
 
+// What the program writes when started without a display to open a window on.
+inline const std::string kNoWindowError = "vemi: failed to start: x11,wayland not available\n";
+
 }  // namespace vem::test

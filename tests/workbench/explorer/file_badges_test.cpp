@@ -5,7 +5,7 @@
 namespace vem::workbench::explorer {
 namespace {
 
-struct NameCase {
+struct BadgeCase {
   const char* name;
   ThemeColor color;
   const char* badge;  // nullptr: no badge
@@ -17,7 +17,7 @@ TEST(FileBadges, ColoursAndBadgesByTheTables) {
   // TypeScript, 164 HTML, 167 Rust, 169 Java (Gradle too), 170 Kotlin, 171
   // C++, 172 shell, 174 JSON, 175 YAML, 180 TOML; hues 1 blue, 3 green, 5
   // orange for the badges of containers, images and git files.
-  const NameCase cases[] = {
+  const BadgeCase cases[] = {
       {"Makefile", 161, "M", 180},      {"GNUmakefile", 161, "M", 180},
       {"Makefile.am", 161, nullptr, 0}, {".gitignore", 161, "G", 5},
       {".bashrc", 161, nullptr, 0},     {"CARGO.TOML", 180, "RS", 167},
@@ -31,7 +31,7 @@ TEST(FileBadges, ColoursAndBadgesByTheTables) {
       {"s.zsh", 172, "$", 172},         {"lib.rs", 167, "RS", 167},
       {"app.js", 162, "JS", 162},       {"build.gradle", 169, "G", 169},
   };
-  for (const NameCase& c : cases) {
+  for (const BadgeCase& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(file_color(c.name), c.color);
     const auto badge = file_badge(c.name);

@@ -19,7 +19,7 @@ namespace {
 using core::json::Array;
 using core::json::Value;
 
-Chord parse(std::string_view text) {
+Chord chord_of(std::string_view text) {
   return *Chord::parse(text);
 }
 
@@ -54,11 +54,11 @@ TEST_F(UserKeymapFile, HandWrittenFormsApplyAndProblemsAreReported) {
                                       "editor.save: \"ctrl+shift+s\" is not a key chord",
                                       "no.such: no such command"}));
   EXPECT_EQ(user.chords(CommandId::EditorFind),
-            (std::vector<Chord>{parse("Ctrl+Shift+F"), parse("Alt+F3")}));
+            (std::vector<Chord>{chord_of("Ctrl+Shift+F"), chord_of("Alt+F3")}));
   // The find chord moved away from Find in Files, which had it by default.
   EXPECT_TRUE(user.chords(CommandId::SearchFindInFiles).empty());
   EXPECT_TRUE(user.chords(CommandId::GitCommit).empty());
-  EXPECT_EQ(user.chords(CommandId::EditorSave), std::vector<Chord>{parse("Ctrl+S")});
+  EXPECT_EQ(user.chords(CommandId::EditorSave), std::vector<Chord>{chord_of("Ctrl+S")});
   EXPECT_TRUE(user.is_modified(CommandId::SearchFindInFiles));
   EXPECT_TRUE(user.is_modified(CommandId::EditorSave));  // it has a member, if unusable
 }
@@ -73,19 +73,19 @@ TEST_F(UserKeymapFile, AFileThatIsNoObjectGivesTheDefaults) {
 
 TEST_F(UserKeymapFile, AssigningWithForceTakesTheChordFromItsScopeOnlyAndSavesDisplayTexts) {
   UserKeymap user = read("{}");
-  EXPECT_EQ(user.assign(CommandId::EditorSave, parse("Ctrl+S"), false, KeyPlatform::Linux),
+  EXPECT_EQ(user.assign(CommandId::EditorSave, chord_of("Ctrl+S"), false, KeyPlatform::Linux),
             std::nullopt);
   EXPECT_TRUE(user.entries().empty());
 
   const auto refused =
-      user.assign(CommandId::EditorSave, parse("Ctrl+F"), false, KeyPlatform::Linux);
+      user.assign(CommandId::EditorSave, chord_of("Ctrl+F"), false, KeyPlatform::Linux);
   ASSERT_TRUE(refused);
   EXPECT_EQ(refused->kind, AssignError::Kind::Conflict);
   EXPECT_EQ(refused->conflict, Conflict::with_command(CommandId::EditorFind));
   EXPECT_EQ(refused->conflict.describe(), "Find (Search)");
   EXPECT_TRUE(user.entries().empty());
 
-  EXPECT_EQ(user.assign(CommandId::EditorSave, parse("Ctrl+F"), true, KeyPlatform::Linux),
+  EXPECT_EQ(user.assign(CommandId::EditorSave, chord_of("Ctrl+F"), true, KeyPlatform::Linux),
             std::nullopt);
   const core::config::KeymapEntries expected = {
       {"editor.find", Value()},
@@ -93,8 +93,8 @@ TEST_F(UserKeymapFile, AssigningWithForceTakesTheChordFromItsScopeOnlyAndSavesDi
   };
   EXPECT_EQ(user.entries(), expected);
   const Keymap keymap = Keymap::with_user(user).keymap;
-  EXPECT_EQ(keymap.lookup(parse("Ctrl+F")), CommandId::EditorSave);
-  EXPECT_EQ(keymap.lookup_in_explorer(parse("Ctrl+F")), CommandId::ExplorerFilter);
+  EXPECT_EQ(keymap.lookup(chord_of("Ctrl+F")), CommandId::EditorSave);
+  EXPECT_EQ(keymap.lookup_in_explorer(chord_of("Ctrl+F")), CommandId::ExplorerFilter);
 
   ASSERT_TRUE(store_.save_keymap(user.entries()));
   EXPECT_EQ(file_text(),
@@ -105,7 +105,7 @@ TEST_F(UserKeymapFile, AssigningWithForceTakesTheChordFromItsScopeOnlyAndSavesDi
 
 TEST_F(UserKeymapFile, RemovingAndRestoringDefaults) {
   UserKeymap user = read("{}");
-  user.remove(CommandId::EditorSave, parse("Ctrl+S"));
+  user.remove(CommandId::EditorSave, chord_of("Ctrl+S"));
   EXPECT_EQ(user.entries(), (core::config::KeymapEntries{{"editor.save", Value()}}));
   EXPECT_TRUE(user.is_modified(CommandId::EditorSave));
   user.write(CommandId::EditorSave, default_chords(CommandId::EditorSave));
@@ -113,11 +113,11 @@ TEST_F(UserKeymapFile, RemovingAndRestoringDefaults) {
   EXPECT_FALSE(user.is_modified(CommandId::EditorSave));
 
   // Once another command holds the default chord, restoring writes it out.
-  user.remove(CommandId::EditorSave, parse("Ctrl+S"));
-  EXPECT_EQ(user.assign(CommandId::GitCommit, parse("Ctrl+S"), false, KeyPlatform::Linux),
+  user.remove(CommandId::EditorSave, chord_of("Ctrl+S"));
+  EXPECT_EQ(user.assign(CommandId::GitCommit, chord_of("Ctrl+S"), false, KeyPlatform::Linux),
             std::nullopt);
   EXPECT_EQ(user.restore_conflicts(CommandId::EditorSave),
-            (std::vector<Binding>{{parse("Ctrl+S"), CommandId::GitCommit}}));
+            (std::vector<Binding>{{chord_of("Ctrl+S"), CommandId::GitCommit}}));
   user.write(CommandId::EditorSave, default_chords(CommandId::EditorSave));
   EXPECT_EQ(user.entries().at("editor.save"), Value("Ctrl+S"));
   EXPECT_TRUE(user.is_modified(CommandId::EditorSave));
@@ -139,9 +139,9 @@ TEST_F(UserKeymapFile, RestoreAllKeepsMembersThatAreNoCommand) {
 TEST_F(UserKeymapFile, TwoWindowsMergingOneAfterTheOtherKeepBothEdits) {
   const UserKeymap start = read("{}");
   UserKeymap first = start;
-  first.remove(CommandId::EditorSave, parse("Ctrl+S"));
+  first.remove(CommandId::EditorSave, chord_of("Ctrl+S"));
   UserKeymap second = start;
-  ASSERT_EQ(second.assign(CommandId::GitCommit, parse("Ctrl+Alt+J"), false, KeyPlatform::Linux),
+  ASSERT_EQ(second.assign(CommandId::GitCommit, chord_of("Ctrl+Alt+J"), false, KeyPlatform::Linux),
             std::nullopt);
 
   ASSERT_TRUE(store_.save_keymap(
@@ -198,7 +198,7 @@ TEST(KeyReservations, RefusedChordsAndTheirReasons) {
   for (const Case& c : cases) {
     UserKeymap user;
     const auto error =
-        user.assign(CommandId::WorkbenchNewProject, parse(c.chord), false, c.platform);
+        user.assign(CommandId::WorkbenchNewProject, chord_of(c.chord), false, c.platform);
     if (!c.refusal) {
       EXPECT_TRUE(!error || error->kind == K::Conflict) << c.chord;
       continue;
@@ -207,32 +207,32 @@ TEST(KeyReservations, RefusedChordsAndTheirReasons) {
     EXPECT_EQ(error->kind, *c.refusal) << c.chord;
     EXPECT_EQ(error->use, c.use) << c.chord;
     EXPECT_TRUE(user.entries().empty());
-    EXPECT_EQ(check_bindable(parse(c.chord), c.platform), error) << c.chord;
+    EXPECT_EQ(check_bindable(chord_of(c.chord), c.platform), error) << c.chord;
   }
 }
 
 TEST(KeyReservations, EditorKeysConflictOnlyOutsideTheExplorerScope) {
   UserKeymap user;
   const auto editor =
-      user.conflict(CommandId::WorkbenchNewProject, parse("Ctrl+D"), KeyPlatform::Linux);
+      user.conflict(CommandId::WorkbenchNewProject, chord_of("Ctrl+D"), KeyPlatform::Linux);
   ASSERT_TRUE(editor);
   EXPECT_EQ(editor->describe(), "the editor's Add Next Occurrence");
-  EXPECT_EQ(user.conflict(CommandId::ExplorerCopy, parse("Ctrl+D"), KeyPlatform::Linux),
+  EXPECT_EQ(user.conflict(CommandId::ExplorerCopy, chord_of("Ctrl+D"), KeyPlatform::Linux),
             Conflict::with_command(CommandId::ExplorerDuplicate));
-  EXPECT_EQ(user.conflict(CommandId::ExplorerCopy, parse("Ctrl+I"), KeyPlatform::Linux),
+  EXPECT_EQ(user.conflict(CommandId::ExplorerCopy, chord_of("Ctrl+I"), KeyPlatform::Linux),
             std::nullopt);
-  EXPECT_EQ(user.conflict(CommandId::EditorSave, parse("Ctrl+S"), KeyPlatform::Linux),
+  EXPECT_EQ(user.conflict(CommandId::EditorSave, chord_of("Ctrl+S"), KeyPlatform::Linux),
             std::nullopt);
   EXPECT_EQ(Conflict::with_command(CommandId::WorkbenchCommandPalette).describe(),
             "Command Palette (View)");
   // Forcing past an editor key binds it; nothing else changes.
-  EXPECT_EQ(user.assign(CommandId::WorkbenchNewProject, parse("Ctrl+I"), true, KeyPlatform::Linux),
+  EXPECT_EQ(user.assign(CommandId::WorkbenchNewProject, chord_of("Ctrl+I"), true, KeyPlatform::Linux),
             std::nullopt);
   EXPECT_EQ(user.entries(),
             (core::config::KeymapEntries{{"workbench.newProject", Value("Ctrl+I")}}));
-  EXPECT_EQ(editor_use(parse("Alt+Shift+A"), KeyPlatform::Linux), std::nullopt);
-  EXPECT_EQ(editor_use(parse("Alt+Shift+A"), KeyPlatform::MacOs), "Toggle Block Comment");
-  EXPECT_EQ(editor_use(parse("Ctrl+Shift+Home"), KeyPlatform::Windows),
+  EXPECT_EQ(editor_use(chord_of("Alt+Shift+A"), KeyPlatform::Linux), std::nullopt);
+  EXPECT_EQ(editor_use(chord_of("Alt+Shift+A"), KeyPlatform::MacOs), "Toggle Block Comment");
+  EXPECT_EQ(editor_use(chord_of("Ctrl+Shift+Home"), KeyPlatform::Windows),
             "Go to Start or End of File");
 }
 
