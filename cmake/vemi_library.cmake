@@ -87,7 +87,8 @@ const std::span<const unsigned char> ${name}{vemi_embedded_${name}_begin,
 }  // namespace vem::native::embedded
 " @ONLY)
   target_sources(${target} PRIVATE "${out}")
-  # On its own: the unit must be rebuilt whenever the file changes.
+  # On its own: the unit must be rebuilt whenever the file changes. Without
+  # the target's precompiled header, which would cost it seconds to load.
   set_source_files_properties("${out}" PROPERTIES OBJECT_DEPENDS "${file}"
-    SKIP_UNITY_BUILD_INCLUSION ON)
+    SKIP_UNITY_BUILD_INCLUSION ON SKIP_PRECOMPILE_HEADERS ON)
 endfunction()

@@ -1,5 +1,6 @@
 #include "core/git/branch_ops.h"
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 #include <sys/stat.h>
 

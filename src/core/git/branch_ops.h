@@ -9,11 +9,10 @@
 #include <string>
 #include <variant>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/branches.h"
 #include "core/git/git_command.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git {
 
@@ -79,7 +78,7 @@ using BranchOp =
 
 // Runs the operation; stops at the first failing step (earlier steps stay).
 // Fetch, pull and push run with the account's variables as secrets.
-asio::awaitable<Result<std::string>> branch_op_as(std::filesystem::path root, BranchOp op,
-                                                  AccountEnv account);
+Awaitable<Result<std::string>> branch_op_as(std::filesystem::path root, BranchOp op,
+                                            AccountEnv account);
 
 }  // namespace vem::core::git

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 
 #include "core/git/git_command.h"

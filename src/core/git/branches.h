@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
+#include "core/git/branch_ref.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git {
 
@@ -35,16 +35,6 @@ struct Branches {
   std::vector<std::string> recent;  // up to 5 local names, most recent first
 };
 
-// A branch named by the user or a view.
-struct BranchRef {
-  std::string name;  // a remote branch has its remote in front: origin/feature
-  bool remote = false;
-
-  static BranchRef local(std::string name) { return BranchRef{std::move(name), false}; }
-  // "refs/heads/{name}" or "refs/remotes/{name}", after validate_branch_name.
-  Result<std::string> refname() const;
-};
-
 // The remote and the branch name on that remote.
 using RemoteBranch = std::pair<std::string, std::string>;
 
@@ -56,16 +46,16 @@ std::vector<Branch> parse_branches(std::string_view text);
 // (newest first), excluding the checked-out one.
 std::vector<std::string> recent_branches(std::string_view reflog, const std::vector<Branch>& list);
 
-asio::awaitable<Result<Branches>> branches(std::filesystem::path root);
+Awaitable<Result<Branches>> branches(std::filesystem::path root);
 // The checked-out branch; none when HEAD is detached.
-asio::awaitable<Result<std::optional<std::string>>> current_branch(std::filesystem::path root);
+Awaitable<Result<std::optional<std::string>>> current_branch(std::filesystem::path root);
 // The upstream of a local branch; none when it has none.
-asio::awaitable<Result<std::optional<RemoteBranch>>> upstream_of(std::filesystem::path root,
-                                                                 std::string branch);
+Awaitable<Result<std::optional<RemoteBranch>>> upstream_of(std::filesystem::path root,
+                                                           std::string branch);
 // Splits a remote branch name at the longest remote name in front of it.
-asio::awaitable<Result<RemoteBranch>> split_remote(std::filesystem::path root, std::string name);
+Awaitable<Result<RemoteBranch>> split_remote(std::filesystem::path root, std::string name);
 // Checks a branch out (a remote branch through a local branch of the same
 // name, created to track it when missing); gives the local name.
-asio::awaitable<Result<std::string>> switch_branch(std::filesystem::path root, BranchRef target);
+Awaitable<Result<std::string>> switch_branch(std::filesystem::path root, BranchRef target);
 
 }  // namespace vem::core::git

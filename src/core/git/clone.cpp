@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 
+#include <asio/awaitable.hpp>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <sys/stat.h>

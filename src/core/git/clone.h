@@ -14,10 +14,9 @@
 #include <utility>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/git_command.h"
+#include "core/process/awaitable_decl.h"
 #include "core/process/cancel.h"
 #include "core/process/secret.h"
 #include "core/process/tool_command.h"
@@ -59,19 +58,16 @@ Result<Target> target(const std::filesystem::path& parent, std::string_view name
 std::optional<Progress> parse_progress(std::string_view line);
 Result<std::vector<GhRepo>> parse_repos(std::string_view output);
 
-asio::awaitable<Result<std::filesystem::path>> clone_url(std::filesystem::path parent,
-                                                         std::string name, std::string url,
-                                                         process::Cancel cancel,
-                                                         ProgressSink progress);
-asio::awaitable<Result<std::filesystem::path>> clone_github(std::filesystem::path parent,
-                                                            std::string name, std::string repo,
-                                                            AccountEnv account,
-                                                            process::Cancel cancel,
-                                                            ProgressSink progress);
+Awaitable<Result<std::filesystem::path>> clone_url(std::filesystem::path parent, std::string name,
+                                                   std::string url, process::Cancel cancel,
+                                                   ProgressSink progress);
+Awaitable<Result<std::filesystem::path>> clone_github(std::filesystem::path parent,
+                                                      std::string name, std::string repo,
+                                                      AccountEnv account, process::Cancel cancel,
+                                                      ProgressSink progress);
 // Runs a prepared clone command into the target; after any failure removes
 // what the clone made there and nothing else.
-asio::awaitable<Result<std::filesystem::path>> run_clone(process::ToolCommand command,
-                                                         Target target, process::Cancel cancel,
-                                                         ProgressSink progress);
+Awaitable<Result<std::filesystem::path>> run_clone(process::ToolCommand command, Target target,
+                                                   process::Cancel cancel, ProgressSink progress);
 
 }  // namespace vem::core::git::clone

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <asio/awaitable.hpp>
+
 namespace vem::core::git::clone {
 namespace {
 

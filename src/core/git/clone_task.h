@@ -14,12 +14,11 @@
 #include <optional>
 #include <string>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/clone.h"
 #include "core/github/account_tokens.h"
 #include "core/github/host_accounts.h"
+#include "core/process/awaitable_decl.h"
 #include "core/process/cancel.h"
 
 namespace vem::core::git::clone {
@@ -59,19 +58,18 @@ std::string form_error(const CoreError& error);
 // the chosen one is gh's active account (gh's own sign-in serves it), else the
 // chosen account's token for the public host; a failed token request fails
 // with CoreError::Message holding its gh_error text. `tokens` is never null.
-asio::awaitable<Result<AccountEnv>> clone_auth(std::optional<std::string> chosen,
-                                               std::optional<std::string> active,
-                                               std::shared_ptr<github::AccountTokens> tokens);
+Awaitable<Result<AccountEnv>> clone_auth(std::optional<std::string> chosen,
+                                         std::optional<std::string> active,
+                                         std::shared_ptr<github::AccountTokens> tokens);
 
 // Runs one clone to its end: any number of progress reports, then exactly one
 // finished report.
-asio::awaitable<void> clone_task(CloneRequest request,
-                                 std::shared_ptr<github::AccountTokens> tokens,
-                                 std::shared_ptr<CloneReporter> reporter);
+Awaitable<void> clone_task(CloneRequest request, std::shared_ptr<github::AccountTokens> tokens,
+                           std::shared_ptr<CloneReporter> reporter);
 
 // The account check of the clone form's GitHub source: the accounts signed in
 // to GitHub's public host, or CoreError::Message with the gh_error text of any
 // failure.
-asio::awaitable<Result<github::HostAccounts>> clone_accounts(std::filesystem::path gh = "gh");
+Awaitable<Result<github::HostAccounts>> clone_accounts(std::filesystem::path gh = "gh");
 
 }  // namespace vem::core::git::clone

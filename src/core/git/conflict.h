@@ -12,9 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git::conflict {
 
@@ -69,7 +68,7 @@ Result<std::string> write_result(const std::filesystem::path& root, std::string_
 
 // Stages a conflicted file as resolved (a missing file as deleted), refusing
 // a text that still has markers unless `accept_unchanged`.
-asio::awaitable<Status> mark_resolved(std::filesystem::path root, std::string path,
-                                      bool accept_unchanged);
+Awaitable<Status> mark_resolved(std::filesystem::path root, std::string path,
+                                bool accept_unchanged);
 
 }  // namespace vem::core::git::conflict

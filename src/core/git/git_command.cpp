@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 
 #include "core/git/git_text.h"

@@ -12,9 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
+#include "core/process/awaitable_decl.h"
 #include "core/process/secret.h"
 #include "core/process/tool_command.h"
 #include "core/process/tool_output.h"
@@ -39,21 +38,21 @@ ToolCommand remote_cmd(const std::filesystem::path& folder, const AccountEnv& ac
 
 // Runs a changing command: its output when git exited with 0, else a tool
 // failure carrying what git printed on both streams (lock failures explained).
-asio::awaitable<Result<ToolOutput>> run_op(ToolCommand command);
+Awaitable<Result<ToolOutput>> run_op(ToolCommand command);
 
 // The absolute git directory of the repository at `root`.
-asio::awaitable<Result<std::filesystem::path>> git_dir(std::filesystem::path root);
+Awaitable<Result<std::filesystem::path>> git_dir(std::filesystem::path root);
 // The working-tree root of the repository holding `dir`; none outside one.
-asio::awaitable<Result<std::optional<std::filesystem::path>>> repo_root(std::filesystem::path dir);
+Awaitable<Result<std::optional<std::filesystem::path>>> repo_root(std::filesystem::path dir);
 // A file's bytes in the index (`index` set) or in HEAD; none when git has no
 // such file there.
-asio::awaitable<Result<std::optional<std::string>>> show_file_bytes(std::filesystem::path root,
-                                                                    std::string path, bool index);
-// As show_file_bytes, refusing content that is not UTF-8 text.
-asio::awaitable<Result<std::optional<std::string>>> show_file(std::filesystem::path root,
+Awaitable<Result<std::optional<std::string>>> show_file_bytes(std::filesystem::path root,
                                                               std::string path, bool index);
+// As show_file_bytes, refusing content that is not UTF-8 text.
+Awaitable<Result<std::optional<std::string>>> show_file(std::filesystem::path root,
+                                                        std::string path, bool index);
 // Whether a merge, cherry-pick or revert waits for its commit.
-asio::awaitable<Result<bool>> is_merging(std::filesystem::path root);
+Awaitable<Result<bool>> is_merging(std::filesystem::path root);
 
 namespace stage {
 // The changing command for operations that pass paths: every path is taken

@@ -1,5 +1,7 @@
 #include "core/git/history.h"
 
+#include <asio/awaitable.hpp>
+
 #include "core/git/git_command.h"
 #include "core/git/git_text.h"
 #include "core/git/validate.h"

@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git {
 
@@ -32,7 +31,7 @@ std::vector<FileCommit> parse_file_history(std::string_view output, std::string_
 std::vector<FileCommit> parse_line_history(std::string_view output, std::string_view path);
 
 // One side of a branch comparison: at most 200 commits of the range.
-asio::awaitable<Result<std::vector<FileCommit>>> compare_log(std::filesystem::path root,
-                                                             std::string range);
+Awaitable<Result<std::vector<FileCommit>>> compare_log(std::filesystem::path root,
+                                                       std::string range);
 
 }  // namespace vem::core::git

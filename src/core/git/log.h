@@ -13,10 +13,9 @@
 #include <variant>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/status.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git::log {
 
@@ -92,16 +91,15 @@ std::vector<ChangedFile> parse_name_status(std::string_view output);
 // The text with git's regular-expression metacharacters escaped.
 std::string escape_regex(std::string_view text);
 
-asio::awaitable<Result<LabelMap>> ref_labels(std::filesystem::path root);
-asio::awaitable<Result<std::vector<LogCommit>>> log_page(std::filesystem::path root,
-                                                         std::uint64_t skip, std::uint64_t limit,
-                                                         LogFilter filter);
+Awaitable<Result<LabelMap>> ref_labels(std::filesystem::path root);
+Awaitable<Result<std::vector<LogCommit>>> log_page(std::filesystem::path root, std::uint64_t skip,
+                                                   std::uint64_t limit, LogFilter filter);
 // The full commit id the text names; none when it names no commit.
-asio::awaitable<Result<std::optional<std::string>>> resolve_commit(std::filesystem::path root,
-                                                                   std::string text);
-asio::awaitable<Result<std::vector<ChangedFile>>> changed_files(std::filesystem::path root,
-                                                                std::string from, std::string to);
-asio::awaitable<Result<std::vector<ChangedFile>>> changed_files_to_worktree(
-    std::filesystem::path root, std::string base);
+Awaitable<Result<std::optional<std::string>>> resolve_commit(std::filesystem::path root,
+                                                             std::string text);
+Awaitable<Result<std::vector<ChangedFile>>> changed_files(std::filesystem::path root,
+                                                          std::string from, std::string to);
+Awaitable<Result<std::vector<ChangedFile>>> changed_files_to_worktree(std::filesystem::path root,
+                                                                      std::string base);
 
 }  // namespace vem::core::git::log

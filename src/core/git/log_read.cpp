@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 
 #include "core/git/git_command.h"

@@ -1,5 +1,6 @@
 #include "core/git/repo_state.h"
 
+#include <asio/awaitable.hpp>
 #include <sys/stat.h>
 
 #include "core/git/git_command.h"

@@ -7,10 +7,9 @@
 #include <filesystem>
 #include <optional>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/operation.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git::state {
 
@@ -22,6 +21,6 @@ struct RepoState {
 };
 
 // Reads the state of the repository or worktree at `root`.
-asio::awaitable<Result<RepoState>> repo_state(std::filesystem::path root);
+Awaitable<Result<RepoState>> repo_state(std::filesystem::path root);
 
 }  // namespace vem::core::git::state

@@ -1,5 +1,6 @@
 #include "core/git/sequencer.h"
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 
 #include "core/git/git_text.h"

@@ -13,12 +13,11 @@
 #include <variant>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/git_command.h"
 #include "core/git/operation.h"
 #include "core/git/repo_state.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git::ops {
 
@@ -42,25 +41,25 @@ using Completion = std::function<std::string(const ToolOutput&)>;
 
 // The state, when no other git process holds the index and nothing is in
 // progress.
-asio::awaitable<Result<state::RepoState>> ensure_idle(std::filesystem::path root);
-asio::awaitable<Result<std::vector<std::string>>> conflicted_paths(std::filesystem::path root);
-asio::awaitable<Status> require_resolved(std::filesystem::path root);
+Awaitable<Result<state::RepoState>> ensure_idle(std::filesystem::path root);
+Awaitable<Result<std::vector<std::string>>> conflicted_paths(std::filesystem::path root);
+Awaitable<Status> require_resolved(std::filesystem::path root);
 // Runs a sequencer command; a stop with an operation left in progress is a
 // Stopped outcome, not an error.
-asio::awaitable<Result<Outcome>> run_and_inspect(std::filesystem::path root, ToolCommand command,
-                                                 Completion completion);
-asio::awaitable<Result<Outcome>> continue_operation(std::filesystem::path root);
+Awaitable<Result<Outcome>> run_and_inspect(std::filesystem::path root, ToolCommand command,
+                                           Completion completion);
+Awaitable<Result<Outcome>> continue_operation(std::filesystem::path root);
 // Applies the stored message of a reword to the commit the rebase stopped at.
-asio::awaitable<Status> apply_reword(std::filesystem::path root, state::RepoState state,
-                                     std::string commit, std::filesystem::path message_file);
+Awaitable<Status> apply_reword(std::filesystem::path root, state::RepoState state,
+                               std::string commit, std::filesystem::path message_file);
 // Carries an interactive rebase with rewords on until it finishes or stops
 // for the user.
-asio::awaitable<Result<Outcome>> finish_rewords(Outcome outcome, std::filesystem::path root);
-asio::awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::string ancestor,
-                                          std::string descendant);
-asio::awaitable<Result<std::string>> commit_of(std::filesystem::path root, std::string revision);
-asio::awaitable<Result<std::uint64_t>> rev_count(std::filesystem::path root,
-                                                 std::vector<std::string> args);
+Awaitable<Result<Outcome>> finish_rewords(Outcome outcome, std::filesystem::path root);
+Awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::string ancestor,
+                                    std::string descendant);
+Awaitable<Result<std::string>> commit_of(std::filesystem::path root, std::string revision);
+Awaitable<Result<std::uint64_t>> rev_count(std::filesystem::path root,
+                                           std::vector<std::string> args);
 // The exclusions ("^refs/...") of every other branch of a for-each-ref
 // listing, for counting the commits only `branch_ref` has.
 std::vector<std::string> unmerged_exclusions(std::string_view listing, std::string_view branch_ref);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 
+#include <asio/awaitable.hpp>
 #include <fcntl.h>
 
 #include "core/git/git_command.h"

@@ -9,10 +9,9 @@
 #include <string>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/patch.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git::stage {
 
@@ -44,20 +43,19 @@ struct DiscardFile {
 Result<std::optional<std::string>> worktree_hash(const std::filesystem::path& root,
                                                  std::string_view path);
 
-asio::awaitable<Result<DiffSnapshot>> file_diff(std::filesystem::path root, std::string path,
-                                                DiffKind kind);
-asio::awaitable<Result<DiffSnapshot>> revision_diff(std::filesystem::path root, std::string base,
-                                                    std::optional<std::string> second,
-                                                    std::string path,
-                                                    std::optional<std::string> old_path);
-asio::awaitable<Status> stage_paths(std::filesystem::path root, std::vector<std::string> paths);
-asio::awaitable<Status> unstage_paths(std::filesystem::path root, std::vector<std::string> paths);
+Awaitable<Result<DiffSnapshot>> file_diff(std::filesystem::path root, std::string path,
+                                          DiffKind kind);
+Awaitable<Result<DiffSnapshot>> revision_diff(std::filesystem::path root, std::string base,
+                                              std::optional<std::string> second, std::string path,
+                                              std::optional<std::string> old_path);
+Awaitable<Status> stage_paths(std::filesystem::path root, std::vector<std::string> paths);
+Awaitable<Status> unstage_paths(std::filesystem::path root, std::vector<std::string> paths);
 // Stages, unstages or discards the chosen lines of the snapshot the user saw;
 // refuses with the changed-on-disk error when the file changed since.
-asio::awaitable<Status> apply_lines(std::filesystem::path root, DiffSnapshot snapshot,
-                                    std::vector<patch::LineChoice> chosen, LineAction action);
-asio::awaitable<Result<bool>> has_conflicts(std::filesystem::path root);
+Awaitable<Status> apply_lines(std::filesystem::path root, DiffSnapshot snapshot,
+                              std::vector<patch::LineChoice> chosen, LineAction action);
+Awaitable<Result<bool>> has_conflicts(std::filesystem::path root);
 // Whether HEAD names a commit (false before the first commit).
-asio::awaitable<Result<bool>> has_head(std::filesystem::path root);
+Awaitable<Result<bool>> has_head(std::filesystem::path root);
 
 }  // namespace vem::core::git::stage

@@ -9,9 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git::stash {
 
@@ -27,12 +26,11 @@ struct StashEntry {
 // Parses "stash list -z --format=%H%x00%P%x00%ct%x00%gs".
 std::vector<StashEntry> parse_list(std::string_view output);
 
-asio::awaitable<Result<std::vector<StashEntry>>> list(std::filesystem::path root);
+Awaitable<Result<std::vector<StashEntry>>> list(std::filesystem::path root);
 // The reference "stash@{N}" when position N still holds the expected stash;
 // the changed-on-disk error when it does not.
-asio::awaitable<Result<std::string>> verify(std::filesystem::path root, std::size_t index,
-                                            std::string expected);
-asio::awaitable<Status> drop_stash(std::filesystem::path root, std::size_t index,
-                                   std::string expected);
+Awaitable<Result<std::string>> verify(std::filesystem::path root, std::size_t index,
+                                      std::string expected);
+Awaitable<Status> drop_stash(std::filesystem::path root, std::size_t index, std::string expected);
 
 }  // namespace vem::core::git::stash

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 
 #include "core/git/git_command.h"

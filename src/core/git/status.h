@@ -10,26 +10,12 @@
 #include <string_view>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
+#include "core/git/change_kind.h"
 #include "core/git/repo_state.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git {
-
-// The kind of change of a file; shared with the log readers.
-enum class ChangeKind : std::uint8_t {
-  Modified,
-  Added,
-  Deleted,
-  Renamed,
-  Copied,
-  TypeChanged,
-  Untracked,
-  Conflicted,
-};
-// "Modified", "TypeChanged", ...
-std::string_view to_string(ChangeKind kind);
 
 enum class ConflictKind : std::uint8_t {
   BothModified,   // UU
@@ -80,6 +66,6 @@ struct ParsedStatus {
 Result<ParsedStatus> parse_status_v2(std::string_view bytes);
 
 // Runs the status of the repository at `root` and reads its state.
-asio::awaitable<Result<RepoStatus>> status(std::filesystem::path root);
+Awaitable<Result<RepoStatus>> status(std::filesystem::path root);
 
 }  // namespace vem::core::git

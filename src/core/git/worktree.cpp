@@ -2,6 +2,7 @@
 
 #include <cerrno>
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 #include <sys/stat.h>
 

@@ -10,11 +10,10 @@
 #include <string_view>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
 #include "core/git/branches.h"
 #include "core/git/log.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::git::worktree {
 
@@ -58,17 +57,17 @@ const WorktreeEntry* find_by_path(const std::vector<WorktreeEntry>& entries,
 // The checked-out branch of a worktree; none when detached.
 using git::current_branch;
 
-asio::awaitable<Result<std::vector<WorktreeEntry>>> list(std::filesystem::path root);
-asio::awaitable<Result<std::filesystem::path>> git_dir(std::filesystem::path folder);
-asio::awaitable<Result<bool>> branch_exists(std::filesystem::path root, std::string branch);
-asio::awaitable<Result<std::string>> branch_commit(std::filesystem::path root, std::string branch);
-asio::awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::string ancestor,
-                                          std::string descendant);
-asio::awaitable<Result<std::uint64_t>> count_between(std::filesystem::path folder, std::string from,
-                                                     std::string to);
-asio::awaitable<Status> check_new_path(std::filesystem::path root, std::filesystem::path folder);
-asio::awaitable<Result<Dirt>> dirt(std::filesystem::path folder);
-asio::awaitable<Result<Changes>> changes(std::filesystem::path folder, std::string base);
+Awaitable<Result<std::vector<WorktreeEntry>>> list(std::filesystem::path root);
+Awaitable<Result<std::filesystem::path>> git_dir(std::filesystem::path folder);
+Awaitable<Result<bool>> branch_exists(std::filesystem::path root, std::string branch);
+Awaitable<Result<std::string>> branch_commit(std::filesystem::path root, std::string branch);
+Awaitable<Result<bool>> is_ancestor(std::filesystem::path root, std::string ancestor,
+                                    std::string descendant);
+Awaitable<Result<std::uint64_t>> count_between(std::filesystem::path folder, std::string from,
+                                               std::string to);
+Awaitable<Status> check_new_path(std::filesystem::path root, std::filesystem::path folder);
+Awaitable<Result<Dirt>> dirt(std::filesystem::path folder);
+Awaitable<Result<Changes>> changes(std::filesystem::path folder, std::string base);
 
 // Seam to the agent task store: whether an agent holds the lease in a
 // worktree's git directory. Removal refuses such a worktree.
@@ -80,7 +79,7 @@ class LeaseProbe {
 
 // Removes a worktree: never the main working tree, a locked one, one an agent
 // runs in, or one with uncommitted work. The branch stays.
-asio::awaitable<Status> remove(std::filesystem::path root, std::filesystem::path folder,
-                               const LeaseProbe& lease);
+Awaitable<Status> remove(std::filesystem::path root, std::filesystem::path folder,
+                         const LeaseProbe& lease);
 
 }  // namespace vem::core::git::worktree

@@ -9,11 +9,10 @@
 // account {} on {}: {}" (account, host, cause). An empty choice runs nothing
 // and gives no variables.
 
-#include <asio/awaitable.hpp>
-
 #include "core/config/github_accounts.h"
 #include "core/error/core_error.h"
 #include "core/git/git_command.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::github {
 
@@ -22,7 +21,7 @@ class AccountTokens {
   virtual ~AccountTokens() = default;
   // `choices` maps host to login. Called on the runtime that runs the task
   // awaiting it; the implementation must be safe to call from there.
-  virtual asio::awaitable<Result<git::AccountEnv>> for_choices(
+  virtual Awaitable<Result<git::AccountEnv>> for_choices(
       config::GitHubAccounts::Logins choices) = 0;
 };
 

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <vector>
 
+#include <asio/awaitable.hpp>
 #include <fmt/format.h>
 
 #include "core/config/github_accounts.h"

@@ -11,9 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include <asio/awaitable.hpp>
-
 #include "core/error/core_error.h"
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::github {
 
@@ -44,8 +43,7 @@ HostAccounts parse_auth_status(std::string_view host, std::string_view text);
 // Runs `gh auth status --hostname=HOST` (20 s) and parses both of its streams;
 // the exit status is not looked at, so a signed-out host gives no accounts.
 // `gh` names the program; callers leave it be, tests hand a stand-in.
-asio::awaitable<Result<HostAccounts>> host_accounts(std::string host,
-                                                    std::filesystem::path gh = "gh");
+Awaitable<Result<HostAccounts>> host_accounts(std::string host, std::filesystem::path gh = "gh");
 
 // The text shown for the error of a gh child: a missing gh and a gh without
 // a login get advice of their own, every other error its display text.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include <asio/awaitable.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/use_awaitable.hpp>
 #include <sys/syscall.h>

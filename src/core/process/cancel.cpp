@@ -4,6 +4,7 @@
 #include <list>
 #include <mutex>
 
+#include <asio/awaitable.hpp>
 #include <asio/experimental/as_tuple.hpp>
 #include <asio/experimental/concurrent_channel.hpp>
 #include <asio/this_coro.hpp>

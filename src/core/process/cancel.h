@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include <asio/awaitable.hpp>
+#include "core/process/awaitable_decl.h"
 
 namespace vem::core::process {
 
@@ -20,7 +20,7 @@ class Cancel {
   void cancel() const;
   bool is_cancelled() const;
   // Completes once the flag is set; at once when it already is.
-  asio::awaitable<void> cancelled() const;
+  Awaitable<void> cancelled() const;
 
  private:
   std::shared_ptr<CancelInner> inner_;

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "core/error/core_error.h"
-#include "core/git/branches.h"
-#include "core/git/status.h"
+#include "core/git/branch_ref.h"
+#include "core/git/change_kind.h"
 
 namespace vem::workbench::forms {
 

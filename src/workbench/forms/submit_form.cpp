@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include <asio/awaitable.hpp>
 #include <asio/co_spawn.hpp>
 #include <asio/detached.hpp>
 #include <fmt/format.h>
@@ -16,6 +17,7 @@
 #include "core/unicode/trim.h"
 #include "core/workspace/canonical_path.h"
 #include "workbench/forms/log_target.h"
+#include "workbench/session/async_runtime.h"
 
 namespace vem::workbench::forms {
 namespace {

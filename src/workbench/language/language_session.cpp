@@ -6,6 +6,7 @@
 #include "core/lsp/uri.h"
 #include "core/workspace/canonical_path.h"
 #include "workbench/language/language_log.h"
+#include "workbench/session/async_runtime.h"
 
 namespace vem::workbench::language {
 

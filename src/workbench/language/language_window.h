@@ -19,9 +19,12 @@
 #include "workbench/app/notifications.h"
 #include "workbench/documents/documents.h"
 #include "workbench/forms/dialog.h"
-#include "workbench/session/async_runtime.h"
 #include "workbench/session/inbox.h"
 #include "workbench/session/io_worker.h"
+
+namespace vem::workbench::session {
+class AsyncRuntime;
+}  // namespace vem::workbench::session
 
 namespace vem::workbench::language {
 

@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 
+#include <asio/awaitable.hpp>
 #include <asio/executor_work_guard.hpp>
 #include <asio/io_context.hpp>
 

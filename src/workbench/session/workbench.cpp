@@ -21,6 +21,7 @@
 #include "core/workspace/canonical_path.h"
 #include "workbench/documents/bookmarks.h"
 #include "workbench/explorer/explorer_snapshot.h"
+#include "workbench/session/async_runtime.h"
 #include "workbench/session/log_target.h"
 #include "workbench/session/persist/editor_layout.h"
 #include "workbench/session/process_end.h"

@@ -49,7 +49,6 @@
 #include "workbench/picker/picker.h"
 #include "workbench/picker/picker_action.h"
 #include "workbench/search/window_search.h"
-#include "workbench/session/async_runtime.h"
 #include "workbench/session/compare_ready.h"
 #include "workbench/session/continuation.h"
 #include "workbench/session/document_io.h"
@@ -64,6 +63,8 @@
 #include "workbench/watch/project_watching.h"
 
 namespace vem::workbench::session {
+
+class AsyncRuntime;
 
 using Clock = std::chrono::steady_clock;
 using Instant = Clock::time_point;

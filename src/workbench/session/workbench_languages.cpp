@@ -1,6 +1,7 @@
 // The window's side of the language server client: the Workbench hands its
 // parts to the language session, which does the work.
 
+#include "workbench/session/async_runtime.h"
 #include "workbench/session/workbench.h"
 
 namespace vem::workbench::session {

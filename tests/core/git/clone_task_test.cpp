@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include <asio/awaitable.hpp>
 #include <gtest/gtest.h>
 
 #include "core/git/git_test_repo.h"

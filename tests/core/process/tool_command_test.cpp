@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <map>
 
+#include <asio/awaitable.hpp>
 #include <asio/detached.hpp>
 #include <asio/read.hpp>
 #include <asio/steady_timer.hpp>

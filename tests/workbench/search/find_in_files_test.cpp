@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "workbench/search/search_window_fixture.h"
+#include "workbench/session/async_runtime.h"
 #include "workbench/support/fake_platform.h"
 
 namespace vem::workbench::search {
