@@ -3,8 +3,6 @@
 // the completion list, the signature tip and a hover, in the Dark theme,
 // written as a PNG under the build folder for people to look at.
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "native/editor/editor_shot_support.h"
@@ -12,7 +10,6 @@
 namespace vem::native {
 namespace {
 
-namespace fs = std::filesystem;
 using workbench::documents::Loaded;
 using workbench::documents::OpenDocument;
 
@@ -31,30 +28,27 @@ ui::editor::CodeEditorInput popups_shot_input(const OpenDocument& doc) {
   input.lang.hints = std::vector<InlayHint>{InlayHint{byte_at(4, 18), ": HashMap<String, usize>"},
                                             InlayHint{byte_at(6, 15), ": String"}};
   input.lang.lenses = std::vector<CodeLens>{CodeLens{byte_at(3, 0), "Run | Debug", false}};
-  LangDiagnostic unused;
-  unused.start = byte_at(13, 8);
-  unused.end = byte_at(13, 12);
-  unused.severity = workbench::documents::Severity::Warning;
-  unused.message = "unused variable: `text`";
+  using workbench::documents::Severity;
+  const auto diagnostic = [&](std::size_t line, std::size_t from, std::size_t to, Severity severity,
+                              std::string message) {
+    LangDiagnostic made;
+    made.start = byte_at(line, from);
+    made.end = byte_at(line, to);
+    made.severity = severity;
+    made.message = std::move(message);
+    return made;
+  };
+  LangDiagnostic unused = diagnostic(13, 8, 12, Severity::Warning, "unused variable: `text`");
   unused.source = "rustc";
   unused.code = "unused_variables";
   unused.related = {ui::editor::DiagPlace{"src/main.rs", 14, "used here by mistake"}};
-  LangDiagnostic error;
-  error.start = byte_at(22, 15);
-  error.end = byte_at(22, 21);
-  error.message = "mismatched types";
-  LangDiagnostic dead;
-  dead.start = byte_at(20, 4);
-  dead.end = byte_at(20, 24);
-  dead.severity = workbench::documents::Severity::Hint;
+  LangDiagnostic dead = diagnostic(20, 4, 24, Severity::Hint, "");
   dead.tags = ui::editor::kTagUnnecessary;
-  LangDiagnostic note;
-  note.start = byte_at(4, 12);
-  note.end = byte_at(4, 18);
-  note.severity = workbench::documents::Severity::Information;
-  note.message = "this map could be built with fold";
+  LangDiagnostic note =
+      diagnostic(4, 12, 18, Severity::Information, "this map could be built with fold");
   note.source = "clippy";
-  input.lang.diagnostics = {unused, error, dead, note};
+  input.lang.diagnostics = {unused, diagnostic(22, 15, 21, Severity::Error, "mismatched types"),
+                            dead, note};
   input.lang.hover = ui::editor::HoverAnswer{
       "let mut counts: HashMap<String, usize>\n\nThe number of times each word appears.",
       "```rust\nlet mut counts: HashMap<String, usize>\n```\n\nThe **number** of times each "
@@ -91,8 +85,7 @@ bool draw_popups_shot(const test::ShotPlace& place) {
 using CodeEditorPopupsShot = test::WindowShotTest;
 
 TEST_F(CodeEditorPopupsShot, CompletionSignatureHoverAndDiagnostics) {
-  EXPECT_TRUE(drawn_in_child(draw_popups_shot));
-  EXPECT_TRUE(fs::exists(place().folder / "code_editor_popups.png"));
+  EXPECT_TRUE(drawn_in_child(draw_popups_shot, {"code_editor_popups.png"}));
 }
 
 }  // namespace

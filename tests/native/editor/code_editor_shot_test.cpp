@@ -3,8 +3,6 @@
 // marks, find matches and the minimap, in the Dark theme, written as a PNG
 // under the build folder for people to look at.
 
-#include <filesystem>
-
 #include <gtest/gtest.h>
 
 #include "native/editor/editor_shot_support.h"
@@ -12,7 +10,6 @@
 namespace vem::native {
 namespace {
 
-namespace fs = std::filesystem;
 using workbench::documents::Loaded;
 using workbench::documents::OpenDocument;
 
@@ -54,8 +51,7 @@ bool draw_highlighted_shot(const test::ShotPlace& place) {
 using CodeEditorShot = test::WindowShotTest;
 
 TEST_F(CodeEditorShot, HighlightedSourceWithASelection) {
-  EXPECT_TRUE(drawn_in_child(draw_highlighted_shot));
-  EXPECT_TRUE(fs::exists(place().folder / "code_editor.png"));
+  EXPECT_TRUE(drawn_in_child(draw_highlighted_shot, {"code_editor.png"}));
 }
 
 }  // namespace

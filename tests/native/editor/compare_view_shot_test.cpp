@@ -4,7 +4,6 @@
 // revert buttons between the sides, in the Dark theme, written as a PNG under
 // the build folder for people to look at.
 
-#include <filesystem>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -17,7 +16,6 @@
 namespace vem::native {
 namespace {
 
-namespace fs = std::filesystem;
 using workbench::documents::Loaded;
 using workbench::documents::OpenDocument;
 
@@ -83,8 +81,7 @@ bool draw_compare_shot(const test::ShotPlace& place) {
 using CompareViewShot = test::WindowShotTest;
 
 TEST_F(CompareViewShot, AnEditedRustFileBesideItsDiskText) {
-  EXPECT_TRUE(drawn_in_child(draw_compare_shot));
-  EXPECT_TRUE(fs::exists(place().folder / "compare_view.png"));
+  EXPECT_TRUE(drawn_in_child(draw_compare_shot, {"compare_view.png"}));
 }
 
 }  // namespace

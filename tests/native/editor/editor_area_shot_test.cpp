@@ -86,8 +86,7 @@ bool draw_editor_shot(const test::ShotPlace& place) {
 using EditorAreaShot = test::WindowShotTest;
 
 TEST_F(EditorAreaShot, TwoGroupsWithABannerAndTheFindBar) {
-  EXPECT_TRUE(drawn_in_child(draw_editor_shot));
-  EXPECT_TRUE(fs::exists(place().folder / "editor_area_two_groups.png"));
+  EXPECT_TRUE(drawn_in_child(draw_editor_shot, {"editor_area_two_groups.png"}));
 }
 
 }  // namespace

@@ -111,9 +111,7 @@ bool draw_image_shots(const test::ShotPlace& place) {
 using ImageViewShot = test::WindowShotTest;
 
 TEST_F(ImageViewShot, PictureOverTheCheckerboard) {
-  EXPECT_TRUE(drawn_in_child(draw_image_shots));
-  EXPECT_TRUE(fs::exists(place().folder / "image_view_fit.png"));
-  EXPECT_TRUE(fs::exists(place().folder / "image_view_200.png"));
+  EXPECT_TRUE(drawn_in_child(draw_image_shots, {"image_view_fit.png", "image_view_200.png"}));
 }
 
 }  // namespace

@@ -23,7 +23,8 @@ void WindowShotTest::SetUp() {
   fs::create_directories(place_.folder);
 }
 
-bool WindowShotTest::drawn_in_child(const std::function<bool(const ShotPlace&)>& draw) const {
+bool WindowShotTest::drawn_in_child(const std::function<bool(const ShotPlace&)>& draw,
+                                    const std::vector<std::string>& pictures) const {
   const pid_t child = ::fork();
   if (child < 0) {
     ADD_FAILURE() << "cannot start the drawing's child process";
@@ -35,7 +36,13 @@ bool WindowShotTest::drawn_in_child(const std::function<bool(const ShotPlace&)>&
     ADD_FAILURE() << "the drawing's child process did not end normally";
     return false;
   }
-  return WEXITSTATUS(status) == 0;
+  bool drawn = WEXITSTATUS(status) == 0;
+  for (const std::string& picture : pictures) {
+    if (fs::exists(place_.folder / picture)) continue;
+    ADD_FAILURE() << "no picture " << picture;
+    drawn = false;
+  }
+  return drawn;
 }
 
 void DrawingClient::whole_window(const std::function<void(const ImRect&)>& view) const {

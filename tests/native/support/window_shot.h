@@ -8,11 +8,13 @@
 // child side opens the window, runs its passes and takes the picture of the
 // display's root window.
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <imgui.h>
@@ -38,16 +40,18 @@ class WindowShotTest : public ::testing::Test {
  protected:
   void SetUp() override;
   const ShotPlace& place() const { return place_; }
-  // Runs `draw` in a child process; true when it ended reporting success.
-  bool drawn_in_child(const std::function<bool(const ShotPlace&)>& draw) const;
+  // Runs `draw` in a child process; true when it ended reporting success and
+  // wrote each of the pictures (file names in the pictures' folder).
+  bool drawn_in_child(const std::function<bool(const ShotPlace&)>& draw,
+                      const std::vector<std::string>& pictures) const;
 
  private:
   VirtualDisplay display_;
   ShotPlace place_;
 };
 
-// A window client that only draws: one window, no workspace name, no input
-// routing, no ticks, nothing to quit or shut down, the Dark theme's id.
+// A window client that only draws: window 1 with `name` as its workspace's
+// name and theme 1, no input routing, no ticks, nothing to quit or shut down.
 class DrawingClient : public native::host::WindowClient {
  public:
   explicit DrawingClient(std::string name) : name_(std::move(name)) {}
