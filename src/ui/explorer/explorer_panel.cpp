@@ -32,7 +32,7 @@ struct HeaderButton {
 
 constexpr HeaderButton kHeaderButtons[] = {
     {"New File\u2026", Icon::Plus, CommandId::ExplorerNewFile},
-    {"Filter Files (Ctrl+F in the tree)", Icon::Filter, std::nullopt},
+    {"Filter Files", Icon::Filter, std::nullopt},
     {"Select Opened File", Icon::Locate, CommandId::ExplorerSelectOpenedFile},
     {"Collapse All", Icon::Collapse, CommandId::ExplorerCollapseAll},
     {"Options", Icon::Menu, std::nullopt},
@@ -41,6 +41,14 @@ constexpr HeaderButton kHeaderButtons[] = {
 
 const char* on_off(bool on) {
   return on ? "On" : "Off";
+}
+
+// The filter button's hover text names the chord the user's keymap gives the
+// filter command in the tree.
+std::string filter_button_tip(const workbench::Keymap& keymap) {
+  const std::string chord = shortcut(keymap.bindings(), CommandId::ExplorerFilter);
+  return chord.empty() ? std::string("Filter Files")
+                       : fmt::format("Filter Files ({} in the tree)", chord);
 }
 
 }  // namespace
@@ -62,7 +70,7 @@ void ExplorerView::ui(const ImRect& rect, const Workbench& workbench,
     filter_focus_taken_ = false;
   }
   const ImRect header_band(rect.Min, ImVec2(rect.Max.x, rect.Min.y + kHeaderHeight));
-  header(header_band, workbench, now);
+  header(header_band, workbench, keymap, now);
   options_menu(workbench, keymap);
 
   float top = header_band.Max.y;
@@ -82,7 +90,8 @@ void ExplorerView::ui(const ImRect& rect, const Workbench& workbench,
   tree(ImRect(rect.Min.x, top, rect.Max.x, std::max(top, bottom)), workbench, keymap, now);
 }
 
-void ExplorerView::header(const ImRect& band, const Workbench& workbench, Instant now) {
+void ExplorerView::header(const ImRect& band, const Workbench& workbench,
+                          const workbench::Keymap& keymap, Instant now) {
   (void)now;
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const float cy = band.Min.y + 15.5f;
@@ -126,7 +135,9 @@ void ExplorerView::header(const ImRect& band, const Workbench& workbench, Instan
       if (enabled) icon = colour(32);
     }
     shell::paint(draw, square.Min, square.Max, button.icon, icon, 14.0f);
-    if (hovered) ImGui::SetTooltip("%s", button.tip);
+    if (hovered) {
+      ImGui::SetTooltip("%s", i == 1 ? filter_button_tip(keymap).c_str() : button.tip);
+    }
     if (!clicked || !enabled) continue;
     if (button.command) {
       commands.push_back(*button.command);

@@ -186,7 +186,8 @@ class ExplorerView {
   bool focus_filter = false;
 
  private:
-  void header(const ImRect& rect, const Workbench& workbench, Instant now);
+  void header(const ImRect& rect, const Workbench& workbench, const workbench::Keymap& keymap,
+              Instant now);
   void options_menu(const Workbench& workbench, const workbench::Keymap& keymap);
   void filter_row(const ImRect& row, const Workbench& workbench, Instant now);
   void progress_strip(const ImRect& strip, const Workbench& workbench, Instant now);

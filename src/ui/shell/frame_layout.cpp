@@ -203,9 +203,8 @@ void WorkbenchUi::side_panel(const ImRect& rect) {
   }
 }
 
-std::optional<CommandId> WorkbenchUi::panel(float& right, const char* icon,
-                                            const std::string& tooltip, CommandId command,
-                                            const ImRect& header) {
+std::optional<CommandId> WorkbenchUi::panel(float& right, Icon icon, const std::string& tooltip,
+                                            CommandId command, const ImRect& header) {
   const Roles c = roles();
   const ImRect square(right - 26, header.GetCenter().y - 13, right, header.GetCenter().y + 13);
   right -= 26;
@@ -216,11 +215,7 @@ std::optional<CommandId> WorkbenchUi::panel(float& right, const char* icon,
   const bool hovered = ImGui::IsItemHovered();
   ImDrawList* draw = ImGui::GetWindowDrawList();
   if (hovered) draw->AddRectFilled(square.Min, square.Max, c.hover_bg, 3.0f);
-  const float size = 11.0f;
-  draw->AddText(
-      ImGui::GetFont(), size,
-      ImVec2(square.GetCenter().x - text_width(icon, size) / 2, square.GetCenter().y - size * 0.6f),
-      hovered ? c.text : c.text_weak, icon);
+  paint(draw, square.Min, square.Max, icon, hovered ? c.text : c.text_weak, 14.0f);
   if (hovered) ImGui::SetItemTooltip("%s", tooltip.c_str());
   return clicked ? std::optional<CommandId>(command) : std::nullopt;
 }
@@ -238,10 +233,11 @@ void WorkbenchUi::bottom_panel(const ImRect& rect) {
   float right = header.Max.x - 4;
   const bool maximized = workbench_->layout().panel_maximized;
   const std::optional<CommandId> hide =
-      panel(right, "_", ws::with_chord_always("Hide", keymap(), CommandId::WorkbenchToggleTerminal),
+      panel(right, Icon::Minimize,
+            ws::with_chord_always("Hide", keymap(), CommandId::WorkbenchToggleTerminal),
             CommandId::WorkbenchHidePanel, header);
   const std::optional<CommandId> maximize =
-      panel(right, maximized ? "[-]" : "[+]",
+      panel(right, maximized ? Icon::Restore : Icon::Maximize,
             ws::with_chord_always(maximized ? "Restore" : "Maximize", keymap(),
                                   CommandId::WorkbenchMaximizePanel),
             CommandId::WorkbenchMaximizePanel, header);

@@ -26,6 +26,7 @@
 #include "ui/picker/picker_view.h"
 #include "ui/search/search_view.h"
 #include "ui/shell/about_page.h"
+#include "ui/shell/icons.h"
 #include "workbench/app/commands/enablement.h"
 #include "workbench/app/commands/keys/keymap.h"
 #include "workbench/forms/dialog.h"
@@ -96,7 +97,9 @@ class WorkbenchUi {
   void bottom_panel(const ImRect& rect);
   void splitter(Splitter kind, const ImRect& rect, float window_width, float side_right,
                 float between_bars);
-  std::optional<CommandId> panel(float& right, const char* icon, const std::string& tooltip,
+  // One square icon button of a panel header, placed right to left from
+  // `right` (which it moves); its command when clicked.
+  std::optional<CommandId> panel(float& right, Icon icon, const std::string& tooltip,
                                  CommandId command, const ImRect& header);
   void toolbar(const ImRect& rect);
   void menu(const std::vector<ws::MenuRow>& rows);

@@ -11,6 +11,7 @@
 #include "ui/explorer/file_colours.h"
 #include "ui/shell/theme.h"
 #include "ui/support/imgui_frame.h"
+#include "workbench/app/commands/keys/user_keymap.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
 #include "workbench/support/held_threads.h"
@@ -190,6 +191,25 @@ TEST_F(ExplorerViewTest, HeaderButtonsQueueTheirCommandsAndTheFilterButtonOpensT
   f.click(button(1), whole);
   EXPECT_FALSE(view.filter_open);
   EXPECT_EQ(view.filter_text, "");
+}
+
+TEST_F(ExplorerViewTest, TheFilterButtonsHoverTextNamesTheKeymapsChord) {
+  f.frame(whole);
+  const ImVec2 filter_button(320 - 148 + 24 + 12, 15.5f);
+  EXPECT_NE(f.texts_at_rest(filter_button, drawing).find("Filter Files (Ctrl+F in the tree)"),
+            std::string::npos);
+  const struct {
+    core::json::Value chord;
+    const char* tip;
+  } cases[] = {{core::json::Value("Alt+F"), "Filter Files (Alt+F in the tree)"},
+               {core::json::Value(nullptr), "Filter Files"}};
+  for (const auto& c : cases) {
+    keymap =
+        workbench::Keymap::with_user(workbench::UserKeymap({{"explorer.filter", c.chord}})).keymap;
+    const std::string texts = f.texts_at_rest(filter_button, drawing);
+    EXPECT_NE(texts.find(c.tip), std::string::npos) << texts;
+    EXPECT_EQ(texts.find("Ctrl+F"), std::string::npos) << texts;
+  }
 }
 
 TEST_F(ExplorerViewTest, TheFilterCommandOpensAndFocusesTheRowOnce) {

@@ -1,8 +1,12 @@
 #include "ui/shell/workbench_ui.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "core/support/temp_tree.h"
+#include "ui/shell/icons.h"
+#include "ui/shell/shell_colors.h"
 #include "ui/support/imgui_frame.h"
 #include "workbench/documents/documents.h"
 #include "workbench/support/fake_platform.h"
@@ -154,6 +158,113 @@ TEST_F(ShellView, BottomPanelHeaderButtonsPushHideBeforeMaximize) {
   EXPECT_EQ(clicked(ImVec2(1280 - 4 - 13, centre)).back(), command(CommandId::WorkbenchHidePanel));
   EXPECT_EQ(clicked(ImVec2(1280 - 4 - 26 - 13, centre)).back(),
             command(CommandId::WorkbenchMaximizePanel));
+}
+
+// The shell window's draw list in the frame being drawn.
+ImDrawList* shell_draw_list() {
+  ImGuiWindow* window = ImGui::FindWindowByName("##vemi-shell");
+  return window != nullptr ? window->DrawList : nullptr;
+}
+
+// Whether the list holds, vertex for vertex, the icon painted centred in the
+// square at `size` in `colour`.
+bool panel_icon_drawn(const ImDrawList* list, const ImRect& square, Icon icon, ImU32 colour,
+                      float size) {
+  ImDrawList expected(ImGui::GetDrawListSharedData());
+  expected._ResetForNewFrame();
+  expected.Flags = list->Flags;
+  paint(&expected, square.Min, square.Max, icon, colour, size);
+  const auto same = [](const ImDrawVert& a, const ImDrawVert& b) {
+    return a.col == b.col && a.pos.x == b.pos.x && a.pos.y == b.pos.y;
+  };
+  return !expected.VtxBuffer.empty() &&
+         std::search(list->VtxBuffer.begin(), list->VtxBuffer.end(), expected.VtxBuffer.begin(),
+                     expected.VtxBuffer.end(), same) != list->VtxBuffer.end();
+}
+
+// Whether a vertex of that colour lies inside the square.
+bool panel_fill_drawn(const ImDrawList* list, const ImRect& square, ImU32 colour) {
+  return std::any_of(list->VtxBuffer.begin(), list->VtxBuffer.end(), [&](const ImDrawVert& v) {
+    return v.col == colour && square.Contains(v.pos);
+  });
+}
+
+TEST_F(ShellView, BottomPanelHeaderButtonsDrawTheirIcons) {
+  // The header's centre line, the panel 260 high above the status bar or,
+  // maximised, from the top bar down.
+  const float normal = 800 - 25 - 260 + 15.5f;
+  const float maximised = 38 + 15.5f;
+  const auto square = [](float right, float centre) {
+    return ImRect(right - 26, centre - 13, right, centre + 13);
+  };
+  struct Case {
+    const char* name;
+    bool maximized;
+    ImVec2 pointer;
+    float centre;
+    Icon second;
+    bool hide_hovered;
+    bool second_hovered;
+  };
+  const std::vector<Case> cases = {
+      {"at rest", false, ImVec2(700, 300), normal, Icon::Maximize, false, false},
+      {"hide hovered", false, ImVec2(1280 - 4 - 13, normal), normal, Icon::Maximize, true, false},
+      {"maximise hovered", false, ImVec2(1280 - 30 - 13, normal), normal, Icon::Maximize, false,
+       true},
+      {"maximised shows restore", true, ImVec2(700, 300), maximised, Icon::Restore, false, false},
+  };
+  for (const Case& c : cases) {
+    open();
+    cfg::LayoutState layout = ui->workbench().layout();
+    layout.panel_maximized = c.maximized;
+    ui->workbench().set_layout(layout, now);
+    f->mouse_move(c.pointer);
+    f->frame(drawing());
+    const Roles r = roles();
+    bool hide = false, second = false, hide_fill = false, second_fill = false;
+    f->frame([&] {
+      ui->draw(now);
+      const ImDrawList* list = shell_draw_list();
+      const ImRect hide_square = square(1280 - 4, c.centre);
+      const ImRect second_square = square(1280 - 30, c.centre);
+      hide = panel_icon_drawn(list, hide_square, Icon::Minimize,
+                              c.hide_hovered ? r.text : r.text_weak, 14.0f);
+      second = panel_icon_drawn(list, second_square, c.second,
+                                c.second_hovered ? r.text : r.text_weak, 14.0f);
+      hide_fill = panel_fill_drawn(list, hide_square, r.hover_bg);
+      second_fill = panel_fill_drawn(list, second_square, r.hover_bg);
+    });
+    EXPECT_TRUE(hide) << c.name;
+    EXPECT_TRUE(second) << c.name;
+    EXPECT_EQ(hide_fill, c.hide_hovered) << c.name;
+    EXPECT_EQ(second_fill, c.second_hovered) << c.name;
+  }
+}
+
+TEST_F(ShellView, BottomPanelHeaderTooltipsNameTheKeymapsChords) {
+  const auto tooltip_text = [&](ImVec2 pointer) { return f->texts_at_rest(pointer, drawing()); };
+  const float centre = 800 - 25 - 260 + 15.5f;
+  const ImVec2 hide(1280 - 4 - 13, centre);
+  const ImVec2 maximize(1280 - 30 - 13, centre);
+  EXPECT_NE(tooltip_text(hide).find("Hide (Alt+F12)"), std::string::npos);
+  EXPECT_NE(tooltip_text(maximize).find("Maximize (Ctrl+Shift+')"), std::string::npos);
+
+  ASSERT_TRUE(ui->workbench().apply_keymap(
+      [](cfg::KeymapEntries& entries) {
+        entries["workbench.toggleTerminal"] = core::json::Value("Ctrl+Shift+H");
+        entries["workbench.maximizePanel"] = core::json::Value(nullptr);
+        return true;
+      },
+      now));
+  EXPECT_NE(tooltip_text(hide).find("Hide (Ctrl+Shift+H)"), std::string::npos);
+  EXPECT_NE(tooltip_text(maximize).find("Maximize ()"), std::string::npos);
+
+  cfg::LayoutState layout = ui->workbench().layout();
+  layout.panel_maximized = true;
+  ui->workbench().set_layout(layout, now);
+  const ImVec2 restore(1280 - 30 - 13, 38 + 15.5f);
+  EXPECT_NE(tooltip_text(restore).find("Restore ()"), std::string::npos);
+  EXPECT_EQ(clicked(restore).back(), command(CommandId::WorkbenchMaximizePanel));
 }
 
 TEST_F(ShellView, WelcomePageRowsOpenExistingProjectsOnly) {

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "imgui_internal.h"
+
 namespace vem::ui::test_support {
 
 ImGuiFrame::ImGuiFrame(ImVec2 display_size) {
@@ -45,6 +47,23 @@ void ImGuiFrame::frame(const std::function<void()>& body, float delta_seconds) {
       tex->SetStatus(ImTextureStatus_Destroyed);
     }
   }
+}
+
+std::string ImGuiFrame::texts_at_rest(ImVec2 pos, const std::function<void()>& body) {
+  mouse_move(pos);
+  // Past the toolkit's delays for a resting pointer and for tooltips.
+  frame(body, 0.5f);
+  frame(body, 0.5f);
+  std::string texts;
+  frame(
+      [&] {
+        ImGui::LogToBuffer();
+        if (body) body();
+        texts = ImGui::GetCurrentContext()->LogBuffer.c_str();
+        ImGui::LogFinish();
+      },
+      0.5f);
+  return texts;
 }
 
 void ImGuiFrame::mouse_move(ImVec2 pos) {

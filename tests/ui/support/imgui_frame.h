@@ -6,6 +6,7 @@
 // recorded (its actions) rather than pixels.
 
 #include <functional>
+#include <string>
 #include <string_view>
 
 #include "imgui.h"
@@ -46,6 +47,10 @@ class ImGuiFrame {
   void drag(ImVec2 from, ImVec2 to, ImGuiKeyChord mods, const std::function<void()>& body,
             int steps = 4);
   void type_text(std::string_view utf8);
+  // Rests the pointer at `pos` long enough for a tooltip to show and returns
+  // the texts the toolkit's widgets rendered in the last of those frames,
+  // tooltips included (text put straight on a draw list is not seen).
+  std::string texts_at_rest(ImVec2 pos, const std::function<void()>& body);
 
  private:
   void hold(ImGuiKeyChord mods, bool down);
