@@ -245,5 +245,30 @@ TEST_F(WorkspaceSymbolServers, TheServerOfTheActiveLanguageIsPreferredAndARegist
   EXPECT_EQ(pending_queries(at(starting)), 0u);
 }
 
+TEST_F(WorkspaceSymbolServers, SearchEverywhereAsksForWhatItsSymbolListsShow) {
+  const std::size_t python = add("python", "python");
+  at(python).caps.workspace_symbol = true;
+  window->open_search_everywhere(now);
+  // An empty text is not asked about.
+  window->set_picker_query("  ", now);
+  EXPECT_EQ(pending_queries(at(python)), 0u);
+  window->set_picker_query("cart", now);
+  EXPECT_TRUE(asked("python", "cart"));
+  EXPECT_EQ(pending_queries(at(python)), 1u);
+  // Choosing another list, or a refill, asks nothing more.
+  window->apply_picker(picker::pick::Tab{0}, now);
+  EXPECT_EQ(pending_queries(at(python)), 1u);
+  // Text typed on the files list is asked about once the symbols list, or
+  // the first list, shows it, and only then.
+  window->apply_picker(picker::pick::Tab{1}, now);
+  window->set_picker_query("total", now);
+  EXPECT_EQ(pending_queries(at(python)), 1u);
+  window->apply_picker(picker::pick::Tab{3}, now);
+  EXPECT_TRUE(asked("python", "total"));
+  EXPECT_EQ(pending_queries(at(python)), 2u);
+  window->apply_picker(picker::pick::Tab{0}, now);
+  EXPECT_EQ(pending_queries(at(python)), 2u);
+}
+
 }  // namespace
 }  // namespace vem::workbench::language
