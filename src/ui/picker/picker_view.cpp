@@ -128,10 +128,13 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
       const ImGuiID focused = GImGui->NavId;
       return_focus_ = focused != 0 ? focused : fallback_focus;
       return_window_ = GImGui->NavWindow;
-    } else if (ImGui::GetActiveID() != 0) {
-      // The field still edits the text typed into the picker it replaces:
-      // it lets go of it, and the toolkit must not hand that text back to
-      // the field when it is drawn again after losing its activity.
+    }
+    // The field still edits the text typed into the picker this one
+    // replaces, or into the one whose accepted row opened it: it lets go of
+    // it, and the toolkit must not hand that text back to the field when it
+    // is drawn again after losing its activity.
+    const ImGuiID active = ImGui::GetActiveID();
+    if (active != 0 && (open_ || active == query_id_)) {
       ImGui::ClearActiveID();
       GImGui->InputTextDeactivatedState.ClearFreeMemory();
     }
@@ -264,6 +267,7 @@ PickerFrame PickerView::ui(const ImRect& area, ImGuiID fallback_focus,
                                                     : std::string_view(picker.placeholder));
   shell::text_field("##picker-query", hint.c_str(), text_,
                     std::max(field_right - field_left, 40.0f));
+  query_id_ = ImGui::GetItemID();
   ImGui::PopFont();
   ImGui::PopStyleVar(2);
   ImGui::PopStyleColor();

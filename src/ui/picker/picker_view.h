@@ -54,6 +54,8 @@ class PickerView {
   ImGuiWindow* return_window_ = nullptr;
   std::size_t first_ = 0;
   std::optional<ImGuiID> refocus_;
+  // The query field's id, as last drawn.
+  ImGuiID query_id_ = 0;
   bool open_ = false;
   // Which picker the field belongs to: another one opened in its place
   // starts from its own query.

@@ -62,15 +62,27 @@ std::size_t char_of(const editor::text::Rope& text, std::uint32_t line, std::uin
 
 std::optional<std::string> rel_of(const LanguageWindow& w, std::string_view uri) {
   if (!w.root) return std::nullopt;
-  std::optional<std::filesystem::path> path = lsp::uri::project_file(uri, *w.root);
+  return rel_of(*w.root, uri);
+}
+
+std::optional<std::string> rel_of(const std::filesystem::path& project, std::string_view uri) {
+  std::optional<std::filesystem::path> path = lsp::uri::project_file(uri, project);
   if (!path) return std::nullopt;
+  // Only plain names lead to a file: the root itself ("."), a folder URI
+  // with a trailing slash (an empty last name) and "./" steps name none.
+  auto plain = [](const std::filesystem::path& relative) {
+    if (relative.empty()) return false;
+    return std::none_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) {
+      return part.empty() || part == "." || part == "..";
+    });
+  };
   std::error_code error;
-  std::filesystem::path root = std::filesystem::weakly_canonical(*w.root, error);
-  if (error) root = *w.root;
+  std::filesystem::path root = std::filesystem::weakly_canonical(project, error);
+  if (error) root = project;
   std::filesystem::path relative = path->lexically_relative(root);
-  if (relative.empty() || *relative.begin() == "..") {
-    relative = path->lexically_relative(*w.root);
-    if (relative.empty() || *relative.begin() == "..") return std::nullopt;
+  if (!plain(relative)) {
+    relative = path->lexically_relative(project);
+    if (!plain(relative)) return std::nullopt;
   }
   return relative.generic_string();
 }

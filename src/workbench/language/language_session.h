@@ -27,6 +27,7 @@
 #include "core/lsp/watched_files.h"
 #include "workbench/language/language_state.h"
 #include "workbench/language/language_window.h"
+#include "workbench/language/workspace_symbols.h"
 #include "workbench/session/message.h"
 
 namespace vem::workbench::language {
@@ -130,6 +131,24 @@ class LanguageSession {
     return std::exchange(state_.feature_answers, {});
   }
 
+  // ---- the project symbol query ----
+  // Whether a server can answer a project symbol query now.
+  bool workspace_symbols_offered() const;
+  // Sends one project symbol query for the text under a new generation, so
+  // that only the newest query's answer counts. It goes to the first server
+  // that answers such queries and serves the language of the active
+  // document, else to the first that answers them; without one nothing is
+  // sent.
+  void ask_workspace_symbols(LanguageWindow& w, const std::string& query);
+  // The generation of the newest project symbol query.
+  std::uint64_t symbol_query() const { return symbol_query_; }
+  // Answers to the queries sent so far will be dropped.
+  void drop_symbol_answers() { ++symbol_query_; }
+  // The rows of the newest query's answer, once, when it has arrived.
+  std::optional<std::vector<SymbolRow>> take_symbol_rows() {
+    return std::exchange(symbol_rows_, std::nullopt);
+  }
+
   // The servers' edit requests for the workspace-edit planner.
   std::vector<EditRequest> take_edit_requests() { return std::exchange(state_.edit_requests, {}); }
 
@@ -156,6 +175,9 @@ class LanguageSession {
                         std::variant<core::json::Value, std::string> result);
   void on_response(LanguageWindow& w, Server& server, Pending pending,
                    std::variant<core::json::Value, std::string> result);
+  void workspace_symbols_answer(const LanguageWindow& w, const Server& server,
+                                const pending::WorkspaceSymbols& asked,
+                                const std::variant<core::json::Value, std::string>& result);
   void on_exited(LanguageWindow& w, Server& server, core::lsp::event::Exited exited, Instant now);
   void on_apply_edit(LanguageWindow& w, Server& server, core::lsp::event::ApplyEdit apply,
                      Instant now);
@@ -163,6 +185,9 @@ class LanguageSession {
 
   Languages state_;
   LanguageTrust trust_ = LanguageTrust::NotRead;
+  // Raised by every project symbol query; it only grows.
+  std::uint64_t symbol_query_ = 0;
+  std::optional<std::vector<SymbolRow>> symbol_rows_;
 };
 
 // The window's document as the session sees it: its LSP language id when it
@@ -173,8 +198,11 @@ std::optional<std::string> syncable_language(const LanguageWindow& w,
 // beyond its end.
 std::size_t char_of(const editor::text::Rope& text, std::uint32_t line, std::uint32_t column,
                     core::lsp::PositionEncoding encoding);
-// The project-relative path of a URI that names a file inside the project.
+// The project-relative path of a URI that names a file inside the project:
+// none for the root itself, for anything outside it and for a path with an
+// empty, "." or ".." component.
 std::optional<std::string> rel_of(const LanguageWindow& w, std::string_view uri);
+std::optional<std::string> rel_of(const std::filesystem::path& root, std::string_view uri);
 // The text of a server state in the status list.
 std::string state_text(const ServerState& state);
 

@@ -125,6 +125,11 @@ struct SignatureHelp {
   std::uint64_t revision = 0;
   std::uint64_t caret = 0;  // chars
 };
+// "workspace/symbol": the symbol-query generation it was sent with; the
+// answer counts only while no newer query was sent.
+struct WorkspaceSymbols {
+  std::uint64_t generation = 0;
+};
 // A request of the language features (hover, completion and the like),
 // whose answer they take from the session's answer queue.
 struct Feature {
@@ -135,7 +140,8 @@ struct Feature {
 }  // namespace pending
 
 using Pending = std::variant<pending::PulledDiagnostics, pending::ServerCommand, pending::Feature,
-                             pending::SemanticTokens, pending::Hover, pending::SignatureHelp>;
+                             pending::SemanticTokens, pending::Hover, pending::SignatureHelp,
+                             pending::WorkspaceSymbols>;
 
 // One open document as the capability merge needs it.
 struct DocRef {

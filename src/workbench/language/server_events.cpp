@@ -166,6 +166,10 @@ void LanguageSession::on_response(LanguageWindow& w, Server& server, Pending pen
     signature_answer(w, *signature, std::move(result));
     return;
   }
+  if (auto* symbols = std::get_if<pending::WorkspaceSymbols>(&pending)) {
+    workspace_symbols_answer(w, server, *symbols, result);
+    return;
+  }
   if (auto* feature = std::get_if<pending::Feature>(&pending)) {
     state_.feature_answers.push_back(
         FeatureAnswer{server.id, std::move(*feature), std::move(result)});

@@ -16,6 +16,7 @@
 #include <variant>
 #include <vector>
 
+#include "core/lsp/position_encoding.h"
 #include "workbench/app/commands/command_id.h"
 #include "workbench/app/commands/layout/theme_id.h"
 #include "workbench/app/commands/palette/palette_entries.h"
@@ -54,10 +55,21 @@ struct FileTarget {
   friend bool operator==(const FileTarget&, const FileTarget&) = default;
 };
 
+// A place a language server named in a project file: its 0-based line and
+// its column counted in the server's unit.
+struct Place {
+  std::string path;
+  std::uint32_t line = 0;
+  std::uint32_t column = 0;
+  core::lsp::PositionEncoding encoding = core::lsp::PositionEncoding::Utf16;
+  friend bool operator==(const Place&, const Place&) = default;
+};
+
 // What accepting a row does. The window carries out the kinds whose
 // subsystems it holds; the others are chosen by pickers that land with their
 // subsystems.
-using Target = std::variant<CommandId, FileTarget, session::EditorPick, ThemeId, RunConfigTarget>;
+using Target =
+    std::variant<CommandId, FileTarget, session::EditorPick, ThemeId, RunConfigTarget, Place>;
 
 struct PickItem {
   std::string label;

@@ -18,6 +18,7 @@
 
 #include "core/encoding/text_encoding.h"
 #include "core/error/core_error.h"
+#include "core/lsp/position_encoding.h"
 #include "core/workspace/file_version.h"
 #include "core/workspace/workspace.h"
 #include "editor/syntax/ts/parse_job.h"
@@ -119,11 +120,13 @@ struct Placement {
 };
 
 // A place to put the caret once a file is open: 1-based line (0 counts as
-// 1) and optional 1-based column.
+// 1) and optional 1-based column; or, with a unit, a language server's
+// 0-based line and column counted in that unit.
 struct GoTo {
   std::string path;
   std::uint32_t line = 1;
   std::optional<std::uint32_t> column;
+  std::optional<core::lsp::PositionEncoding> unit;
 };
 
 // What became of a request to write a document.

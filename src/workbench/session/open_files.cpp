@@ -118,7 +118,7 @@ void Workbench::open_file_at(
     const std::string& path,
     std::optional<std::pair<std::uint32_t, std::optional<std::uint32_t>>> position) {
   doc_io_.pending_goto.reset();
-  if (position) doc_io_.pending_goto = GoTo{path, position->first, position->second};
+  if (position) doc_io_.pending_goto = GoTo{path, position->first, position->second, std::nullopt};
   if (documents().get(path) != nullptr) {
     documents().activate(path);
     place_goto(path);
@@ -134,11 +134,32 @@ void Workbench::place_goto(const std::string& path) {
   documents::OpenDocument* document = documents().get_mut(path);
   if (document == nullptr) return;
   editor::document::Document& text = document->doc;
-  const std::size_t last = text.len_lines() - 1;
-  const std::size_t line = std::min<std::size_t>(std::max<std::uint32_t>(place.line, 1) - 1, last);
-  const std::size_t column = place.column ? std::max<std::uint32_t>(*place.column, 1) - 1 : 0;
-  text.set_cursor(text.pos_at(line, column), false);
+  if (place.unit) {
+    text.set_cursor(language::char_of(text.text, place.line, place.column.value_or(0), *place.unit),
+                    false);
+  } else {
+    const std::size_t last = text.len_lines() - 1;
+    const std::size_t line =
+        std::min<std::size_t>(std::max<std::uint32_t>(place.line, 1) - 1, last);
+    const std::size_t column = place.column ? std::max<std::uint32_t>(*place.column, 1) - 1 : 0;
+    text.set_cursor(text.pos_at(line, column), false);
+  }
   document->reveal = true;
+}
+
+void Workbench::jump_to(const picker::Place& place) {
+  doc_io_.pending_goto = GoTo{place.path, place.line, place.column, place.encoding};
+  if (documents().get(place.path) == nullptr) {
+    // Opening records the place being left; the caret is put once the
+    // text is there.
+    open_file(place.path);
+    return;
+  }
+  if (std::optional<navigation::Location> here = active_location()) {
+    navigation_.history().record(std::move(*here));
+  }
+  documents().activate(place.path);
+  place_goto(place.path);
 }
 
 void Workbench::drop_waiting_tabs(const std::string& path) {

@@ -147,6 +147,8 @@ void Workbench::accept_picker(std::optional<std::size_t> position, Platform& pla
           editor_picked(target, now);
         } else if constexpr (std::is_same_v<T, ThemeId>) {
           set_theme(target, now);
+        } else if constexpr (std::is_same_v<T, picker::Place>) {
+          jump_to(target);
         } else {
           // Selecting and running a configuration belongs to the run
           // subsystem, which the window does not hold yet.

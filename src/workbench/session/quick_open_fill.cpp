@@ -21,6 +21,7 @@ namespace {
 namespace qo = picker::quick_open;
 
 constexpr std::size_t kFileRows = 200;
+constexpr std::size_t kEverywhereSymbols = 6;
 constexpr std::size_t kRecentBoosted = 25;
 constexpr std::int64_t kOpenBoost = 60;
 constexpr Delay kRefillEvery = std::chrono::milliseconds(120);
@@ -88,6 +89,10 @@ void Workbench::open_search_everywhere(Instant now) {
   picker::Picker everywhere(picker::PickerKind::Everywhere, "Search Everywhere", {});
   everywhere.placeholder = std::string(kEverywherePlaceholder);
   install_picker(std::move(everywhere));
+  // Answers to what an earlier picker asked belong to none.
+  everywhere_symbols_.clear();
+  everywhere_asked_.reset();
+  languages_.drop_symbol_answers();
   refresh_everywhere(true, now);
 }
 
@@ -168,7 +173,6 @@ void Workbench::refresh_file_picker(Instant now) {
 }
 
 void Workbench::refresh_everywhere(bool request_symbols, Instant now) {
-  (void)request_symbols;  // no language server of the window offers symbols yet
   if (!picker_ || picker_->kind != picker::PickerKind::Everywhere) return;
   const std::uint8_t tab = picker_->tab;
   const picker::FileQuery query = picker::FileQuery::parse(picker_->query);
@@ -222,7 +226,27 @@ void Workbench::refresh_everywhere(bool request_symbols, Instant now) {
       marks.emplace_back();
     }
   }
-  if (tab == 3) status = std::string(kNoSymbolServer);
+  if (tab == 0 || tab == 3) {
+    if (languages_.workspace_symbols_offered()) {
+      // A text typed on another list has not been asked about yet: the
+      // symbols shown would be those of an older text.
+      const bool unasked = everywhere_asked_ != picker_->query;
+      if ((request_symbols || unasked) && typed) {
+        everywhere_symbols_.clear();
+        everywhere_asked_ = picker_->query;
+        ask_workspace_symbols(picker_->query);
+      }
+    } else if (tab == 3) {
+      status = std::string(kNoSymbolServer);
+    }
+    const std::size_t most = tab == 0 ? kEverywhereSymbols : everywhere_symbols_.size();
+    for (std::size_t i = 0; i < everywhere_symbols_.size() && i < most; ++i) {
+      picker::PickItem row = everywhere_symbols_[i];
+      row.detail = fmt::format("Symbol · {}", row.detail);
+      rows.push_back(std::move(row));
+      marks.emplace_back();
+    }
+  }
   if (tab == 0 || tab == 4) {
     for (const qo::Ranked& result : qo::rank_list(recent_files_, query.words, tab == 0 ? 5 : 50)) {
       if (listed.contains(result.path)) continue;

@@ -334,6 +334,9 @@ class Workbench {
   // placement is dropped, whatever file it was for.
   void open_file_at(const std::string& path,
                     std::optional<std::pair<std::uint32_t, std::optional<std::uint32_t>>> position);
+  // Goes to a place a language server named: at once in an open document,
+  // else once its file has loaded (a later jump or placement replaces it).
+  void jump_to(const picker::Place& place);
   // Removes the tabs that waited for a file that failed to load.
   void drop_waiting_tabs(const std::string& path);
   // Where a file that has not loaded yet is to get its tab.
@@ -587,6 +590,13 @@ class Workbench {
   // Refill the open Files or Recent Files picker, or Search Everywhere.
   void refresh_file_picker(Instant now);
   void refresh_everywhere(bool request_symbols, Instant now);
+  // Sends the open Search Everywhere's text as a project symbol query.
+  void ask_workspace_symbols(const std::string& query);
+  // The rows of a project symbol answer go to the open Search Everywhere;
+  // with another picker, or none, they are dropped.
+  void deliver_workspace_symbols(std::vector<language::SymbolRow> rows, Instant now);
+  // Search Everywhere's symbol rows, as the last answer gave them.
+  const std::vector<picker::PickItem>& everywhere_symbols() const { return everywhere_symbols_; }
   // The ranking boost of open and recently active files.
   std::map<std::string, std::int64_t, std::less<>> file_boost() const;
   // The row of a file: its name, and its folder after the prefix.
@@ -867,6 +877,9 @@ class Workbench {
   std::optional<picker::Picker> picker_;
   picker::FileCatalogue catalogue_;
   std::optional<Instant> picker_filled_at_;
+  std::vector<picker::PickItem> everywhere_symbols_;
+  // The text Search Everywhere last asked symbols for.
+  std::optional<std::string> everywhere_asked_;
   WindowExplorer explorer_;
 };
 

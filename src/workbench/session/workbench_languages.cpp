@@ -61,6 +61,9 @@ void Workbench::sync_documents() {
 void Workbench::on_language_event(std::uint64_t server, core::lsp::ServerEvent event, Instant now) {
   language::LanguageWindow window = language_window();
   languages_.on_event(window, server, std::move(event), now);
+  if (std::optional<std::vector<language::SymbolRow>> rows = languages_.take_symbol_rows()) {
+    deliver_workspace_symbols(std::move(*rows), now);
+  }
 }
 
 void Workbench::trust_language_tools(bool allow) {

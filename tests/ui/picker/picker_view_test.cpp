@@ -130,6 +130,32 @@ TEST_F(PickerViewTest, APickerOpenedInPlaceOfAnotherStartsFromItsOwnQuery) {
   EXPECT_EQ(open->query, "py");
 }
 
+TEST_F(PickerViewTest, APickerOpenedByTheAcceptedRowStartsFromItsOwnQuery) {
+  open = numbered_picker(wp::PickerKind::Commands, 12);
+  gui.frame(body());
+  gui.frame(body());
+  gui.type_text("row 1");
+  gui.frame(body());
+  press(ImGuiKey_DownArrow);
+  // The accepted command opens Search Everywhere after the frame, as the
+  // window does.
+  frames.clear();
+  gui.press(ImGuiKey_Enter, 0, [this] {
+    draw();
+    if (last.accepted) open = wp::Picker(wp::PickerKind::Everywhere, "Search Everywhere", {});
+  });
+  ASSERT_TRUE(any_frame([](const PickerFrame& f) { return f.accepted.has_value(); }));
+  ASSERT_EQ(open->kind, wp::PickerKind::Everywhere);
+  gui.frame(body());
+  gui.frame(body());
+  EXPECT_EQ(open->query, "");
+  EXPECT_EQ(view.text(), "");
+  gui.type_text("cart");
+  gui.frame(body());
+  gui.frame(body());
+  EXPECT_EQ(open->query, "cart");
+}
+
 TEST_F(PickerViewTest, EscapeAndAClickBesideThePopupClose) {
   open = numbered_picker(wp::PickerKind::Bookmarks, 3);
   gui.frame(body());
