@@ -3,14 +3,18 @@
 // line-start lookups at random lines, and the cost of a snapshot. The
 // typing bursts (64 chars typed at one cursor, then 64 backspaces, at 1, 10
 // and 100 MiB) time both ropes in the same run and print "ratio", how many
-// times faster this rope is; a run whose texts end up different fails.
+// times faster this rope is; a run whose ropes do not make the same edits,
+// or whose texts end up different, fails. BM_TypingBurst_Rope runs this
+// rope's bursts alone, for a profiler:
+//   perf record build/bench/bench/rope_bench --benchmark_filter=TypingBurst_Rope/100
 //
-// Run in the release preset:
-//   cmake --preset release && cmake --build --preset release --target rope_bench
-//   build/release/bench/rope_bench
+// Run in the bench preset:
+//   cmake --preset bench && cmake --build --preset bench --target rope_bench
+//   build/bench/bench/rope_bench
 
 #include <chrono>
 #include <cstring>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,21 +36,11 @@ constexpr std::size_t kEdits = 1'000'000;
 constexpr std::size_t kStringEdits = 2'000;
 constexpr unsigned kSeed = 20240521;
 
+const std::string& text_of(std::size_t bytes);
+
 // ASCII source-like text: lines of 20 to 100 chars.
 const std::string& document() {
-  static const std::string text = [] {
-    std::mt19937 rng(kSeed);
-    std::string out;
-    out.reserve(kTextBytes);
-    while (out.size() < kTextBytes) {
-      const std::size_t line = 20 + rng() % 81;
-      for (std::size_t i = 0; i < line && out.size() + 1 < kTextBytes; ++i)
-        out.push_back(static_cast<char>('a' + rng() % 26));
-      out.push_back('\n');
-    }
-    return out;
-  }();
-  return text;
+  return text_of(kTextBytes);
 }
 
 std::size_t line_count() {
@@ -275,66 +269,121 @@ void BM_SnapshotThenEdit_String(benchmark::State& state) {
   }
 }
 
-// ASCII source-like text of `bytes` bytes, as document() makes.
-std::string text_of(std::size_t bytes) {
-  std::mt19937 rng(kSeed);
-  std::string out;
-  out.reserve(bytes);
-  while (out.size() < bytes) {
+// ASCII source-like text of `bytes` bytes, as document() makes, made once
+// per size before anything is timed.
+const std::string& text_of(std::size_t bytes) {
+  static std::map<std::size_t, std::string> texts;
+  auto it = texts.find(bytes);
+  if (it != texts.end()) return it->second;
+  // Thirteen letters from each draw: 100 MiB are made in a fraction of a
+  // second, so that a profile of a run is not mostly this.
+  std::mt19937_64 rng(kSeed);
+  std::string out(bytes, '\n');
+  std::uint64_t bits = 0;
+  std::size_t left = 0;
+  for (std::size_t at = 0; at < bytes;) {
     const std::size_t line = 20 + rng() % 81;
-    for (std::size_t i = 0; i < line && out.size() + 1 < bytes; ++i)
-      out.push_back(static_cast<char>('a' + rng() % 26));
-    out.push_back('\n');
+    for (std::size_t i = 0; i < line && at + 1 < bytes; ++i, ++at) {
+      if (left == 0) {
+        bits = rng();
+        left = 13;
+      }
+      out[at] = static_cast<char>('a' + bits % 26);
+      bits /= 26;
+      --left;
+    }
+    ++at;  // the line break
   }
-  return out;
+  return texts.emplace(bytes, std::move(out)).first->second;
 }
 
 constexpr std::size_t kBurst = 64;
 constexpr std::size_t kBursts = 2'000;
+constexpr const char* kTyped = "for (int i = 0; i < count; ++i) { total += values[i] * scale; }\n";
 
-void BM_TypingBurst(benchmark::State& state) {
-  const std::string text = text_of(static_cast<std::size_t>(state.range(0)) << 20);
+// Where each burst is typed: the same positions for both ropes.
+std::vector<std::size_t> burst_cursors(std::size_t text_size) {
   std::mt19937_64 rng(kSeed + 2);
   std::vector<std::size_t> cursors(kBursts);
   for (std::size_t& cursor : cursors)
-    cursor = rng() % text.size();
-  const char* typed = "for (int i = 0; i < count; ++i) { total += values[i] * scale; }\n";
+    cursor = rng() % text_size;
+  return cursors;
+}
 
+// One burst at a cursor: 64 chars typed, then 64 backspaces. Both ropes make
+// these same calls, one char each.
+template <typename Insert, typename Erase>
+void burst(std::size_t cursor, Insert insert, Erase erase) {
+  for (std::size_t i = 0; i < kBurst; ++i)
+    insert(cursor + i, kTyped[i]);
+  for (std::size_t i = kBurst; i > 0; --i)
+    erase(cursor + i - 1);
+}
+
+void type_bursts(Rope& rope, const std::vector<std::size_t>& cursors) {
+  for (const std::size_t cursor : cursors) {
+    burst(
+        cursor, [&](std::size_t at, char c) { rope.insert(at, std::string_view(&c, 1)); },
+        [&](std::size_t at) { rope.remove(at, at + 1); });
+  }
+}
+
+void type_bursts(GnuRope& rope, const std::vector<std::size_t>& cursors) {
+  for (const std::size_t cursor : cursors) {
+    burst(
+        cursor, [&](std::size_t at, char c) { rope.insert(at, c); },
+        [&](std::size_t at) { rope.erase(at, 1); });
+  }
+}
+
+// Before anything is timed: both ropes, after typing the first burst's chars,
+// hold the text with them typed at the cursor, and the whole burst leaves
+// them as they were. A run whose ropes do not do the same edits fails.
+bool same_edits(const std::string& text, std::size_t cursor) {
   Rope ours(text);
   GnuRope theirs(text.data(), text.size());
-  // A burst of one rope: type at the cursor, then take it all back.
-  const auto our_bursts = [&] {
-    for (const std::size_t cursor : cursors) {
-      for (std::size_t i = 0; i < kBurst; ++i)
-        ours.insert(cursor + i, std::string_view(typed + i, 1));
-      for (std::size_t i = kBurst; i > 0; --i)
-        ours.remove(cursor + i - 1, cursor + i);
-    }
-  };
-  const auto their_bursts = [&] {
-    for (const std::size_t cursor : cursors) {
-      for (std::size_t i = 0; i < kBurst; ++i)
-        theirs.insert(cursor + i, typed[i]);
-      for (std::size_t i = kBurst; i > 0; --i)
-        theirs.erase(cursor + i - 1, 1);
-    }
-  };
+  for (std::size_t i = 0; i < kBurst; ++i) {
+    ours.insert(cursor + i, std::string_view(kTyped + i, 1));
+    theirs.insert(cursor + i, kTyped[i]);
+  }
+  std::string typed = text;
+  typed.insert(cursor, kTyped, kBurst);
+  if (ours.to_string() != typed || std::string(theirs.begin(), theirs.end()) != typed) {
+    return false;
+  }
+  for (std::size_t i = kBurst; i > 0; --i) {
+    ours.remove(cursor + i - 1, cursor + i);
+    theirs.erase(cursor + i - 1, 1);
+  }
+  return ours.to_string() == text && std::string(theirs.begin(), theirs.end()) == text;
+}
+
+// The typing bursts of both ropes in one run, each timed alone: only the
+// edits are inside the clock, the texts and ropes are made before it.
+void BM_TypingBurst(benchmark::State& state) {
+  const std::string& text = text_of(static_cast<std::size_t>(state.range(0)) << 20);
+  const std::vector<std::size_t> cursors = burst_cursors(text.size());
+  if (!same_edits(text, cursors.front())) {
+    state.SkipWithError("the ropes do not make the same edits");
+    return;
+  }
+  Rope ours(text);
+  GnuRope theirs(text.data(), text.size());
   double our_total = 0;
   double their_total = 0;
   for (auto _ : state) {
     auto start = std::chrono::steady_clock::now();
-    our_bursts();
+    type_bursts(ours, cursors);
     const double mine =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     start = std::chrono::steady_clock::now();
-    their_bursts();
+    type_bursts(theirs, cursors);
     their_total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     our_total += mine;
     state.SetIterationTime(mine);
   }
   // Every burst is taken back: both must hold the text they started with.
-  std::string their_text(theirs.begin(), theirs.end());
-  if (ours.to_string() != text || their_text != text) {
+  if (ours.to_string() != text || std::string(theirs.begin(), theirs.end()) != text) {
     state.SkipWithError("a rope does not hold its text after the bursts");
     return;
   }
@@ -343,12 +392,29 @@ void BM_TypingBurst(benchmark::State& state) {
   state.counters["edits"] = static_cast<double>(2 * kBurst * kBursts);
 }
 
+// This rope's bursts alone, for a profiler: the same texts, cursors and
+// edits as BM_TypingBurst, with nothing else in the loop.
+void BM_TypingBurst_Rope(benchmark::State& state) {
+  const std::string& text = text_of(static_cast<std::size_t>(state.range(0)) << 20);
+  const std::vector<std::size_t> cursors = burst_cursors(text.size());
+  Rope ours(text);
+  for (auto _ : state)
+    type_bursts(ours, cursors);
+  if (ours.to_string() != text) state.SkipWithError("the rope does not hold its text");
+}
+
 BENCHMARK(BM_TypingBurst)
     ->Arg(1)
     ->Arg(10)
     ->Arg(100)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+BENCHMARK(BM_TypingBurst_Rope)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(100)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3);
 BENCHMARK(BM_Edits_Rope)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Edits_GnuRope)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Edits_String)->Iterations(1)->Unit(benchmark::kMillisecond);

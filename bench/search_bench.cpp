@@ -308,7 +308,10 @@ void BM_ProducerVsRgJson(benchmark::State& state) {
   std::string out;
   {
     const auto data = catalog.read();
-    out.reserve(data->paths.size() + data->entries.size());
+    std::size_t bytes = data->entries.size();
+    for (const catalog::PathBlock& block : data->blocks)
+      bytes += block.paths.size();
+    out.reserve(bytes);
     for (const catalog::Entry& entry : data->entries) {
       out += data->file(entry).path;
       out += '\n';

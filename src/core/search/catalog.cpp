@@ -22,6 +22,8 @@ constexpr std::string_view kLogTarget = "vem_core::search::catalog";
 constexpr std::size_t kBatchPaths = 2047;
 // Dead records are dropped once there are this many and no fewer than live ones.
 constexpr std::uint64_t kCompactDead = 10000;
+// Files added one by one go into the last block until it holds this much.
+constexpr std::size_t kCatalogBlockBytes = std::size_t{1} << 20;
 
 std::uint32_t name_start_of(std::string_view path) {
   const std::size_t slash = path.rfind('/');
@@ -128,17 +130,21 @@ bool fits_in_arena(std::size_t size, std::size_t added) {
 }
 
 bool CatalogData::push(std::string_view path, std::string_view lower) {
-  if (!fits_in_arena(paths.size(), path.size()) || !fits_in_arena(lowered.size(), lower.size())) {
+  if (blocks.empty() || blocks.back().paths.size() >= kCatalogBlockBytes) blocks.emplace_back();
+  PathBlock& block = blocks.back();
+  if (!fits_in_arena(block.paths.size(), path.size()) ||
+      !fits_in_arena(block.lowered.size(), lower.size())) {
     return false;
   }
   Entry entry;
-  entry.path_start = static_cast<std::uint32_t>(paths.size());
+  entry.block = static_cast<std::uint32_t>(blocks.size() - 1);
+  entry.path_start = static_cast<std::uint32_t>(block.paths.size());
   entry.path_len = static_cast<std::uint32_t>(path.size());
-  entry.lower_start = static_cast<std::uint32_t>(lowered.size());
+  entry.lower_start = static_cast<std::uint32_t>(block.lowered.size());
   entry.lower_len = static_cast<std::uint32_t>(lower.size());
   entry.name_start = name_start_of(path);
-  paths += path;
-  lowered += lower;
+  block.paths += path;
+  block.lowered += lower;
   entries.push_back(entry);
   ++count;
   return true;
@@ -149,9 +155,10 @@ bool CatalogData::push(std::string_view path) {
 }
 
 FileRef CatalogData::file(const Entry& entry) const {
+  const PathBlock& block = blocks[entry.block];
   FileRef ref;
-  ref.path = std::string_view(paths).substr(entry.path_start, entry.path_len);
-  ref.lower = std::string_view(lowered).substr(entry.lower_start, entry.lower_len);
+  ref.path = std::string_view(block.paths).substr(entry.path_start, entry.path_len);
+  ref.lower = std::string_view(block.lowered).substr(entry.lower_start, entry.lower_len);
   ref.name_start = entry.name_start;
   ref.lower_name_start = name_start_of(ref.lower);
   return ref;
@@ -197,20 +204,15 @@ void Local::take(std::string_view root, const WalkResult& result) {
 }
 
 void Local::move_into(CatalogData& data) {
-  if (fits_in_arena(data.paths.size(), paths.size()) &&
-      fits_in_arena(data.lowered.size(), lowered.size())) {
-    const auto path_base = static_cast<std::uint32_t>(data.paths.size());
-    const auto lower_base = static_cast<std::uint32_t>(data.lowered.size());
-    data.paths += paths;
-    data.lowered += lowered;
+  if (!files.empty() && fits_in_arena(0, paths.size()) && fits_in_arena(0, lowered.size())) {
+    const auto block = static_cast<std::uint32_t>(data.blocks.size());
+    data.blocks.push_back(PathBlock{std::move(paths), std::move(lowered)});
     const std::size_t first = data.entries.size();
     data.entries.insert(data.entries.end(), files.begin(), files.end());
-    for (std::size_t i = first; i < data.entries.size(); ++i) {
-      data.entries[i].path_start += path_base;
-      data.entries[i].lower_start += lower_base;
-    }
+    for (std::size_t i = first; i < data.entries.size(); ++i)
+      data.entries[i].block = block;
     data.count += files.size();
-  } else {
+  } else if (!files.empty()) {
     std::size_t left_out = 0;
     for (const Entry& file : files) {
       const std::string_view path = std::string_view(paths).substr(file.path_start, file.path_len);
@@ -234,9 +236,17 @@ void Local::move_into(CatalogData& data) {
 
 void Local::flush(Store& store) {
   if (files.empty() && dirs.empty()) return;
-  std::unique_lock lock(store.mutex);
-  move_into(store.data);
-  ++store.data.revision;
+  const std::size_t path_bytes = paths.size();
+  const std::size_t lower_bytes = lowered.size();
+  {
+    std::unique_lock lock(store.mutex);
+    move_into(store.data);
+    ++store.data.revision;
+  }
+  // The texts went to the data with their storage: the next batch gets its
+  // own here, outside the lock.
+  paths.reserve(path_bytes);
+  lowered.reserve(lower_bytes);
 }
 
 Catalog::Catalog(std::filesystem::path root, CatalogOptions options)
@@ -352,8 +362,7 @@ bool Catalog::apply_changes(std::span<const std::string> changed) const {
   std::uint64_t died = 0;
   for (Entry& entry : data.entries) {
     if (!entry.live) continue;
-    const std::string_view path =
-        std::string_view(data.paths).substr(entry.path_start, entry.path_len);
+    const std::string_view path = data.file(entry).path;
     bool hit = removed.contains(path);
     for (std::size_t slash = path.find('/'); !hit && slash != std::string_view::npos;
          slash = path.find('/', slash + 1)) {

@@ -5,11 +5,13 @@
 // project on several threads while readers already see what has been
 // listed; afterwards file-change batches re-list only what changed.
 //
-// Paths are stored in two packed text arenas (as written and lower-cased)
-// with one small record per file; removed files are marked dead in place
-// and the arenas are rebuilt once the dead outnumber the living. The arena
-// offsets are 32-bit: a file that would take an arena past 4 GiB is left
-// out, with a warning, rather than wrap.
+// Paths are stored in blocks of two packed texts (as written and
+// lower-cased) with one small record per file; removed files are marked
+// dead in place and the blocks are rebuilt once the dead outnumber the
+// living. A walk thread's batch becomes a block as it is, so that adding it
+// under the write lock moves no text and the stored texts never move. The
+// offsets within a block are 32-bit: a file that would take a block past
+// 4 GiB is left out, with a warning, rather than wrap.
 
 #include <atomic>
 #include <cstdint>
@@ -35,9 +37,10 @@ struct CatalogOptions {
 };
 
 struct Entry {
-  std::uint32_t path_start = 0;  // in CatalogData::paths
+  std::uint32_t block = 0;       // in CatalogData::blocks
+  std::uint32_t path_start = 0;  // in the block's paths
   std::uint32_t path_len = 0;
-  std::uint32_t lower_start = 0;  // in CatalogData::lowered
+  std::uint32_t lower_start = 0;  // in the block's lowered
   std::uint32_t lower_len = 0;
   std::uint32_t name_start = 0;  // within the path: one past its last "/", or 0
   bool live = true;              // false once the file has been removed
@@ -50,12 +53,17 @@ struct FileRef {
   std::uint32_t lower_name_start = 0;
 };
 
-// Whether `added` more bytes still fit an arena holding `size`.
+// Whether `added` more bytes still fit a block's text holding `size`.
 bool fits_in_arena(std::size_t size, std::size_t added);
 
-struct CatalogData {
-  std::string paths;    // every entry's path, in the order added
+// Packed paths of some entries.
+struct PathBlock {
+  std::string paths;    // each path, in the order added
   std::string lowered;  // the lower-case form of each, full Unicode lower-casing
+};
+
+struct CatalogData {
+  std::vector<PathBlock> blocks;
   std::vector<Entry> entries;
   std::set<std::string, std::less<>> dirs;  // listed folders; "" is the root
   std::uint64_t count = 0;                  // live entries
@@ -64,7 +72,7 @@ struct CatalogData {
   bool done = false;                        // the last full build walked to its end
 
   // Adds a file by its project-relative path and its lower-case form. False
-  // when either arena has no room left for it: it is then not added.
+  // when a block has no room for it: it is then not added.
   bool push(std::string_view path, std::string_view lower);
   bool push(std::string_view path);
 
@@ -80,7 +88,8 @@ struct Store {
 
 // Walk results of one thread not yet added to the data, already in the
 // data's packed form (offsets relative to the batch), so that adding them
-// under the write lock is a few block copies rather than work per path.
+// under the write lock hands over the texts as a block and copies only the
+// records.
 struct Local {
   std::string paths;
   std::string lowered;
@@ -95,7 +104,7 @@ struct Local {
   void take(std::string_view root, const WalkResult& result);
 
   // Moves the batch into the data; the caller holds the write lock. Files
-  // for which the arenas have no room are left out with a warning.
+  // for which a block has no room are left out with a warning.
   void move_into(CatalogData& data);
 
   // Moves the batch into the data under its write lock; nothing happens

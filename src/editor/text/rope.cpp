@@ -38,6 +38,7 @@ namespace {
 
 using detail::as_inner;
 using detail::as_leaf;
+using detail::EditPath;
 using detail::Inner;
 using detail::kLeafCap;
 using detail::kLeafMin;
@@ -471,19 +472,32 @@ std::pair<Tree, Tree> split_tree(Tree t, std::size_t pos) {
 
 // ---- small edits in place --------------------------------------------------
 
+// Notes each node of an edit's descent in `path` (when given): the node at
+// `depth`, and for an inner node the child taken.
+void note_step(EditPath* path, std::size_t depth, Node* node, std::size_t child) {
+  if (path == nullptr) return;
+  path->nodes[depth] = node;
+  path->index[depth] = static_cast<std::uint8_t>(child);
+  path->depth = depth;
+}
+
 // Inserts text (at most kLeafCap / 2 bytes) at a char index of the subtree.
+// The descent is noted in `path`, which stays valid unless the leaf split.
 Tree insert_small(NodeRef& ref, TextInfo& info, std::size_t pos, std::string_view text,
-                  const TextInfo& text_info) {
+                  const TextInfo& text_info, EditPath* path, std::size_t depth) {
   if (ref->height == 0) {
     Leaf& leaf = leaf_mut(ref);
+    note_step(path, depth, &leaf, 0);
     const std::size_t at = local_byte(leaf.text(), info, pos);
     if (leaf.len + text.size() <= kLeafCap) {
       std::memmove(leaf.data + at + text.size(), leaf.data + at, leaf.len - at);
       std::memcpy(leaf.data + at, text.data(), text.size());
       leaf.len = static_cast<std::uint16_t>(leaf.len + text.size());
       info += text_info;
+      if (path != nullptr) path->char_start = pos;  // the caller makes it absolute
       return {};
     }
+    if (path != nullptr) path->valid = false;
     char buf[2 * kLeafCap];
     const std::size_t n = leaf.len + text.size();
     std::memcpy(buf, leaf.data, at);
@@ -501,18 +515,23 @@ Tree insert_small(NodeRef& ref, TextInfo& info, std::size_t pos, std::string_vie
   std::size_t i = 0;
   while (i + 1 < in.count && pos > in.info[i].chars)
     pos -= in.info[i++].chars;
-  Tree split = insert_small(in.child[i], in.info[i], pos, text, text_info);
+  note_step(path, depth, &in, i);
+  Tree split = insert_small(in.child[i], in.info[i], pos, text, text_info, path, depth + 1);
   info += text_info;
   if (!split.root) return {};
   return insert_child(in, info, i + 1, std::move(split.root), split.info);
 }
 
 // Removes the chars [a, b) from the subtree when they lie within one chunk;
-// nothing (and no change) when they do not.
-std::optional<TextInfo> remove_small(NodeRef& ref, TextInfo& info, std::size_t a, std::size_t b) {
+// nothing (and no change) when they do not. The descent is noted in `path`,
+// which stays valid unless a node had to be mended.
+std::optional<TextInfo> remove_small(NodeRef& ref, TextInfo& info, std::size_t a, std::size_t b,
+                                     EditPath* path, std::size_t depth) {
   if (ref->height == 0) {
     if (b > info.chars) return std::nullopt;
     Leaf& leaf = leaf_mut(ref);
+    note_step(path, depth, &leaf, 0);
+    if (path != nullptr) path->char_start = a;  // the caller makes it absolute
     const std::string_view chunk = leaf.text();
     std::size_t ba = a, bb = b;
     if (!is_ascii(info)) {
@@ -530,10 +549,15 @@ std::optional<TextInfo> remove_small(NodeRef& ref, TextInfo& info, std::size_t a
   std::size_t i = 0;
   while (i + 1 < in.count && a >= in.info[i].chars)
     a -= in.info[i++].chars;
-  const std::optional<TextInfo> removed = remove_small(in.child[i], in.info[i], a, a + width);
+  note_step(path, depth, &in, i);
+  const std::optional<TextInfo> removed =
+      remove_small(in.child[i], in.info[i], a, a + width, path, depth + 1);
   if (!removed) return std::nullopt;
   info -= *removed;
-  if (underfull(in.child[i], in.info[i])) fix_child(in, i);
+  if (underfull(in.child[i], in.info[i])) {
+    if (path != nullptr) path->valid = false;
+    fix_child(in, i);
+  }
   return removed;
 }
 
@@ -827,6 +851,59 @@ Rope Rope::slice(std::size_t start, std::size_t end) const {
   return out;
 }
 
+bool Rope::path_owned() const {
+  if (!path_.valid || !root_ || path_.nodes[0] != root_.get()) return false;
+  for (std::size_t d = 0; d <= path_.depth; ++d) {
+    if (path_.nodes[d]->refs.load(std::memory_order_acquire) != 1) return false;
+  }
+  return true;
+}
+
+bool Rope::insert_on_path(std::size_t c, std::string_view text, const TextInfo& text_info) {
+  if (!path_owned() || c < path_.char_start) return false;
+  const std::size_t depth = path_.depth;
+  const TextInfo& leaf_info =
+      depth == 0 ? info_ : as_inner(path_.nodes[depth - 1]).info[path_.index[depth - 1]];
+  const std::size_t pos = c - path_.char_start;
+  auto& leaf = *static_cast<Leaf*>(path_.nodes[depth]);
+  if (pos > leaf_info.chars || leaf.len + text.size() > kLeafCap) return false;
+  const std::size_t at = local_byte(leaf.text(), leaf_info, pos);
+  std::memmove(leaf.data + at + text.size(), leaf.data + at, leaf.len - at);
+  std::memcpy(leaf.data + at, text.data(), text.size());
+  leaf.len = static_cast<std::uint16_t>(leaf.len + text.size());
+  for (std::size_t d = 0; d < depth; ++d)
+    static_cast<Inner*>(path_.nodes[d])->info[path_.index[d]] += text_info;
+  info_ += text_info;
+  return true;
+}
+
+bool Rope::remove_on_path(std::size_t a, std::size_t b) {
+  if (!path_owned() || a < path_.char_start) return false;
+  const std::size_t depth = path_.depth;
+  const TextInfo& leaf_info =
+      depth == 0 ? info_ : as_inner(path_.nodes[depth - 1]).info[path_.index[depth - 1]];
+  a -= path_.char_start;
+  b -= path_.char_start;
+  if (b > leaf_info.chars) return false;
+  auto& leaf = *static_cast<Leaf*>(path_.nodes[depth]);
+  const std::string_view chunk = leaf.text();
+  std::size_t ba = a, bb = b;
+  if (!is_ascii(leaf_info)) {
+    ba = utf8::byte_of_char(chunk, a);
+    bb = ba + utf8::byte_of_char(chunk.substr(ba), b - a);
+  }
+  // A chunk that would fall below its minimum is joined with a neighbour,
+  // which only a descent can do.
+  if (leaf.len - (bb - ba) < kLeafMin) return false;
+  const TextInfo removed = measure(chunk.substr(ba, bb - ba));
+  std::memmove(leaf.data + ba, leaf.data + bb, leaf.len - bb);
+  leaf.len = static_cast<std::uint16_t>(leaf.len - (bb - ba));
+  for (std::size_t d = 0; d < depth; ++d)
+    static_cast<Inner*>(path_.nodes[d])->info[path_.index[d]] -= removed;
+  info_ -= removed;
+  return true;
+}
+
 void Rope::insert(std::size_t c, std::string_view text) {
   if (text.empty()) return;
   std::string fixed;
@@ -837,14 +914,20 @@ void Rope::insert(std::size_t c, std::string_view text) {
   c = std::min(c, info_.chars);
   if (root_ && text.size() <= kLeafCap / 2) {
     const TextInfo text_info = measure(text);
-    Tree split = insert_small(root_, info_, c, text, text_info);
+    if (insert_on_path(c, text, text_info)) return;
+    const bool noted = root_->height < EditPath::kMaxDepth;
+    path_.valid = noted;
+    Tree split = insert_small(root_, info_, c, text, text_info, noted ? &path_ : nullptr, 0);
     if (split.root) {
+      path_.valid = false;
       Tree t = make_parent(Tree{std::move(root_), info_}, std::move(split));
       root_ = std::move(t.root);
       info_ = t.info;
     }
+    path_.char_start = c - path_.char_start;
     return;
   }
+  path_.valid = false;
   auto [left, right] = split_tree(Tree{std::move(root_), info_}, c);
   Tree t = concat(concat(std::move(left), build(text)), std::move(right));
   root_ = std::move(t.root);
@@ -854,10 +937,15 @@ void Rope::insert(std::size_t c, std::string_view text) {
 void Rope::remove(std::size_t start, std::size_t end) {
   end = std::min(end, info_.chars);
   if (start >= end) return;
+  if (remove_on_path(start, end)) return;
+  const bool noted = root_->height < EditPath::kMaxDepth;
+  path_.valid = noted;
   Tree t;
-  if (remove_small(root_, info_, start, end)) {
+  if (remove_small(root_, info_, start, end, noted ? &path_ : nullptr, 0)) {
+    path_.char_start = start - path_.char_start;
     t = Tree{std::move(root_), info_};
   } else {
+    path_.valid = false;
     auto [left, rest] = split_tree(Tree{std::move(root_), info_}, start);
     Tree right = split_tree(std::move(rest), end - start).second;
     t = concat(std::move(left), std::move(right));
@@ -865,6 +953,7 @@ void Rope::remove(std::size_t start, std::size_t end) {
   normalize_root(t);
   root_ = std::move(t.root);
   info_ = t.info;
+  if (!root_) path_.valid = false;
 }
 
 ChunkCursor Rope::chunk_at_byte(std::size_t b) const {

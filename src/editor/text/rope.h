@@ -92,6 +92,20 @@ class NodeRef {
   Node* node_ = nullptr;
 };
 
+// The way down to the chunk of the last small edit, so that the edits that
+// follow in that chunk (typing at one cursor) go there without a descent.
+// It points into the tree without holding it: it is trusted only while the
+// tree keeps the shape it had when the path was taken and the rope alone
+// owns every node on it.
+struct EditPath {
+  static constexpr std::size_t kMaxDepth = 12;
+  Node* nodes[kMaxDepth] = {};         // the root first, the chunk's leaf last
+  std::uint8_t index[kMaxDepth] = {};  // the child taken in each inner node
+  std::size_t depth = 0;               // of the leaf
+  std::size_t char_start = 0;          // chars before the chunk
+  bool valid = false;
+};
+
 }  // namespace detail
 
 // A position among the rope's chunks. It reads the tree without holding it:
@@ -146,12 +160,24 @@ class Rope {
   Rope() noexcept = default;
   // Ill-formed UTF-8 in a text given to the rope becomes U+FFFD.
   explicit Rope(std::string_view text);
-  Rope(const Rope&) = default;
-  Rope& operator=(const Rope&) = default;
-  Rope(Rope&& o) noexcept : root_(std::move(o.root_)), info_(std::exchange(o.info_, {})) {}
+  // A copy shares the tree and starts without an edit path; the original's
+  // path now leads through shared nodes, so its next edit descends and
+  // copies them.
+  Rope(const Rope& o) noexcept : root_(o.root_), info_(o.info_) {}
+  Rope& operator=(const Rope& o) noexcept {
+    root_ = o.root_;
+    info_ = o.info_;
+    path_.valid = false;
+    return *this;
+  }
+  Rope(Rope&& o) noexcept : root_(std::move(o.root_)), info_(std::exchange(o.info_, {})) {
+    o.path_.valid = false;
+  }
   Rope& operator=(Rope&& o) noexcept {
     root_ = std::move(o.root_);
     info_ = std::exchange(o.info_, {});
+    path_.valid = false;
+    o.path_.valid = false;
     return *this;
   }
 
@@ -226,9 +252,18 @@ class Rope {
  private:
   friend struct RopeTestAccess;
   ChunkCursor cursor_by_char(std::size_t char_index, std::size_t& local_byte) const;
+  // The edits made along path_ alone; false, with nothing changed, when the
+  // path is not valid, does not reach the chars, or the chunk would have to
+  // split or join a neighbour.
+  bool insert_on_path(std::size_t char_index, std::string_view text,
+                      const detail::TextInfo& text_info);
+  bool remove_on_path(std::size_t start, std::size_t end);
+  // Whether path_ holds a whole path that this rope alone owns.
+  bool path_owned() const;
 
   detail::NodeRef root_;  // null for the empty text
   detail::TextInfo info_;
+  detail::EditPath path_;
 };
 
 }  // namespace vem::editor::text

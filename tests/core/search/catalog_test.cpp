@@ -4,8 +4,10 @@
 #include "core/search/catalog.h"
 
 #include <atomic>
+#include <cctype>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -218,6 +220,45 @@ TEST(Catalog, Compaction) {
     EXPECT_EQ(data->revision, before + 1);
     EXPECT_TRUE(data->done);
   }
+}
+
+TEST(Catalog, ReadersSeeWholeEntriesWhileWalkersAdd) {
+  TempTree tree;
+  // Enough files that each walker thread hands over several batches.
+  for (int d = 0; d < 40; ++d) {
+    for (int f = 0; f < 150; ++f)
+      tree.write("Dir" + std::to_string(d) + "/File" + std::to_string(f) + ".TXT", "");
+  }
+  Catalog catalog(tree.root(), {});
+  std::atomic<bool> finished = false;
+  std::thread reader([&] {
+    std::uint64_t last_revision = 0;
+    std::size_t last_size = 0;
+    while (!finished.load()) {
+      const auto data = catalog.read();
+      EXPECT_GE(data->revision, last_revision);
+      EXPECT_GE(data->entries.size(), last_size);
+      EXPECT_EQ(data->count, data->entries.size());
+      last_revision = data->revision;
+      last_size = data->entries.size();
+      for (const Entry& entry : data->entries) {
+        const FileRef file = data->file(entry);
+        std::string lower(file.path);
+        for (char& c : lower)
+          c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!file.path.starts_with("Dir") || !file.path.ends_with(".TXT") || file.lower != lower) {
+          ADD_FAILURE() << "entry read as " << file.path << " / " << file.lower;
+          return;
+        }
+      }
+    }
+  });
+  std::atomic<bool> cancel = false;
+  catalog.build(cancel);
+  finished = true;
+  reader.join();
+  EXPECT_EQ(listed(catalog).size(), 6000u);
+  EXPECT_TRUE(catalog.read()->done);
 }
 
 TEST(Catalog, ArenaOffsetsNeverWrap) {

@@ -257,5 +257,161 @@ TEST(Rope, RandomEditsAgreeWithAPlainString) {
   }
 }
 
+// Keystrokes at one cursor, the case the rope serves from the path of its
+// last edit: each piece typed, each backspace and forward delete checked
+// against a plain string, including where the chunk splits, joins its
+// neighbour, or the cursor sits on a chunk boundary.
+struct BurstCase {
+  const char* name;
+  std::string text;
+  std::size_t cursor;  // char index
+  std::size_t typed;
+  std::size_t backspaces;
+  std::size_t deletes;  // forward, after the backspaces
+};
+
+// What one keystroke types: ASCII, two-, three- and four-byte chars and line
+// breaks in turn, so that every size the rope counts changes.
+std::string_view burst_piece(std::size_t i) {
+  static constexpr std::string_view kPieces[] = {"a",  "\u00e9", "\u4e2d", "\U0001F600",
+                                                 "\n", "b",      "\r",     "c"};
+  return kPieces[i % std::size(kPieces)];
+}
+
+// Char index where the second chunk of the rope starts.
+std::size_t second_chunk_start(const std::string& text) {
+  const Rope rope(text);
+  ChunkCursor cur = rope.chunk_at_byte(0);
+  EXPECT_TRUE(cur.next());
+  return cur.char_start();
+}
+
+// The tree check also compares every recorded size with its chunks, so the
+// text and the tree together vouch for every count.
+void expect_same_text(const Rope& rope, const std::string& model, std::size_t step) {
+  ASSERT_EQ(RopeTestAccess::problems(rope), "") << "step " << step;
+  ASSERT_EQ(rope.to_string(), model) << "step " << step;
+}
+
+TEST(Rope, TypingAtOneCursorAgreesWithAPlainString) {
+  const std::string lines = repeat("abcdefgh\n", 2000);
+  const std::string wide = repeat("\u00e9\u4e2d\n", 3000);
+  const std::vector<BurstCase> cases = {
+      {"a burst inside a chunk", lines, 5000, 64, 64, 0},
+      {"a burst that splits its chunk", lines, 5000, 700, 700, 0},
+      {"backspaces past the typed text join chunks", lines, 5000, 10, 900, 0},
+      {"forward deletes join chunks", lines, 5000, 5, 0, 900},
+      {"multi-byte chars around the cursor", wide, 4001, 400, 450, 300},
+      {"cursor on a chunk boundary", lines, second_chunk_start(lines), 40, 80, 40},
+      {"cursor on a multi-byte chunk boundary", wide, second_chunk_start(wide), 40, 80, 40},
+      {"cursor at the start", lines, 0, 30, 30, 300},
+      {"cursor at the end", lines, 18000, 300, 500, 0},
+      {"a text of one chunk emptied and typed again", "hello\nworld", 5, 20, 25, 6},
+  };
+  for (const BurstCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rope rope(c.text);
+    std::string model = c.text;
+    std::size_t cursor = c.cursor;
+    std::size_t step = 0;
+    for (std::size_t i = 0; i < c.typed; ++i, ++step) {
+      const std::string_view piece = burst_piece(i);
+      rope.insert(cursor, piece);
+      model.insert(utf8::byte_of_char(model, cursor), piece);
+      ++cursor;
+      expect_same_text(rope, model, step);
+    }
+    for (std::size_t i = 0; i < c.backspaces && cursor > 0; ++i, ++step) {
+      rope.remove(cursor - 1, cursor);
+      const std::size_t at = utf8::byte_of_char(model, cursor - 1);
+      model.erase(at, utf8::byte_of_char(model, cursor) - at);
+      --cursor;
+      expect_same_text(rope, model, step);
+    }
+    for (std::size_t i = 0; i < c.deletes; ++i, ++step) {
+      rope.remove(cursor, cursor + 1);
+      const std::size_t at = utf8::byte_of_char(model, cursor);
+      model.erase(at,
+                  utf8::byte_of_char(model, std::min(cursor + 1, utf8::count_chars(model))) - at);
+      expect_same_text(rope, model, step);
+    }
+    if (c.typed + c.backspaces + c.deletes > 0) {
+      // Typing again where the text was emptied or joined.
+      rope.insert(cursor, "z\n");
+      model.insert(utf8::byte_of_char(model, cursor), "z\n");
+    }
+    expect_matches(rope, TextModel(model));
+  }
+}
+
+// Snapshots taken in the middle of a burst keep their text while the burst
+// goes on, one of them read and dropped on another thread.
+TEST(Rope, SnapshotsTakenDuringABurstKeepTheirText) {
+  std::string model = repeat("0123456789abcdef\n", 1000);
+  Rope rope(model);
+  std::vector<std::pair<Rope, std::string>> snapshots;
+  std::thread dropper;
+  const std::size_t cursor = 9000;
+  for (std::size_t i = 0; i < 200; ++i) {
+    const std::string_view piece = burst_piece(i);
+    rope.insert(cursor + i, piece);
+    model.insert(utf8::byte_of_char(model, cursor + i), piece);
+    if (i % 7 == 0) snapshots.emplace_back(rope, model);
+    if (i == 50) {
+      dropper = std::thread([copy = rope, text = model]() mutable {
+        ASSERT_EQ(copy.to_string(), text);
+        copy = Rope();
+      });
+    }
+  }
+  for (std::size_t i = 200; i > 0; --i) {
+    rope.remove(cursor + i - 1, cursor + i);
+    const std::size_t at = utf8::byte_of_char(model, cursor + i - 1);
+    model.erase(at, utf8::byte_of_char(model, cursor + i) - at);
+    if (i % 11 == 0) snapshots.emplace_back(rope, model);
+  }
+  dropper.join();
+  EXPECT_EQ(rope.to_string(), model);
+  EXPECT_EQ(RopeTestAccess::problems(rope), "");
+  for (const auto& [snap, text] : snapshots) {
+    EXPECT_EQ(snap.to_string(), text);
+    EXPECT_EQ(RopeTestAccess::problems(snap), "");
+  }
+}
+
+// A rope given another text, by copy or by move, edits that text and not the
+// tree it had before.
+TEST(Rope, AReplacedRopeEditsItsNewText) {
+  const std::string first = repeat("first line\n", 2000);
+  const std::string second = repeat("second\n", 3000);
+  Rope rope(first);
+  rope.insert(5000, "x");
+  rope.insert(5001, "y");
+
+  rope = Rope(second);
+  rope.insert(5002, "z");
+  std::string want = second;
+  want.insert(5002, "z");
+  EXPECT_EQ(rope.to_string(), want);
+
+  const Rope other(first);
+  rope.insert(5003, "w");
+  rope = other;
+  rope.insert(5004, "v");
+  want = first;
+  want.insert(5004, "v");
+  EXPECT_EQ(rope.to_string(), want);
+  EXPECT_EQ(other.to_string(), first);
+
+  Rope moved = std::move(rope);
+  moved.remove(5004, 5005);
+  EXPECT_EQ(moved.to_string(), first);
+  rope = Rope("short");
+  rope.insert(5, "!");
+  EXPECT_EQ(rope.to_string(), "short!");
+  EXPECT_EQ(RopeTestAccess::problems(rope), "");
+  EXPECT_EQ(RopeTestAccess::problems(moved), "");
+}
+
 }  // namespace
 }  // namespace vem::editor::text
