@@ -13,6 +13,7 @@
 #include "core/json/parse.h"
 #include "core/support/temp_tree.h"
 #include "workbench/language/language_session.h"
+#include "workbench/session/async_runtime.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_waker.h"
 
