@@ -1,7 +1,9 @@
 // Framing and decoding a 10 MB stream of language server messages (published
-// diagnostics and semantic-token answers), beside nlohmann-json parsing the
-// same bodies alone.
+// diagnostics and semantic-token answers), timed beside nlohmann-json parsing
+// the same bodies alone in the same iteration; prints "ratio", this side's
+// time over nlohmann's.
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -72,43 +74,60 @@ lsp::semantic::Provider legend() {
   return provider;
 }
 
-void BM_FrameAndDecode(benchmark::State& state) {
-  const auto& input = stream();
-  const auto provider = legend();
-  for (auto _ : state) {
-    lsp::protocol::FrameReader reader;
-    std::size_t decoded = 0;
-    for (std::size_t at = 0; at < input.bytes.size(); at += kReadBlock) {
-      reader.append(std::string_view(input.bytes).substr(at, kReadBlock));
-      while (true) {
-        auto next = reader.next_message();
-        if (!next || !*next) break;
-        const auto& message = **next;
-        if (const auto* params = lsp::types::member(message, "params")) {
-          decoded += lsp::types::diagnostics(*params)->diagnostics.size();
-        } else if (const auto* result = lsp::types::member(message, "result")) {
-          const auto answer = lsp::semantic::answer(*result);
-          const auto& full = std::get<lsp::semantic::answer_kind::Full>(*answer);
-          decoded += lsp::semantic::decode(full.data, provider)->size();
-        }
+// The messages of the whole stream framed and decoded; the count of what
+// was decoded.
+std::size_t frame_and_decode(const Stream& input, const lsp::semantic::Provider& provider) {
+  lsp::protocol::FrameReader reader;
+  std::size_t decoded = 0;
+  for (std::size_t at = 0; at < input.bytes.size(); at += kReadBlock) {
+    reader.append(std::string_view(input.bytes).substr(at, kReadBlock));
+    while (true) {
+      auto next = reader.next_message();
+      if (!next || !*next) break;
+      const auto& message = **next;
+      if (const auto* params = lsp::types::member(message, "params")) {
+        decoded += lsp::types::diagnostics(*params)->diagnostics.size();
+      } else if (const auto* result = lsp::types::member(message, "result")) {
+        const auto answer = lsp::semantic::answer(*result);
+        const auto& full = std::get<lsp::semantic::answer_kind::Full>(*answer);
+        decoded += lsp::semantic::decode(full.data, provider)->size();
       }
     }
-    benchmark::DoNotOptimize(decoded);
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  return decoded;
 }
-BENCHMARK(BM_FrameAndDecode)->Unit(benchmark::kMillisecond);
 
-void BM_NlohmannParseBodies(benchmark::State& state) {
+std::size_t nlohmann_parse_bodies(const Stream& input) {
+  std::size_t members = 0;
+  for (const auto& body : input.bodies)
+    members += nlohmann::json::parse(body).size();
+  return members;
+}
+
+double lsp_bench_seconds(const auto& work) {
+  const auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The iteration's time is ours; nlohmann's runs after it on the same bodies.
+void BM_FrameAndDecodeVsNlohmann(benchmark::State& state) {
   const auto& input = stream();
+  const auto provider = legend();
+  double our_total = 0;
+  double peer_total = 0;
   for (auto _ : state) {
-    std::size_t members = 0;
-    for (const auto& body : input.bodies)
-      members += nlohmann::json::parse(body).size();
-    benchmark::DoNotOptimize(members);
+    const double mine =
+        lsp_bench_seconds([&] { benchmark::DoNotOptimize(frame_and_decode(input, provider)); });
+    peer_total +=
+        lsp_bench_seconds([&] { benchmark::DoNotOptimize(nlohmann_parse_bodies(input)); });
+    our_total += mine;
+    state.SetIterationTime(mine);
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.bytes.size()));
+  state.counters["nlohmann_ms"] = 1000 * peer_total / static_cast<double>(state.iterations());
+  state.counters["ratio"] = our_total / peer_total;
 }
-BENCHMARK(BM_NlohmannParseBodies)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameAndDecodeVsNlohmann)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "core/error/error_text.h"
+#include "core/json/fields.h"
 #include "core/json/read.h"
 #include "core/json/write.h"
 #include "core/runtime/fs_at.h"

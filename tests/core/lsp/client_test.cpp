@@ -1,5 +1,5 @@
-// The client against a scripted fake server (fake_server.py) run as a real
-// child process.
+// The client against the scripted fake server (fake_server.cpp, built with
+// the tests) run as a real child process.
 
 #include "core/lsp/client.h"
 
@@ -22,7 +22,7 @@
 #include "core/lsp/uri.h"
 #include "core/support/json_text.h"
 #include "core/unicode/utf8.h"
-#include "vemi_test_paths.h"
+#include "vemi_fake_server_path.h"
 
 namespace vem::core::lsp {
 namespace {
@@ -99,10 +99,8 @@ class Events {
 Launch fake(std::vector<std::string> flags = {}) {
   Launch launch;
   launch.name = "fake";
-  launch.program = "/usr/bin/python3";
-  launch.args = {std::string(VEMI_SOURCE_DIR) + "/tests/core/lsp/fake_server.py"};
-  for (auto& flag : flags)
-    launch.args.push_back(std::move(flag));
+  launch.program = VEMI_FAKE_LANGUAGE_SERVER;
+  launch.args = std::move(flags);
   launch.root = std::filesystem::temp_directory_path();
   return launch;
 }

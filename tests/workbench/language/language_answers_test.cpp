@@ -4,7 +4,10 @@
 // which a server's request to apply an edit is answered. The window's clock
 // is the test's: it moves past the debounce delays when the test says so.
 
+#include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string_view>
 
 #include "core/log/log.h"
 #include "core/support/log_capture.h"
@@ -30,6 +33,29 @@ struct LanguageAnswers : testing::LanguageWindowTest {
   const core::json::Object* params_of(const core::json::Value& message) const {
     const core::json::Value* params = message.if_object()->find("params");
     return params != nullptr ? params->if_object() : nullptr;
+  }
+
+  // The result of the client's answer to the server's request `id`, once the
+  // server has received it.
+  std::optional<core::json::Value> answer_to(std::string_view id) const {
+    for (const core::json::Value& message : received()) {
+      const core::json::Object* object = message.if_object();
+      const core::json::Value* answer_id = object ? object->find("id") : nullptr;
+      if (answer_id != nullptr && answer_id->if_string() && *answer_id->if_string() == id &&
+          object->find("result"))
+        return *object->find("result");
+    }
+    return std::nullopt;
+  }
+
+  // True when the answer refused the edit for this reason.
+  static bool refused_for(const std::optional<core::json::Value>& answer, std::string_view reason) {
+    const core::json::Object* result = answer ? answer->if_object() : nullptr;
+    if (result == nullptr) return false;
+    const core::json::Value* applied = result->find("applied");
+    const core::json::Value* why = result->find("failureReason");
+    return applied != nullptr && applied->if_bool() && !*applied->if_bool() && why != nullptr &&
+           why->if_string() && *why->if_string() == reason;
   }
 };
 
@@ -176,19 +202,8 @@ TEST_F(LanguageAnswers, AnEditRequestIsRefusedWhenTheCommandsTextChangedAndTaken
   EXPECT_EQ(toasts().back(), "An edit was not applied: the text changed in the meantime");
   EXPECT_TRUE(window->languages().state().edit_requests.empty());
   // The server hears the refusal with its reason, its request id echoed.
-  ASSERT_TRUE(tick_on_until([&] {
-    for (const core::json::Value& message : received()) {
-      const core::json::Object* object = message.if_object();
-      const core::json::Value* id = object ? object->find("id") : nullptr;
-      if (id != nullptr && id->if_string() && *id->if_string() == "e1" && object->find("result")) {
-        const core::json::Object* result = object->find("result")->if_object();
-        return result != nullptr && result->find("applied")->if_bool() &&
-               !*result->find("applied")->if_bool() &&
-               *result->find("failureReason")->if_string() == "the text changed in the meantime";
-      }
-    }
-    return false;
-  }));
+  ASSERT_TRUE(tick_on_until([&] { return answer_to("e1").has_value(); }));
+  EXPECT_TRUE(refused_for(answer_to("e1"), "the text changed in the meantime"));
 
   // A command whose documents are unchanged, or closed since, lets the edit
   // through to the workspace-edit planner.
@@ -199,6 +214,21 @@ TEST_F(LanguageAnswers, AnEditRequestIsRefusedWhenTheCommandsTextChangedAndTaken
   EXPECT_EQ(taken.front().server, fake.id);
   EXPECT_EQ(*taken.front().id.if_string(), "e2");
   EXPECT_EQ(taken.front().encoding, lsp::PositionEncoding::Utf16);
+}
+
+TEST_F(LanguageAnswers, AnEditAServerAsksForOfItsOwnAccordIsRefusedOverTheWire) {
+  trust_project();
+  start_window({"--edit-on-open"});
+  docs::OpenDocument* doc = open("main.rs", "x\n");
+  ASSERT_NE(doc, nullptr);
+  ASSERT_TRUE(tick_on_until([&] { return answer_to("edit1").has_value(); }));
+  EXPECT_TRUE(refused_for(answer_to("edit1"), "no command asked for it"));
+  const std::vector<std::string> shown = toasts();
+  EXPECT_NE(
+      std::find(shown.begin(), shown.end(), "An edit was not applied: no command asked for it"),
+      shown.end());
+  EXPECT_TRUE(window->languages().state().edit_requests.empty());
+  EXPECT_EQ(doc->doc.text.to_string(), "x\n");
 }
 
 }  // namespace

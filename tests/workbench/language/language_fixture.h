@@ -23,14 +23,15 @@
 #include "core/json/parse.h"
 #include "core/support/temp_tree.h"
 #include "core/workspace/canonical_path.h"
-#include "vemi_test_paths.h"
+#include "vemi_fake_server_path.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_waker.h"
 
 namespace vem::workbench::language::testing {
 
-inline std::string fake_server_script() {
-  return std::string(VEMI_SOURCE_DIR) + "/tests/core/lsp/fake_server.py";
+// The scripted server built with the tests.
+inline std::string fake_server_program() {
+  return VEMI_FAKE_LANGUAGE_SERVER;
 }
 
 struct LanguageWindowTest : ::testing::Test {
@@ -51,8 +52,8 @@ struct LanguageWindowTest : ::testing::Test {
   void start_window(std::vector<std::string> flags, std::string language = "rust") {
     core::config::Settings settings = shared.settings().first;
     core::lsp::ServerConfig entry;
-    entry.command = "/usr/bin/python3";
-    std::vector<std::string> args{fake_server_script(), "--log=" + server_log.string()};
+    entry.command = fake_server_program();
+    std::vector<std::string> args{"--log=" + server_log.string()};
     args.insert(args.end(), flags.begin(), flags.end());
     entry.args = std::move(args);
     entry.languages = std::vector<std::string>{std::move(language)};

@@ -49,7 +49,7 @@ TEST_F(LanguageWindowTest, AnUntrustedProjectNamesItsServerButStartsItOnlyOnceAl
     EXPECT_EQ(row.hint, "status only");
   EXPECT_EQ(rows[0].label, "fake 1 — running");
   EXPECT_EQ(rows[0].detail, "rust  (allowed for this project)");
-  EXPECT_EQ(rows[1].label, "    program: /usr/bin/python3");
+  EXPECT_EQ(rows[1].label, "    program: " + testing::fake_server_program());
   EXPECT_EQ(rows[2].label, "    Utf16, 0 registered");
   EXPECT_EQ(rows[2].detail, "completion, hover");
   const std::vector<ServerStatus> status = window->language_status();
