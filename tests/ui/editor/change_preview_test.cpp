@@ -11,6 +11,7 @@
 #include "ui/support/imgui_frame.h"
 #include "workbench/documents/doc_fixture.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::ui::editor {
 namespace {
@@ -64,11 +65,8 @@ struct ChangePreviewTest : ::testing::Test {
   test::TempTree tree;
   workbench::app::Shared shared =
       workbench::app::Shared::create(core::config::ConfigStore(tree.path() / "config"));
-  std::unique_ptr<Workbench> window = [this] {
-    workbench::session::WorkbenchOptions options;
-    options.parts.watching = nullptr;
-    return Workbench::in_app(shared, test::make_waker(), std::move(options));
-  }();
+  std::unique_ptr<Workbench> window =
+      Workbench::in_app(shared, test::make_waker(), test::unwatched());
   ImGuiFrame f{kPreviewArea};
   PreviewTheme theme;
   ChangePreview preview;

@@ -13,6 +13,7 @@
 #include "workbench/shell/apply_actions.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::ui::editor {
 namespace {
@@ -36,11 +37,8 @@ struct EditorViewTest : ::testing::Test {
   test::TempTree tree;
   workbench::app::Shared shared =
       workbench::app::Shared::create(core::config::ConfigStore(tree.path() / "config"));
-  std::unique_ptr<Workbench> window = [this] {
-    workbench::session::WorkbenchOptions options;
-    options.parts.watching = nullptr;
-    return Workbench::in_app(shared, test::make_waker(), std::move(options));
-  }();
+  std::unique_ptr<Workbench> window =
+      Workbench::in_app(shared, test::make_waker(), test::unwatched());
   ImGuiFrame f{kArea};
   IndexTheme theme;
   EditorView view;

@@ -9,6 +9,7 @@
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::session {
 namespace {
@@ -20,11 +21,8 @@ struct FontRequests : ::testing::Test {
   app::Shared shared = app::Shared::create(cfg::ConfigStore(tree.path() / "config"));
   Instant now = Clock::now();
   test::FakePlatform platform;
-  std::unique_ptr<Workbench> window = [this] {
-    WorkbenchOptions options;
-    options.parts.watching = nullptr;
-    return Workbench::in_app(shared, test::make_waker(), std::move(options));
-  }();
+  std::unique_ptr<Workbench> window =
+      Workbench::in_app(shared, test::make_waker(), test::unwatched());
 
   void set_editor_family(const std::string& text) {
     ASSERT_TRUE(

@@ -15,6 +15,7 @@
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::session {
 namespace {
@@ -26,11 +27,8 @@ struct WorkbenchExecuteTest : ::testing::Test {
   test::TempTree tree;
   std::filesystem::path project = tree.mkdir("project");
   app::Shared shared = app::Shared::create(cfg::ConfigStore(tree.path() / "config"));
-  std::unique_ptr<Workbench> window = [this] {
-    WorkbenchOptions options;
-    options.parts.watching = nullptr;
-    return Workbench::in_app(shared, test::make_waker(), std::move(options));
-  }();
+  std::unique_ptr<Workbench> window =
+      Workbench::in_app(shared, test::make_waker(), test::unwatched());
   test::FakePlatform platform;
   Instant now = Clock::now();
 

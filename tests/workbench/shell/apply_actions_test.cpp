@@ -7,6 +7,7 @@
 #include "workbench/forms/form.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::shell {
 namespace {
@@ -31,11 +32,8 @@ class RecordingTargets final : public WorkbenchTargets {
 struct ApplyFixture : ::testing::Test {
   test::TempTree tree;
   app::Shared shared = app::Shared::create(cfg::ConfigStore(tree.path() / "config"));
-  std::unique_ptr<Workbench> window = [this] {
-    session::WorkbenchOptions options;
-    options.parts.watching = nullptr;
-    return Workbench::in_app(shared, test::make_waker(), std::move(options));
-  }();
+  std::unique_ptr<Workbench> window =
+      Workbench::in_app(shared, test::make_waker(), test::unwatched());
   RecordingTargets targets;
   test::FakePlatform platform;
   Instant now = Clock::now();

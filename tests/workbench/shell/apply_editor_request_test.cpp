@@ -9,6 +9,7 @@
 #include "workbench/documents/doc_fixture.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/unwatched.h"
 
 namespace vem::workbench::shell {
 namespace {
@@ -20,11 +21,8 @@ using session::Clock;
 struct EditorRequestFixture : ::testing::Test {
   test::TempTree tree;
   app::Shared shared = app::Shared::create(core::config::ConfigStore(tree.path() / "config"));
-  std::unique_ptr<Workbench> window = [this] {
-    session::WorkbenchOptions options;
-    options.parts.watching = nullptr;
-    return Workbench::in_app(shared, test::make_waker(), std::move(options));
-  }();
+  std::unique_ptr<Workbench> window =
+      Workbench::in_app(shared, test::make_waker(), test::unwatched());
   WorkbenchTargets targets;
   Instant now = Clock::now();
 
