@@ -3,6 +3,10 @@
 // the body in the active group.
 
 #include <algorithm>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 #include "ui/editor/editor_ids.h"
 #include "ui/editor/editor_pass.h"
@@ -87,6 +91,50 @@ float EditorView::disk_banner(Pass& pass, const ImRect& rect, const OpenDocument
   return kBannerHeight;
 }
 
+float EditorView::tools_offer_bar(Pass& pass, const ImRect& rect,
+                                  const std::vector<std::string>& names) {
+  ImDrawList* draw = ImGui::GetWindowDrawList();
+  const ImRect bar(rect.Min, ImVec2(rect.Max.x, rect.Min.y + kBannerHeight));
+  paint_document_bar(draw, bar, pass.colour(colour::kPanel), pass.colour(colour::kSeparator));
+  const ImRect inner(ImVec2(bar.Min.x + 10, bar.Min.y + 5), ImVec2(bar.Max.x - 10, bar.Max.y - 5));
+
+  struct OfferButton {
+    const char* label;
+    const char* hover;
+    bool allow;
+  };
+  constexpr OfferButton kButtons[] = {// right to left
+                                      {"Not Now", "Restart Language Servers asks again", false},
+                                      {"Allow", "Remembered for this project", true}};
+  float right = inner.Max.x;
+  const float button_height = 27.0f;
+  ImGui::PushID("tools-offer");
+  for (const OfferButton& button : kButtons) {
+    const float width = banner_button_width(button.label);
+    right -= width;
+    ImGui::SetCursorScreenPos(ImVec2(right, bar.GetCenter().y - button_height / 2));
+    if (shell::button_enabled(button.label, shell::ButtonStyle::Plain, true)) {
+      pass.push(ws::edit::TrustTools{button.allow});
+    }
+    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", button.hover);
+    right -= 8;
+  }
+  ImGui::PopID();
+  std::string joined;
+  for (const std::string& name : names) {
+    if (!joined.empty()) joined += ", ";
+    joined += name;
+  }
+  const std::string message = fmt::format(
+      "Run {} for this project? Language tools run code the project controls: allow them only "
+      "for a project you trust.",
+      joined);
+  const float room = std::max(0.0f, right - inner.Min.x);
+  shell::text_at(draw, inner.Min.x, bar.GetCenter().y, shell::kBodyText, pass.colour(colour::kText),
+                 shell::elide_end(message, shell::kBodyText, room));
+  return kBannerHeight;
+}
+
 void EditorView::document_ui(Pass& pass, ImRect rect, std::uint64_t view, const std::string& path,
                              bool active) {
   const Workbench& workbench = pass.workbench;
@@ -112,6 +160,10 @@ void EditorView::document_ui(Pass& pass, ImRect rect, std::uint64_t view, const 
   }
 
   if (document->disk_state != DiskState::InSync) rect.Min.y += disk_banner(pass, rect, *document);
+  if (active) {
+    if (const auto names = workbench.tools_offer())
+      rect.Min.y += tools_offer_bar(pass, rect, *names);
+  }
   if (active && workbench.find().open) rect.Min.y += find_bar(pass, rect);
 
   FindHighlights highlights;

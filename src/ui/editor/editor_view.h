@@ -121,6 +121,9 @@ class EditorView {
   void document_ui(Pass& pass, ImRect rect, std::uint64_t view, const std::string& path,
                    bool active);
   float disk_banner(Pass& pass, const ImRect& rect, const workbench::documents::OpenDocument& doc);
+  // The bar asking whether the project may run the language tools that
+  // would serve the active document; its height.
+  float tools_offer_bar(Pass& pass, const ImRect& rect, const std::vector<std::string>& names);
   float find_bar(Pass& pass, const ImRect& rect);
   void prompts(Pass& pass, const ImRect& rect);
   void dividers(Pass& pass, const std::vector<workbench::groups::Divider>& dividers);

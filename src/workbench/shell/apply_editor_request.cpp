@@ -121,6 +121,7 @@ struct EditorApplier {
     }
   }
   void operator()(const edit::Disk& r) { targets.disk_choice(workbench, r.path, r.choice, now); }
+  void operator()(const edit::TrustTools& r) { workbench.trust_language_tools(r.allow); }
 };
 
 }  // namespace

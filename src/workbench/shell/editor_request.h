@@ -119,6 +119,12 @@ struct Disk {
   DiskChoice choice = DiskChoice::Compare;
   friend bool operator==(const Disk&, const Disk&) = default;
 };
+
+// The language-tools offer's answer: "Allow" or "Not Now".
+struct TrustTools {
+  bool allow = false;
+  friend bool operator==(const TrustTools&, const TrustTools&) = default;
+};
 }  // namespace edit
 
 using EditorRequest =
@@ -126,6 +132,6 @@ using EditorRequest =
                  edit::CloseGroup, edit::SetPinned, edit::SplitEditor, edit::MoveToGroup,
                  edit::OpenInOtherGroup, edit::SetSplitRatio, edit::DropTab, edit::FindTexts,
                  edit::FindSet, edit::Find, edit::GotoText, edit::Goto, edit::RenameText,
-                 edit::Rename, edit::Disk>;
+                 edit::Rename, edit::Disk, edit::TrustTools>;
 
 }  // namespace vem::workbench::shell
