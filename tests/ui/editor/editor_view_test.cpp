@@ -9,6 +9,7 @@
 #include "ui/editor/editor_field.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/support/imgui_frame.h"
+#include "ui/support/index_theme.h"
 #include "workbench/documents/doc_fixture.h"
 #include "workbench/shell/apply_actions.h"
 #include "workbench/support/fake_platform.h"
@@ -24,13 +25,6 @@ using test_support::ImGuiFrame;
 using workbench::documents::testing::open_text;
 using workbench::session::Clock;
 
-class IndexTheme final : public ThemeColours {
- public:
-  ImU32 colour(std::size_t index) const override {
-    return IM_COL32(static_cast<int>(index), 0, 0, 255);
-  }
-};
-
 constexpr ImVec2 kArea(800, 500);
 
 struct EditorViewTest : ::testing::Test {
@@ -40,7 +34,7 @@ struct EditorViewTest : ::testing::Test {
   std::unique_ptr<Workbench> window =
       Workbench::in_app(shared, test::make_waker(), test::unwatched());
   ImGuiFrame f{kArea};
-  IndexTheme theme;
+  test_support::IndexInRedTheme theme;
   EditorView view;
   std::vector<ws::Action> actions;
   ws::WorkbenchTargets targets;
@@ -343,7 +337,7 @@ namespace vem::ui::editor {
 namespace {
 
 TEST(EditorFrameChords, TooltipsNameTheKeymapsChordOrNone) {
-  IndexTheme theme;
+  test_support::IndexInRedTheme theme;
   const EditorFrame bound{
       theme, false, nullptr, [](workbench::CommandId command) {
         return command == workbench::CommandId::EditorFindNext ? std::string("F3") : std::string();

@@ -7,6 +7,7 @@
 #include "core/support/image_fixtures.h"
 #include "core/support/temp_tree.h"
 #include "ui/support/imgui_frame.h"
+#include "ui/support/index_theme.h"
 #include "workbench/support/fake_waker.h"
 
 namespace vem::ui::editor {
@@ -14,13 +15,6 @@ namespace {
 
 using test_support::ImGuiFrame;
 using workbench::session::Workbench;
-
-class IndexInRedTheme final : public ThemeColours {
- public:
-  ImU32 colour(std::size_t index) const override {
-    return IM_COL32(static_cast<int>(index), 0, 0, 255);
-  }
-};
 
 constexpr std::uint64_t kView = 7;
 
@@ -32,7 +26,7 @@ struct ImageViewTest : ::testing::Test {
   std::unique_ptr<Workbench> window;
   ImGuiFrame f;
   std::optional<ImageViews> views;  // made once the frame's context exists
-  IndexInRedTheme theme;
+  test_support::IndexInRedTheme theme;
   std::vector<ImageAction> all;
   ImageTab tab{kView, "pic.png", ImVec2(0, 0), ImVec2(1280, 800)};
   std::function<void()> body = [this] {

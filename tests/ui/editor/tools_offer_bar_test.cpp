@@ -12,6 +12,7 @@
 #include "ui/editor/editor_view.h"
 #include "ui/shell/shell_widgets.h"
 #include "ui/support/imgui_frame.h"
+#include "ui/support/index_theme.h"
 #include "workbench/shell/apply_actions.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
@@ -25,13 +26,6 @@ using test_support::ImGuiFrame;
 using workbench::language::LanguageTrust;
 using workbench::session::Clock;
 
-class OfferTheme final : public ThemeColours {
- public:
-  ImU32 colour(std::size_t index) const override {
-    return IM_COL32(static_cast<int>(index), 0, 0, 255);
-  }
-};
-
 constexpr ImVec2 kOfferArea(900, 400);
 
 struct ToolsOfferBarTest : ::testing::Test {
@@ -42,7 +36,7 @@ struct ToolsOfferBarTest : ::testing::Test {
   std::unique_ptr<Workbench> window =
       Workbench::in_app(shared, test::make_waker(), test::unwatched());
   ImGuiFrame f{kOfferArea};
-  OfferTheme theme;
+  test_support::IndexInRedTheme theme;
   EditorView view;
   std::vector<ws::Action> actions;
   ws::WorkbenchTargets targets;
