@@ -120,7 +120,8 @@ TEST(RuntimeRoot, AnUnusableRootIsRefusedAndLeftAsItIs) {
          ::chmod(root.c_str(), 0750);
        },
        "others have access (mode 750)"},
-      {"file", [](const fs::path& root) { test::write_fixture_file(root, "x"); }, "it is not a directory"},
+      {"file", [](const fs::path& root) { test::write_fixture_file(root, "x"); },
+       "it is not a directory"},
   };
   for (const Case& c : cases) {
     const fs::path base = temp.path() / c.name;

@@ -47,7 +47,7 @@ inline void forge_instance(const std::filesystem::path& dir,
 
 // Writes a file with the given bytes and mode.
 inline void write_fixture_file(const std::filesystem::path& file, const std::string& bytes,
-                       mode_t mode = 0600);
+                               mode_t mode = 0600);
 
 // Sets the modification time of path (not following a link) to an hour ago.
 inline void make_old(const std::filesystem::path& path);
@@ -103,7 +103,8 @@ inline core::runtime::Marker marker_for(const std::string& id32,
   return marker;
 }
 
-inline void write_fixture_file(const std::filesystem::path& file, const std::string& bytes, mode_t mode) {
+inline void write_fixture_file(const std::filesystem::path& file, const std::string& bytes,
+                               mode_t mode) {
   const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
   ASSERT_GE(fd, 0) << file << ": " << std::strerror(errno);
   ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
