@@ -3,10 +3,13 @@
 // the body in the active group.
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <fmt/format.h>
+#include <fmt/ranges.h>
 
 #include "ui/editor/editor_ids.h"
 #include "ui/editor/editor_pass.h"
@@ -45,93 +48,89 @@ void EditorView::before_pass(Workbench& workbench) {
   }
 }
 
-float EditorView::disk_banner(Pass& pass, const ImRect& rect, const OpenDocument& document) {
+namespace {
+
+// A button of a document bar.
+struct BarButton {
+  const char* label;
+  const char* hover = nullptr;  // null: no hover text
+};
+
+// Paints a document bar at the top of `rect`: the buttons laid out from the
+// right, the message at the left shortened to the room they leave. The index
+// of the button clicked in this frame, if any.
+std::optional<std::size_t> document_bar(const ImRect& rect, const char* id, ImU32 fill, ImU32 line,
+                                        const std::vector<BarButton>& buttons,
+                                        std::string_view message, ImU32 text) {
   ImDrawList* draw = ImGui::GetWindowDrawList();
   const ImRect bar(rect.Min, ImVec2(rect.Max.x, rect.Min.y + kBannerHeight));
-  paint_document_bar(draw, bar, pass.colour(colour::kWarningBg),
-                     pass.colour(colour::kWarningBorder));
+  paint_document_bar(draw, bar, fill, line);
   const ImRect inner(ImVec2(bar.Min.x + 10, bar.Min.y + 5), ImVec2(bar.Max.x - 10, bar.Max.y - 5));
-
-  struct BannerButton {
-    const char* label;
-    ws::edit::DiskChoice choice;
-  };
-  std::vector<BannerButton> buttons;  // right to left
-  const char* message = nullptr;
-  if (document.disk_state == DiskState::Changed) {
-    buttons = {{"Overwrite Disk with Mine", ws::edit::DiskChoice::OverwriteDisk},
-               {"Load Disk Version (undoable)", ws::edit::DiskChoice::LoadDiskVersion}};
-    // While the comparison is shown there is nothing more to compare.
-    if (!document.compare) buttons.push_back({"Compare", ws::edit::DiskChoice::Compare});
-    message =
-        "This file changed on disk while you have unsaved changes. Nothing has been overwritten.";
-  } else {
-    buttons = {{"Save to Recreate", ws::edit::DiskChoice::SaveToRecreate}};
-    message =
-        "This file was deleted on disk. The editor still holds its content; saving will recreate "
-        "it.";
-  }
+  std::optional<std::size_t> clicked;
   float right = inner.Max.x;
   const float button_height = 27.0f;
-  ImGui::PushID("disk-banner");
-  for (const BannerButton& button : buttons) {
-    const float width = banner_button_width(button.label);
-    right -= width;
+  ImGui::PushID(id);
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const BarButton& button = buttons[i];
+    right -= banner_button_width(button.label);
     ImGui::SetCursorScreenPos(ImVec2(right, bar.GetCenter().y - button_height / 2));
-    if (shell::button_enabled(button.label, shell::ButtonStyle::Plain, true)) {
-      pass.push(ws::edit::Disk{document.path, button.choice});
-    }
+    if (shell::button_enabled(button.label, shell::ButtonStyle::Plain, true)) clicked = i;
+    if (button.hover != nullptr && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", button.hover);
     right -= 8;
   }
   ImGui::PopID();
   const float room = std::max(0.0f, right - inner.Min.x);
-  shell::text_at(draw, inner.Min.x, bar.GetCenter().y, shell::kBodyText,
-                 pass.colour(colour::kWarningText),
+  shell::text_at(draw, inner.Min.x, bar.GetCenter().y, shell::kBodyText, text,
                  shell::elide_end(message, shell::kBodyText, room));
+  return clicked;
+}
+
+}  // namespace
+
+float EditorView::disk_banner(Pass& pass, const ImRect& rect, const OpenDocument& document) {
+  using ws::edit::DiskChoice;
+  std::vector<BarButton> buttons;  // right to left, with their choices
+  std::vector<DiskChoice> choices;
+  const char* message = nullptr;
+  if (document.disk_state == DiskState::Changed) {
+    buttons = {{"Overwrite Disk with Mine"}, {"Load Disk Version (undoable)"}};
+    choices = {DiskChoice::OverwriteDisk, DiskChoice::LoadDiskVersion};
+    // While the comparison is shown there is nothing more to compare.
+    if (!document.compare) {
+      buttons.push_back({"Compare"});
+      choices.push_back(DiskChoice::Compare);
+    }
+    message =
+        "This file changed on disk while you have unsaved changes. Nothing has been overwritten.";
+  } else {
+    buttons = {{"Save to Recreate"}};
+    choices = {DiskChoice::SaveToRecreate};
+    message =
+        "This file was deleted on disk. The editor still holds its content; saving will recreate "
+        "it.";
+  }
+  if (const auto clicked = document_bar(rect, "disk-banner", pass.colour(colour::kWarningBg),
+                                        pass.colour(colour::kWarningBorder), buttons, message,
+                                        pass.colour(colour::kWarningText))) {
+    pass.push(ws::edit::Disk{document.path, choices[*clicked]});
+  }
   return kBannerHeight;
 }
 
 float EditorView::tools_offer_bar(Pass& pass, const ImRect& rect,
                                   const std::vector<std::string>& names) {
-  ImDrawList* draw = ImGui::GetWindowDrawList();
-  const ImRect bar(rect.Min, ImVec2(rect.Max.x, rect.Min.y + kBannerHeight));
-  paint_document_bar(draw, bar, pass.colour(colour::kPanel), pass.colour(colour::kSeparator));
-  const ImRect inner(ImVec2(bar.Min.x + 10, bar.Min.y + 5), ImVec2(bar.Max.x - 10, bar.Max.y - 5));
-
-  struct OfferButton {
-    const char* label;
-    const char* hover;
-    bool allow;
-  };
-  constexpr OfferButton kButtons[] = {// right to left
-                                      {"Not Now", "Restart Language Servers asks again", false},
-                                      {"Allow", "Remembered for this project", true}};
-  float right = inner.Max.x;
-  const float button_height = 27.0f;
-  ImGui::PushID("tools-offer");
-  for (const OfferButton& button : kButtons) {
-    const float width = banner_button_width(button.label);
-    right -= width;
-    ImGui::SetCursorScreenPos(ImVec2(right, bar.GetCenter().y - button_height / 2));
-    if (shell::button_enabled(button.label, shell::ButtonStyle::Plain, true)) {
-      pass.push(ws::edit::TrustTools{button.allow});
-    }
-    if (ImGui::IsItemHovered()) ImGui::SetTooltip("%s", button.hover);
-    right -= 8;
-  }
-  ImGui::PopID();
-  std::string joined;
-  for (const std::string& name : names) {
-    if (!joined.empty()) joined += ", ";
-    joined += name;
-  }
+  // Right to left: "Not Now" declines, "Allow" trusts.
+  const std::vector<BarButton> buttons = {{"Not Now", "Restart Language Servers asks again"},
+                                          {"Allow", "Remembered for this project"}};
   const std::string message = fmt::format(
       "Run {} for this project? Language tools run code the project controls: allow them only "
       "for a project you trust.",
-      joined);
-  const float room = std::max(0.0f, right - inner.Min.x);
-  shell::text_at(draw, inner.Min.x, bar.GetCenter().y, shell::kBodyText, pass.colour(colour::kText),
-                 shell::elide_end(message, shell::kBodyText, room));
+      fmt::join(names, ", "));
+  if (const auto clicked = document_bar(rect, "tools-offer", pass.colour(colour::kPanel),
+                                        pass.colour(colour::kSeparator), buttons, message,
+                                        pass.colour(colour::kText))) {
+    pass.push(ws::edit::TrustTools{*clicked == 1});
+  }
   return kBannerHeight;
 }
 
