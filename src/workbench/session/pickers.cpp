@@ -83,6 +83,12 @@ void Workbench::set_picker_query(std::string text, Instant now) {
     case picker::PickerKind::Everywhere:
       refresh_everywhere(true, now);
       break;
+    case picker::PickerKind::ProjectSymbols:
+      // The rows stay until the answer replaces them; with no server to ask
+      // the picker keeps waiting and says nothing.
+      picker_->busy = true;
+      ask_workspace_symbols(picker_->query);
+      break;
     default:
       break;
   }

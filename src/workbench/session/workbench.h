@@ -590,10 +590,13 @@ class Workbench {
   // Refill the open Files or Recent Files picker, or Search Everywhere.
   void refresh_file_picker(Instant now);
   void refresh_everywhere(bool request_symbols, Instant now);
-  // Sends the open Search Everywhere's text as a project symbol query.
+  // "Symbols in Project…": opens the picker that sends each text typed as a
+  // project symbol query, or tells why no language server can answer.
+  void workspace_symbols(Instant now);
+  // Sends a project symbol query; only the newest one's answer is used.
   void ask_workspace_symbols(const std::string& query);
-  // The rows of a project symbol answer go to the open Search Everywhere;
-  // with another picker, or none, they are dropped.
+  // The rows of a project symbol answer go to the open Search Everywhere or
+  // "Symbols in Project"; with another picker, or none, they are dropped.
   void deliver_workspace_symbols(std::vector<language::SymbolRow> rows, Instant now);
   // Search Everywhere's symbol rows, as the last answer gave them.
   const std::vector<picker::PickItem>& everywhere_symbols() const { return everywhere_symbols_; }

@@ -344,6 +344,9 @@ bool Workbench::run_editor_command(CommandId id, Platform& platform, Instant now
     case C::EditorSaveAll:
       save_all();
       return true;
+    case C::EditorWorkspaceSymbols:
+      workspace_symbols(now);
+      return true;
     default:
       return false;
   }

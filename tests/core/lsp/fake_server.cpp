@@ -27,6 +27,9 @@
 //        --edit-on-open    asks the client to apply an edit (request id "edit1")
 //                          that inserts "planted" at the start of every document
 //                          opened, as no command of the client asked it to
+//        --symbols         offers project symbols: a query is answered with one
+//                          symbol, "{query}_found" ("every_symbol" for an empty
+//                          query), in "src/lib.rs" of the root at 1:4
 // Hover answers Markdown naming the position asked about. The test's requests:
 //   test/received      every message received so far, this request included
 //   test/text          the text of document "uri" as rebuilt from the changes
@@ -295,7 +298,10 @@ class FakeServer {
 
   void on_request(const std::string& method, const json::Value& id, const json::Value& params) {
     if (method == "initialize") {
+      root_uri_ = fake_text_at(params, "rootUri");
       initialize(id);
+    } else if (method == "workspace/symbol") {
+      answer(id, project_symbols(fake_text_at(params, "query")));
     } else if (method == "shutdown") {
       answer(id, json::Value());
     } else if (method == "textDocument/hover") {
@@ -377,6 +383,7 @@ class FakeServer {
       caps.add("semanticTokensProvider",
                fake_object({{"legend", legend}, {"full", fake_object({{"delta", true}})}}));
     }
+    if (flags_.has("--symbols")) caps.add("workspaceSymbolProvider", true);
     if (flags_.has("--signatures"))
       caps.add("signatureHelpProvider", fake_object({{"triggerCharacters", json::Array{"("}}}));
     if (flags_.has("--file-ops")) {
@@ -390,6 +397,19 @@ class FakeServer {
     }
     answer(id, fake_object({{"capabilities", json::Value(std::move(caps))},
                             {"serverInfo", fake_object({{"version", "1"}})}}));
+  }
+
+  json::Value project_symbols(const std::string& query) const {
+    const json::Value start = fake_object({{"line", 1}, {"character", 4}});
+    const json::Value end = fake_object({{"line", 1}, {"character", 5}});
+    const json::Value location =
+        fake_object({{"uri", root_uri_ + "/src/lib.rs"},
+                     {"range", fake_object({{"start", start}, {"end", end}})}});
+    return json::Array{
+        fake_object({{"name", query.empty() ? std::string("every_symbol") : query + "_found"},
+                     {"kind", 12},
+                     {"containerName", "lib"},
+                     {"location", location}})};
   }
 
   static json::Value signatures() {
@@ -591,6 +611,7 @@ class FakeServer {
 
   FakeFlags flags_;
   std::string encoding_name_;
+  std::string root_uri_;
   FakeEncoding encoding_ = FakeEncoding::Utf16;
   FakeInput input_;
   json::Array received_;
