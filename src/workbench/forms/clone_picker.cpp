@@ -1,5 +1,7 @@
 #include "workbench/forms/clone_picker.h"
 
+#include <algorithm>
+
 #include "core/git/clone_form_rules.h"
 #include "core/log/log.h"
 
@@ -51,6 +53,11 @@ void set_github_owner(session::Workbench& window, const std::string& owner, GitH
   CloneForm* form = window.form().get<CloneForm>();
   if (form == nullptr || form->busy) return;
   GitHubPicker& picker = form->picker;
+  // Only an owner of the loaded list, and only a change, starts a load.
+  if (picker.owner == owner ||
+      std::find(picker.owners.begin(), picker.owners.end(), owner) == picker.owners.end()) {
+    return;
+  }
   picker.owner = owner;
   picker.selected.reset();
   picker.repos.clear();

@@ -19,7 +19,8 @@ void set_clone_source(session::Workbench& window, bool github, GitHubForms* load
 // repository (and their lists) and the error, loads the account's owners and
 // lets the folder name follow.
 void set_clone_account(session::Workbench& window, const std::string& account, GitHubForms* loads);
-// Chooses the owner, clears the chosen repository and loads its repositories.
+// Chooses an owner of the loaded list other than the chosen one, clears the
+// chosen repository and loads its repositories.
 void set_github_owner(session::Workbench& window, const std::string& owner, GitHubForms* loads);
 // Chooses the repository, clears the error and lets the folder name follow.
 void select_github_repo(session::Workbench& window, const std::string& repository);

@@ -110,6 +110,7 @@ Workbench::Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOption
       navigation_documents_(
           *parts_.documents, [this](const std::string& path) { return is_project_file(path); },
           [this](const std::string& path, std::uint64_t group) { open_file_in(path, group); }) {
+  gh_program_ = std::move(options.gh_program);
   // Copies of the shared settings and of the state's layout.
   std::tie(settings_, settings_revision_) = shared_.settings();
   layout_ = shared_.state().layout;
@@ -192,6 +193,11 @@ void Workbench::handle(Message message, Instant now) {
       return;
     case MessageKind::CloneFinished:
       handle_clone_finished(message, now);
+      return;
+    case MessageKind::CloneAccountsLoaded:
+    case MessageKind::CloneOwnersLoaded:
+    case MessageKind::CloneReposLoaded:
+      take_clone_list(message);
       return;
     case MessageKind::FileOpUpdate:
       if (auto* payload = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload)) {
@@ -350,9 +356,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::TaskEvent:
     case MessageKind::RuntimeScanned:
     case MessageKind::RuntimeCleaned:
-    case MessageKind::CloneAccountsLoaded:
-    case MessageKind::CloneOwnersLoaded:
-    case MessageKind::CloneReposLoaded:
     case MessageKind::CloneProgress:
     case MessageKind::ClaudeDetected:
     case MessageKind::McpRequest:

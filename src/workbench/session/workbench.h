@@ -120,6 +120,8 @@ struct WindowParts {
 struct WorkbenchOptions {
   ThreadStarter starter = default_thread_starter();
   WindowParts parts;
+  // The GitHub command-line program the clone form's lists run.
+  std::filesystem::path gh_program = "gh";
 };
 
 class Workbench {
@@ -274,6 +276,10 @@ class Workbench {
   void set_collision_check(bool on);
   // The New File, New Folder, Rename and Move forms' work (forms::FileForms).
   std::shared_ptr<forms::FileForms> file_forms();
+  // The clone form's GitHub lists (forms::GitHubForms).
+  std::shared_ptr<forms::GitHubForms> github_forms();
+  // The configuration folder's files, as the window reads them.
+  const core::config::ConfigStore& config() const { return config_; }
   // The New File / New Folder and Rename forms' jobs, begun as file
   // operations by their submission; the forms follow the results.
   void start_create(forms::NewEntryJob job);
@@ -748,6 +754,8 @@ class Workbench {
   void file_op_list_dirs(std::vector<std::string> folders);
   void handle_files_changed(ChangeBatch batch, Instant now);
   void handle_clone_finished(Message& message, Instant now);
+  // The clone form's account, owner and repository lists as they arrive.
+  void take_clone_list(Message& message);
   void handle_file_loaded(FileLoaded loaded, Instant now);
   // Applies the waiting caret placement when it is for this open file.
   void place_goto(const std::string& path);
@@ -841,6 +849,8 @@ class Workbench {
   FileOps file_ops_;
   // The forms' work and the tickets of the forms it was started from.
   std::shared_ptr<forms::FileForms> file_forms_;
+  std::shared_ptr<forms::GitHubForms> github_forms_;
+  std::filesystem::path gh_program_;
   // The form a create or rename started from, and whether it makes a folder.
   std::optional<std::pair<forms::FormTicket, bool>> file_op_form_;
   std::vector<std::pair<std::string, std::optional<std::uint64_t>>> trash_queue_;

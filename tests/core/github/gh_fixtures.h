@@ -62,4 +62,40 @@ inline std::filesystem::path fake_gh(const TempTree& tree, std::string_view out,
                           "/gh-out'\ncat '" + dir + "/gh-err' >&2\nexit " + std::to_string(code));
 }
 
+// A stand-in gh in `tree` that answers the clone form's commands and appends
+// each call, with the GH_TOKEN it got, to "calls" as one line:
+//   auth status      prints the file "status" (exits 1, as a signed-out gh)
+//   auth token       "tok-bob" for --user=bob; for anyone else an error
+//   api user         the login of the token: bob with bob's, else ann
+//   api ... orgs     bob's organisations, with a repeat of his login and an
+//                    invalid name; none for ann
+//   repo list OWNER  the file "repos-OWNER", or an error when there is none
+inline std::filesystem::path scripted_gh(const TempTree& tree) {
+  const std::string dir = tree.path().string();
+  // Named gh, so the failures it causes read as gh's.
+  std::filesystem::create_directories(tree / "scripted");
+  return write_script(tree / "scripted" / "gh", "D='" + dir + R"('
+echo "$* token=${GH_TOKEN:-none}" >> "$D/calls"
+case "$1" in
+  auth)
+    if [ "$2" = status ]; then cat "$D/status"; exit 1; fi
+    if [ "$4" = --user=bob ]; then echo tok-bob; exit 0; fi
+    echo "no oauth token found for $4" >&2; exit 1;;
+  api)
+    if [ "$2" = user ]; then
+      if [ "${GH_TOKEN:-}" = tok-bob ]; then echo bob; else echo ann; fi; exit 0
+    fi
+    if [ "${GH_TOKEN:-}" = tok-bob ]; then printf 'bob-org
+bob
+-bad
+  Bob-Tools  
+'; fi
+    exit 0;;
+  repo)
+    if [ -f "$D/repos-$3" ]; then cat "$D/repos-$3"; exit 0; fi
+    echo "could not resolve to a User with the login of '$3'" >&2; exit 1;;
+esac
+exit 2)");
+}
+
 }  // namespace vem::test

@@ -76,6 +76,10 @@ TEST_F(FormActionFixture, TheGitHubSourceLoadsAccountsThenOwnersThenRepositories
   clone().picker.owners = {"bob", "bob-org"};
   apply(action::SetGitHubOwner{"bob-org"});
   EXPECT_EQ(clone().picker.owner, "bob-org");
+  // The owner already chosen, or one the list does not hold, loads nothing.
+  apply(action::SetGitHubOwner{"bob-org"});
+  apply(action::SetGitHubOwner{"stranger"});
+  EXPECT_EQ(clone().picker.owner, "bob-org");
 
   apply(action::SelectGitHubRepo{"bob-org/tools"});
   EXPECT_EQ(clone().picker.selected, "bob-org/tools");
