@@ -155,7 +155,10 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
   ImGui::SetCursorScreenPos(area_min);
   ImGui::InvisibleButton("##vem-form-block",
                          ImVec2(area_max.x - area_min.x, area_max.y - area_min.y));
-  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+  // A list the form opened (an account or owner box) stays in front of it.
+  const bool list_open =
+      ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopupId | ImGuiPopupFlags_AnyPopupLevel);
+  if (!list_open) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
   ImGui::End();
 
   const FormGeometry geometry = form_geometry(*form, area_min, area_max);
@@ -166,7 +169,7 @@ std::vector<FormAction> FormView::ui(ImVec2 area_min, ImVec2 area_max, wf::FormS
   ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0, 0));
   ImGui::Begin("##vem-form", nullptr, kLayerFlags);
   ImGui::PopStyleVar();
-  ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
+  if (!list_open) ImGui::BringWindowToDisplayFront(ImGui::GetCurrentWindow());
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->AddRectFilled(min, max, colours(21), 6.0f);
   draw->AddRect(min, max, colours(28), 6.0f);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "imgui_internal.h"
@@ -251,6 +253,45 @@ TEST(CloneBody, ARepositoryClickChoosesItAndADoubleClickClones) {
   h.frames(20);
   h.click(second);
   EXPECT_TRUE(h.actions.empty());
+}
+
+// The list of an open combo box: the popup window, drawn in front of the
+// form that is kept in front of the window's other layers.
+ImGuiWindow* open_combo_list() {
+  ImGuiContext& g = *ImGui::GetCurrentContext();
+  return g.OpenPopupStack.empty() ? nullptr : g.OpenPopupStack.back().Window;
+}
+
+TEST(CloneBody, TheAccountAndOwnerListsOpenInFrontOfTheForm) {
+  BodyHarness h;
+  wf::CloneForm form;
+  form.github = true;
+  form.picker.accounts = {"ann", "bob"};
+  form.picker.account = "ann";
+  form.picker.owners = {"ann", "ann-labs"};
+  form.picker.owner = "ann";
+  h.slot.open(form);
+  h.frames(3);
+  const float account_y = h.content().y + 34.0f + 12.0f;
+  const float owner_y = account_y + 34.0f;
+  for (const float row_y : {account_y, owner_y}) {
+    h.click(ImVec2(h.content().x + kLabelWidth + 100.0f, row_y));
+    h.frames(2);
+    ImGuiWindow* list = open_combo_list();
+    ASSERT_NE(list, nullptr);
+    ImGuiContext& g = *ImGui::GetCurrentContext();
+    const auto order = [&](ImGuiWindow* window) {
+      return std::find(g.Windows.begin(), g.Windows.end(), window) - g.Windows.begin();
+    };
+    EXPECT_GT(order(list), order(ImGui::FindWindowByName("##vem-form")));
+    // The last entry: the account or owner not chosen yet.
+    h.click(ImVec2(list->Pos.x + 40.0f, list->Pos.y + list->Size.y - 12.0f));
+    h.frames(1);
+  }
+  ASSERT_EQ(h.all<action::SetCloneAccount>().size(), 1u);
+  EXPECT_EQ(h.all<action::SetCloneAccount>()[0].account, "bob");
+  ASSERT_EQ(h.all<action::SetGitHubOwner>().size(), 1u);
+  EXPECT_EQ(h.all<action::SetGitHubOwner>()[0].owner, "ann-labs");
 }
 
 // ---- new agent task ----
