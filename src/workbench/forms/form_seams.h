@@ -91,6 +91,15 @@ struct CloneRequest {
   FormTicket form;
 };
 
+// Cloning a repository into a new folder: needs no project, so it is the
+// window's own from the start. The run reports its progress and its end
+// through the window's inbox for the request's form.
+class CloneForms {
+ public:
+  virtual ~CloneForms() = default;
+  virtual void start_clone(CloneRequest request) = 0;
+};
+
 // The Git operation runner, the window's branch list and the commit form's
 // own submission.
 class GitForms {
@@ -100,7 +109,6 @@ class GitForms {
   // own result.
   virtual void run_branch_op(core::git::BranchOp op) = 0;
   virtual void submit_commit(bool push) = 0;
-  virtual void start_clone(CloneRequest request) = 0;
   // The name of the branch marked as HEAD in the window's loaded branch
   // list; none while the list is not loaded or HEAD is detached.
   virtual std::optional<std::string> checked_out_branch() const = 0;
@@ -211,6 +219,7 @@ struct FormServices {
   std::shared_ptr<ClaudeForms> claude;
   std::shared_ptr<TaskForms> tasks;
   std::shared_ptr<GitHubForms> github;
+  std::shared_ptr<CloneForms> clone;
 };
 
 }  // namespace vem::workbench::forms

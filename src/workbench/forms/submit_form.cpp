@@ -326,7 +326,7 @@ std::optional<std::uint16_t> pairing_port(std::string_view text) {
   return port;
 }
 
-void start_clone(Workbench& window, GitForms& git) {
+void start_clone(Workbench& window, CloneForms& clones) {
   CloneForm* form = window.form().get<CloneForm>();
   const std::optional<FormTicket> ticket = window.form().ticket();
   if (form == nullptr || form->busy) return;
@@ -359,9 +359,9 @@ void start_clone(Workbench& window, GitForms& git) {
   if (!form->picker.account.empty()) account = form->picker.account;
   core::process::Cancel cancel;
   window.clone_cancel() = cancel;
-  git.start_clone(CloneRequest{form->github, std::move(repository), location, folder,
-                               std::move(account), form->picker.gh_active, std::move(cancel),
-                               *ticket});
+  clones.start_clone(CloneRequest{form->github, std::move(repository), location, folder,
+                                  std::move(account), form->picker.gh_active, std::move(cancel),
+                                  *ticket});
 }
 
 void submit_android_connect(Workbench& window, DeviceForms& devices) {
@@ -449,8 +449,8 @@ void submit_form(Workbench& window, const FormServices& services, Instant now) {
       services.project->rename_project(form.get<RenameProject>()->name);
       return;
     case FormKind::Clone:
-      if (missing(services.git.get(), kind)) return;
-      start_clone(window, *services.git);
+      if (missing(services.clone.get(), kind)) return;
+      start_clone(window, *services.clone);
       return;
     case FormKind::NewBranch:
       if (missing(services.git.get(), kind)) return;

@@ -14,7 +14,7 @@ namespace vem::workbench::forms {
 void submit_form(session::Workbench& window, const FormServices& services, session::Instant now);
 
 // The clone form's submission, which reads and writes the form in place.
-void start_clone(session::Workbench& window, GitForms& git);
+void start_clone(session::Workbench& window, CloneForms& clones);
 void submit_android_connect(session::Workbench& window, DeviceForms& devices);
 void submit_android_pair(session::Workbench& window, DeviceForms& devices);
 

@@ -197,6 +197,7 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CloneAccountsLoaded:
     case MessageKind::CloneOwnersLoaded:
     case MessageKind::CloneReposLoaded:
+    case MessageKind::CloneProgress:
       take_clone_list(message);
       return;
     case MessageKind::FileOpUpdate:
@@ -356,7 +357,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::TaskEvent:
     case MessageKind::RuntimeScanned:
     case MessageKind::RuntimeCleaned:
-    case MessageKind::CloneProgress:
     case MessageKind::ClaudeDetected:
     case MessageKind::McpRequest:
     case MessageKind::BackgroundSessionChecked:
@@ -446,25 +446,6 @@ void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
   }
   large_.changed(batch.paths, batch.rescan, large_context());
   images_changed(batch.paths, batch.rescan);
-}
-
-void Workbench::handle_clone_finished(Message& message, Instant now) {
-  clone_cancel_.reset();
-  auto* outcome = std::get_if<CloneOutcome>(&message.payload);
-  if (outcome == nullptr) return;
-  // Only the clone form this clone was started from is touched: one the user
-  // closed, or opened again for another clone, is not.
-  const bool clone_form = form_.current(outcome->form) != nullptr;
-  if (!outcome->folder && !outcome->error) {
-    if (clone_form) form_.close();
-    return;
-  }
-  if (!outcome->folder) {
-    forms::report_failure(form_, outcome->form, *outcome->error);
-    return;
-  }
-  if (clone_form) form_.close();
-  open_project(*outcome->folder, now);
 }
 
 // ---- runtime ------------------------------------------------------------------------

@@ -276,8 +276,10 @@ class Workbench {
   void set_collision_check(bool on);
   // The New File, New Folder, Rename and Move forms' work (forms::FileForms).
   std::shared_ptr<forms::FileForms> file_forms();
-  // The clone form's GitHub lists (forms::GitHubForms).
+  // The clone form's GitHub lists (forms::GitHubForms) and its run
+  // (forms::CloneForms).
   std::shared_ptr<forms::GitHubForms> github_forms();
+  std::shared_ptr<forms::CloneForms> clone_forms();
   // The configuration folder's files, as the window reads them.
   const core::config::ConfigStore& config() const { return config_; }
   // The New File / New Folder and Rename forms' jobs, begun as file
@@ -754,7 +756,8 @@ class Workbench {
   void file_op_list_dirs(std::vector<std::string> folders);
   void handle_files_changed(ChangeBatch batch, Instant now);
   void handle_clone_finished(Message& message, Instant now);
-  // The clone form's account, owner and repository lists as they arrive.
+  // The clone form's account, owner and repository lists and its progress
+  // lines as they arrive.
   void take_clone_list(Message& message);
   void handle_file_loaded(FileLoaded loaded, Instant now);
   // Applies the waiting caret placement when it is for this open file.
@@ -850,6 +853,7 @@ class Workbench {
   // The forms' work and the tickets of the forms it was started from.
   std::shared_ptr<forms::FileForms> file_forms_;
   std::shared_ptr<forms::GitHubForms> github_forms_;
+  std::shared_ptr<forms::CloneForms> clone_forms_;
   std::filesystem::path gh_program_;
   // The form a create or rename started from, and whether it makes a folder.
   std::optional<std::pair<forms::FormTicket, bool>> file_op_form_;

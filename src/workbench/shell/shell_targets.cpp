@@ -68,11 +68,12 @@ void WorkbenchTargets::accept_picker(Workbench& workbench, std::uint64_t row, Pl
 
 void WorkbenchTargets::form(Workbench& workbench, const forms::FormAction& action,
                             Platform& platform, Instant now) {
-  // The file forms' work and the clone form's GitHub lists are the window's
-  // own unless a test gave others.
+  // The file forms' work and the clone form's lists and run are the
+  // window's own unless a test gave others.
   forms::FormServices services = form_services;
   if (!services.files) services.files = workbench.file_forms();
   if (!services.github) services.github = workbench.github_forms();
+  if (!services.clone) services.clone = workbench.clone_forms();
   forms::apply_form_action(workbench, action, services, platform, now);
 }
 

@@ -11,7 +11,7 @@
 namespace vem::workbench::forms {
 namespace {
 
-struct PushingGit final : GitForms {
+struct PushingGit final : GitForms, CloneForms {
   void run_branch_op(core::git::BranchOp) override {}
   void submit_commit(bool push) override { commits.push_back(push); }
   void start_clone(CloneRequest request) override { clones.push_back(request.repository); }
@@ -46,7 +46,7 @@ struct FormActionFixture : ::testing::Test {
   test::FakePlatform platform;
   std::shared_ptr<PushingGit> git = std::make_shared<PushingGit>();
   std::shared_ptr<RecordingLoads> loads = std::make_shared<RecordingLoads>();
-  FormServices services{nullptr, nullptr, git, nullptr, nullptr, nullptr, loads};
+  FormServices services{nullptr, nullptr, git, nullptr, nullptr, nullptr, loads, git};
   session::Instant now = session::Clock::now();
 
   void apply(const FormAction& action) {

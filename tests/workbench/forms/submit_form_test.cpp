@@ -18,7 +18,7 @@ namespace {
 namespace bo = core::git::branch_op;
 using session::Instant;
 
-struct RecordingGit final : GitForms {
+struct RecordingGit final : GitForms, CloneForms {
   void run_branch_op(core::git::BranchOp op) override { ops.push_back(std::move(op)); }
   void submit_commit(bool push) override { commits.push_back(push); }
   void start_clone(CloneRequest request) override { clones.push_back(std::move(request)); }
@@ -120,7 +120,7 @@ struct SubmitFixture : ::testing::Test {
   std::shared_ptr<RecordingClaude> claude = std::make_shared<RecordingClaude>();
   std::shared_ptr<RecordingTasks> tasks = std::make_shared<RecordingTasks>();
   std::shared_ptr<RecordingProject> projects = std::make_shared<RecordingProject>();
-  FormServices services{projects, files, git, devices, claude, tasks, nullptr};
+  FormServices services{projects, files, git, devices, claude, tasks, nullptr, git};
   Instant now = session::Clock::now();
 
   void open_project() { ASSERT_TRUE(window->open_workspace(project, now)); }
