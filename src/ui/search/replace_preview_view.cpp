@@ -103,6 +103,9 @@ std::vector<wsearch::SearchAction> preview_ui(const ImRect& screen,
   ImDrawList* draw = ImGui::GetWindowDrawList();
   draw->AddRectFilled(screen.Min, screen.Max, colour(slot::kBackdrop));
   ImGui::SetCursorScreenPos(screen.Min);
+  // The cover keeps clicks from the window below; the preview's own buttons,
+  // drawn over it, take theirs first.
+  ImGui::SetNextItemAllowOverlap();
   ImGui::InvisibleButton("##replace-preview-backdrop", screen.GetSize());
 
   const float width = std::clamp(screen.GetWidth() - 80, 360.0f, 900.0f);

@@ -178,8 +178,10 @@ void WorkbenchUi::dialog(const workbench::forms::Dialog& shown) {
   ImGui::Begin("##dialog", nullptr, kLayerFlags);
   ImGui::PopStyleVar();
   ImDrawList* draw = ImGui::GetWindowDrawList();
-  // The cover takes every click, so nothing behind the dialog can be clicked.
+  // The cover takes every click, so nothing behind the dialog can be clicked;
+  // the buttons drawn over it take theirs first.
   ImGui::SetCursorScreenPos(viewport->Pos);
+  ImGui::SetNextItemAllowOverlap();
   ImGui::InvisibleButton("##scrim", viewport->Size);
   draw->AddRectFilled(viewport->Pos,
                       ImVec2(viewport->Pos.x + window_width, viewport->Pos.y + window_height),

@@ -214,5 +214,22 @@ TEST_F(PreviewViewTest, ApplyCarriesTheNumberAndEscapeCloses) {
   EXPECT_EQ(count<act::ClosePreview>(), 0);
 }
 
+TEST_F(PreviewViewTest, ItsButtonsTakeClicksOverTheCover) {
+  tree.write("project/a.txt", "old\n");
+  previewed("old", "new");
+  ASSERT_TRUE(window->search().preview());
+  window->search().preview()->state = wsearch::PreviewRefused{};
+  f.frame(dialog);
+  // "Preview Again" stands first in the row under the list, at the content's
+  // left edge (the box is 900 wide in the middle of the 1000-point screen and
+  // its content 14 inside); a click on it, wherever its row lies within the
+  // last 40 points of the content, answers.
+  for (float y = 700.0f - 40.0f - 14.0f; y > 700.0f - 40.0f - 14.0f - 40.0f; y -= 3.0f) {
+    f.click(ImVec2(50.0f + 14.0f + 8.0f, y), dialog);
+    if (count<act::PreviewAgain>() != 0) break;
+  }
+  EXPECT_EQ(count<act::PreviewAgain>(), 1);
+}
+
 }  // namespace
 }  // namespace vem::ui::search

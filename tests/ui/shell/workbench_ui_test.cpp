@@ -331,6 +331,25 @@ TEST_F(ShellView, ADialogTakesTheKeyboardAndEscapeCancels) {
   EXPECT_FALSE(ui->workbench().question().has_value());
 }
 
+TEST_F(ShellView, AClickOnADialogButtonAnswersIt) {
+  ui->workbench().ask(workbench::forms::Dialog::open_where("other"),
+                      session::next::OpenProjectHere{tree.path()});
+  const std::string message = ui->workbench().question()->first.message;
+  float line = 0.0f;
+  f->frame([&] {
+    line = ImGui::GetFont()->CalcTextSizeA(kBodyText, FLT_MAX, 440.0f - 32.0f, message.c_str()).y;
+    ui->draw(now);
+  });
+  // A box 440 wide in the middle of the window; its buttons end 16 from its
+  // right edge and stand 16 above its bottom, 27 high: the rightmost is Cancel.
+  const float bottom = (800.0f + line + 103.0f) / 2.0f;
+  const ImVec2 cancel(640.0f + 220.0f - 16.0f - 8.0f, bottom - 16.0f - 13.0f);
+  EXPECT_EQ(clicked(cancel), std::vector<ws::Action>{ws::act::AnswerDialog{
+                                 static_cast<std::uint8_t>(workbench::forms::Answer::Cancel)}});
+  // Outside the box the cover takes the click, and nothing is answered.
+  EXPECT_EQ(clicked(ImVec2(100.0f, 400.0f)).size(), 1u);
+}
+
 TEST_F(ShellView, AGlobalChordReachesTheShellWhileATerminalHasFocus) {
   f->frame(drawing());
   GImGui->NavId = terminal_input_id();
