@@ -208,6 +208,10 @@ TEST(CloneBody, TypingTheUrlLetsTheFolderFollowUntilTheFolderIsTyped) {
   EXPECT_EQ(h.slot.get<wf::CloneForm>()->folder, "mine");
   EXPECT_TRUE(h.slot.get<wf::CloneForm>()->folder_edited);
   EXPECT_EQ(h.all<action::CloneNameFollows>().size(), 1u);
+  // Ctrl+A takes the whole name, and what is typed replaces it.
+  h.press(ImGuiKey_A, ImGuiMod_Ctrl);
+  h.type("other");
+  EXPECT_EQ(h.slot.get<wf::CloneForm>()->folder, "other");
 }
 
 TEST(CloneBody, SourceButtonsRaiseOnlyAChange) {
