@@ -23,12 +23,46 @@ using wx::kRowHeight;
 // folders take the blue hue.
 constexpr int kFolderColour = 1;
 
+// The theme's file status colours: modified, added, deleted, untracked and
+// conflicted; a rename reads as a modification, and so does a folder that
+// holds changes.
+constexpr int kStatusModified = 139;
+constexpr int kStatusAdded = 140;
+constexpr int kStatusDeleted = 141;
+constexpr int kStatusUntracked = 142;
+constexpr int kStatusConflict = 143;
+
 struct VisibleRow {
   wx::Row row;
   bool selected = false;
 };
 
 }  // namespace
+
+std::optional<ImU32> git_colour(const workbench::git::Decorations& git, const std::string& path,
+                                bool folder) {
+  using workbench::git::Mark;
+  if (folder) {
+    if (git.dirs.contains(path)) return colour(kStatusModified);
+    return std::nullopt;
+  }
+  const auto found = git.marks.find(path);
+  if (found == git.marks.end()) return std::nullopt;
+  switch (found->second) {
+    case Mark::Modified:
+    case Mark::Renamed:
+      return colour(kStatusModified);
+    case Mark::Added:
+      return colour(kStatusAdded);
+    case Mark::Deleted:
+      return colour(kStatusDeleted);
+    case Mark::Untracked:
+      return colour(kStatusUntracked);
+    case Mark::Conflicted:
+      return colour(kStatusConflict);
+  }
+  return std::nullopt;
+}
 
 bool is_cut(const std::vector<std::string>& cut_paths, const std::string& path) {
   return std::any_of(cut_paths.begin(), cut_paths.end(), [&](const std::string& cut) {
@@ -138,7 +172,9 @@ void paint_rows(TreeFrame& frame, const wx::Explorer& model) {
     if (tag) room -= widgets::text_width(*tag, tag_font) + 6;
     room = std::max(0.0f, room);
     const std::string shown = room > 0 ? widgets::elide_end(label, name_font, room) : std::string();
-    ImU32 name_ink = row.ignored ? colour(34) : colour(32);
+    std::optional<ImU32> git_ink;
+    if (frame.git != nullptr) git_ink = git_colour(*frame.git, row.path, folder);
+    ImU32 name_ink = git_ink ? *git_ink : row.ignored ? colour(34) : colour(32);
     if (cut) name_ink = scaled(name_ink, 0.5f);
     draw->AddText(ImGui::GetFont(), name_font.size, ImVec2(x + 38, cy - name_font.size / 2 - 1),
                   name_ink, shown.c_str());

@@ -14,6 +14,7 @@
 #include <imgui.h>
 
 #include "workbench/explorer/explorer.h"
+#include "workbench/git/git_state.h"
 
 namespace vem::ui::explorer {
 
@@ -27,6 +28,8 @@ struct TreeFrame {
   bool dragging = false;
   bool file_icons = true;
   std::optional<std::string> drop_target;
+  // The project's git decorations; none without a git state.
+  const workbench::git::Decorations* git = nullptr;
   // Out.
   std::optional<ImVec2> content_origin;
   bool clicked_in_tree = false;
@@ -35,6 +38,11 @@ struct TreeFrame {
   std::optional<std::string> double_clicked;
   std::optional<std::pair<std::string, bool>> clicked;  // (path, is folder)
 };
+
+// The colour of a row's name for git: a folder holding changes, or the mark
+// of a changed file; none for a row git has nothing to say about.
+std::optional<ImU32> git_colour(const workbench::git::Decorations& git, const std::string& path,
+                                bool folder);
 
 // Whether a row's entry is cut: a cut path equals it or holds it.
 bool is_cut(const std::vector<std::string>& cut_paths, const std::string& path);

@@ -163,6 +163,7 @@ void ExplorerView::tree(const ImRect& rect, const Workbench& workbench,
   frame.focused = focused;
   frame.dragging = drag.has_value();
   frame.file_icons = workbench.settings().explorer_file_icons;
+  if (const workbench::git::GitState* git = workbench.git_state()) frame.git = &git->decorated;
   if (drag && drag->target &&
       !wx::drop_allowed(drag->paths, *drag->target, drag->copy).has_value()) {
     frame.drop_target = drag->target;

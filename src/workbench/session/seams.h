@@ -24,10 +24,15 @@
 
 #include "core/error/core_error.h"
 #include "core/lsp/file_ops.h"
+#include "core/process/awaitable_decl.h"
 #include "core/project/project_state.h"
 #include "workbench/app/agent_summary.h"
 #include "workbench/session/inbox.h"
 #include "workbench/session/message.h"
+
+namespace vem::workbench::git {
+struct GitState;
+}
 
 namespace vem::workbench::session {
 
@@ -103,16 +108,24 @@ class AgentSessions {
   virtual void apply(const app::AgentCommand& command) { (void)command; }
 };
 
-// The git state feature's status refresh: the body of the asynchronous task
-// that reads the status of the repositories under `root` and answers with a
-// GitStatusLoaded message carrying `epoch`, and the application of that answer.
+// The git state feature's status refresh: the task, run on the window's
+// asynchronous runtime, that reads the status of the repository holding
+// `root` and answers with a GitStatusLoaded message carrying `epoch`; the
+// application of that answer; and the state the answers built.
 class GitStatus {
  public:
   virtual ~GitStatus() = default;
-  virtual std::move_only_function<void()> refresh_task(const std::filesystem::path& root,
-                                                       std::uint64_t epoch, Inbox inbox) = 0;
+  virtual core::Awaitable<void> refresh(std::filesystem::path root, std::uint64_t epoch,
+                                        Inbox inbox) = 0;
   virtual void apply(std::unique_ptr<SeamPayload> loaded) { (void)loaded; }
+  // What the applied answers found; none for a part that keeps nothing.
+  virtual const git::GitState* state() const { return nullptr; }
+  // The project closed: its repository's state goes.
+  virtual void reset() {}
 };
+
+// The window's own refresh (workbench/git/git_refresh.h).
+std::shared_ptr<GitStatus> git_status_refresh();
 
 // The Android feature's devices, as the platform requests name them.
 class Devices {

@@ -4,6 +4,8 @@
 #include <cerrno>
 #include <csignal>
 
+#include <asio/co_spawn.hpp>
+#include <asio/detached.hpp>
 #include <asio/post.hpp>
 #include <fmt/format.h>
 #include <unistd.h>
@@ -21,6 +23,7 @@
 #include "core/workspace/canonical_path.h"
 #include "workbench/documents/bookmarks.h"
 #include "workbench/explorer/explorer_snapshot.h"
+#include "workbench/git/git_state.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/log_target.h"
 #include "workbench/session/persist/editor_layout.h"
@@ -217,7 +220,11 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::GitStatusLoaded: {
       git_refresh_running_ = false;
       auto* loaded = std::get_if<std::unique_ptr<SeamPayload>>(&message.payload);
-      if (parts_.git && loaded != nullptr) parts_.git->apply(std::move(*loaded));
+      if (loaded == nullptr) return;
+      if (const auto* read = dynamic_cast<const git::Loaded*>(loaded->get())) {
+        if (explorer::Explorer* tree = explorer()) tree->set_tracked_ignored(read->tracked_ignored);
+      }
+      if (parts_.git) parts_.git->apply(std::move(*loaded));
       return;
     }
     case MessageKind::ProjectCreated: {
@@ -565,11 +572,13 @@ std::optional<Delay> Workbench::start_git_refresh(Instant now) {
   if (git_refresh_running_) return std::nullopt;
   git_refresh_due_.reset();
   if (!workspace_ || !parts_.git) return std::nullopt;
-  git_refresh_running_ = true;
-  core::Status started = spawn_async(parts_.git->refresh_task(workspace_->root(), epoch_, inbox_));
   // A runtime that cannot start must not leave the refresh marked as running
   // for ever: the next request tries again.
-  if (!started) git_refresh_running_ = false;
+  std::shared_ptr<AsyncRuntime> runtime = runtime_handle();
+  if (!runtime) return std::nullopt;
+  git_refresh_running_ = true;
+  asio::co_spawn(runtime->executor(), parts_.git->refresh(workspace_->root(), epoch_, inbox_),
+                 asio::detached);
   return std::nullopt;
 }
 
@@ -1034,6 +1043,7 @@ void Workbench::close_workspace_now(Instant now) {
   picker_filled_at_.reset();
   git_refresh_due_.reset();
   git_refresh_running_ = false;
+  if (parts_.git) parts_.git->reset();
   trash_queue_.clear();
   end_file_op_for_close();
   stored_bookmarks_.clear();

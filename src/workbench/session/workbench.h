@@ -114,7 +114,8 @@ struct WindowParts {
   std::shared_ptr<Watching> watching = std::make_shared<watch::ProjectWatching>();
   std::shared_ptr<ChangeFollowers> followers = std::make_shared<ChangeFollowers>();
   std::shared_ptr<Devices> devices = std::make_shared<Devices>();
-  std::shared_ptr<GitStatus> git;  // none: no status refresh is started
+  // The git status refresh; none: no refresh is started.
+  std::shared_ptr<GitStatus> git = git_status_refresh();
 };
 
 struct WorkbenchOptions {
@@ -697,6 +698,8 @@ class Workbench {
   const FontState& fonts() const { return fonts_; }
   std::optional<Instant> git_refresh_due() const { return git_refresh_due_; }
   bool git_refresh_running() const { return git_refresh_running_; }
+  // The project's git state as the refreshes found it; none without a refresh part.
+  const git::GitState* git_state() const { return parts_.git ? parts_.git->state() : nullptr; }
   // Asks for a git status refresh after `delay` (now when none).
   void refresh_git(Instant now, Delay delay = Delay::zero()) { git_refresh_due_ = now + delay; }
   bool close_confirmed() const { return close_confirmed_; }

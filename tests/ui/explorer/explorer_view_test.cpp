@@ -287,6 +287,30 @@ TEST(ExplorerFileColours, FollowTheActiveThemeAndHalveEachComponent) {
   shell::set_current(shell::theme_of(shell::ThemeId::HighContrastDark));
 }
 
+TEST(ExplorerGitColours, EachMarkTakesItsStatusColourAndChangedFoldersTheModifiedOne) {
+  using workbench::git::Mark;
+  workbench::git::Decorations git;
+  git.marks = {{"m", Mark::Modified}, {"a", Mark::Added},     {"d", Mark::Deleted},
+               {"r", Mark::Renamed},  {"u", Mark::Untracked}, {"c", Mark::Conflicted}};
+  git.dirs = {"src"};
+  for (const shell::ThemeId id : shell::kThemeIds) {
+    shell::set_current(shell::theme_of(id));
+    const auto slot = [&](shell::Slot s) { return shell::theme_of(id).u32(s); };
+    EXPECT_EQ(git_colour(git, "m", false), slot(shell::Slot::file_status_modified));
+    EXPECT_EQ(git_colour(git, "a", false), slot(shell::Slot::file_status_added));
+    EXPECT_EQ(git_colour(git, "d", false), slot(shell::Slot::file_status_deleted));
+    EXPECT_EQ(git_colour(git, "r", false), slot(shell::Slot::file_status_modified));
+    EXPECT_EQ(git_colour(git, "u", false), slot(shell::Slot::file_status_untracked));
+    EXPECT_EQ(git_colour(git, "c", false), slot(shell::Slot::file_status_conflict));
+    EXPECT_EQ(git_colour(git, "src", true), slot(shell::Slot::file_status_modified));
+  }
+  shell::set_current(shell::theme_of(shell::ThemeId::HighContrastDark));
+  // A folder is coloured by the folder set alone, a file by its mark alone.
+  EXPECT_FALSE(git_colour(git, "m", true));
+  EXPECT_FALSE(git_colour(git, "src", false));
+  EXPECT_FALSE(git_colour(git, "other", false));
+}
+
 TEST_F(ExplorerViewTest, ReplaceInDirectoryFromTheMenuOpensTheSearchPanelOnTheRowsFolder) {
   view.requests.push_back(request::RunMenu{MenuAction::ReplaceInDirectory, "src/a.rs", "src"});
   view.after_pass(*window, now);

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <thread>
 
+#include <asio/awaitable.hpp>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -981,12 +982,16 @@ TEST_F(WorkbenchFixture, AMessageSentAfterTheWindowIsGoneVanishes) {
 namespace vem::workbench::session {
 namespace {
 
+asio::awaitable<void> answer_git_refresh(std::uint64_t epoch, Inbox inbox) {
+  inbox.send(Message::seam(MessageKind::GitStatusLoaded, epoch));
+  co_return;
+}
+
 class CountingGit final : public GitStatus {
  public:
-  std::move_only_function<void()> refresh_task(const std::filesystem::path&, std::uint64_t epoch,
-                                               Inbox inbox) override {
+  core::Awaitable<void> refresh(std::filesystem::path, std::uint64_t epoch, Inbox inbox) override {
     ++started;
-    return [epoch, inbox] { inbox.send(Message::seam(MessageKind::GitStatusLoaded, epoch)); };
+    return answer_git_refresh(epoch, std::move(inbox));
   }
   void apply(std::unique_ptr<SeamPayload>) override { ++applied; }
   std::atomic<int> started{0};
@@ -1023,7 +1028,9 @@ TEST_F(WorkbenchFixture, ARefreshWhoseRuntimeCannotStartIsNotLeftRunning) {
   EXPECT_FALSE(window->git_refresh_running());
   window->refresh_git(now);
   window->process(now);
-  EXPECT_EQ(git->started.load(), 2);
+  // Each request tried the runtime again; without one no task was made.
+  EXPECT_FALSE(window->git_refresh_running());
+  EXPECT_EQ(git->started.load(), 0);
 }
 
 }  // namespace
