@@ -141,6 +141,25 @@ TEST_F(FormattingTest, TypingWhileTheProgramRunsCancelsItAndKeepsTheTypedText) {
   EXPECT_EQ(text("a.rs"), "// typed\nfn main() {}\n");
 }
 
+TEST_F(FormattingTest, ClosingTheDocumentEndsItsJobSilently) {
+  start_formatting(formatter(gated()));
+  ASSERT_NE(open("a.rs", "fn main() {}\n"), nullptr);
+  window->reformat(now);
+  ASSERT_EQ(window->format_jobs().size(), 1U);
+  const std::optional<documents::ViewId> view = window->documents().active_view();
+  ASSERT_TRUE(view.has_value());
+  window->close_views_now({*view});
+  ASSERT_EQ(window->documents().get("a.rs"), nullptr);
+  (void)window->process(now);
+  EXPECT_TRUE(window->format_jobs().empty());
+  // The cancelled run's outcome finds no job and tells nothing.
+  for (int i = 0; i < 20; ++i) {
+    (void)window->process(now);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  EXPECT_TRUE(toasts().empty());
+}
+
 TEST_F(FormattingTest, ARunOfAnEarlierProjectOpeningIsDropped) {
   start_formatting(formatter(gated()));
   ASSERT_NE(open("a.rs", "fn main() {}\n"), nullptr);
