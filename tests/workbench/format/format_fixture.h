@@ -29,10 +29,12 @@ struct FormatWindowTest : language::testing::LanguageWindowTest {
   }
   // Upper-cases its input.
   std::string upper() const { return script("upper", "exec tr a-z A-Z\n"); }
-  // Upper-cases its input once the test creates the gate file.
+  std::filesystem::path pid_file = tree.path() / "gated.pid";
+  // Upper-cases its input once the test creates the gate file; writes its
+  // process id first.
   std::string gated() const {
-    return script("gated",
-                  "while [ ! -e '" + gate.string() + "' ]; do sleep 0.02; done\nexec tr a-z A-Z\n");
+    return script("gated", "echo $$ > '" + pid_file.string() + "'\nwhile [ ! -e '" + gate.string() +
+                               "' ]; do sleep 0.02; done\nexec tr a-z A-Z\n");
   }
 
   static core::format::FormatterConfig formatter(std::string command) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include "core/lsp/servers.h"
 #include "workbench/format/format_fixture.h"
@@ -133,9 +134,12 @@ TEST_F(FormattingTest, TypingWhileTheProgramRunsCancelsItAndKeepsTheTypedText) {
   ASSERT_NE(open("a.rs", "fn main() {}\n"), nullptr);
   window->reformat(now);
   ASSERT_TRUE(window->is_formatting("a.rs"));
+  ASSERT_TRUE(tick_until([&] { return !test::TempTree::read(pid_file).empty(); }));
+  const pid_t pid = std::stoi(test::TempTree::read(pid_file));
   type("a.rs", "// typed\n");
   // The next tick ends the program, which never sees the gate.
   ASSERT_TRUE(finished("a.rs"));
+  EXPECT_EQ(::kill(pid, 0), -1);
   EXPECT_EQ(toasts(), std::vector<std::string>{
                           "a.rs changed while it was being formatted; it was left as it is."});
   EXPECT_EQ(text("a.rs"), "// typed\nfn main() {}\n");
