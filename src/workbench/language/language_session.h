@@ -130,6 +130,10 @@ class LanguageSession {
   std::vector<FeatureAnswer> take_feature_answers() {
     return std::exchange(state_.feature_answers, {});
   }
+  // The answers to formatting requests, for the window's formatting jobs.
+  std::vector<FormatAnswer> take_format_answers() {
+    return std::exchange(state_.format_answers, {});
+  }
 
   // ---- the project symbol query ----
   // Whether a server can answer a project symbol query now.

@@ -137,11 +137,17 @@ struct Feature {
   std::uint64_t document = 0;
   std::uint64_t revision = 0;  // the document's edit revision when sent
 };
+// "textDocument/formatting" or "textDocument/rangeFormatting" for a
+// document's formatting job, which started at this text version.
+struct Formatting {
+  std::uint64_t document = 0;
+  std::uint64_t version = 0;
+};
 }  // namespace pending
 
 using Pending = std::variant<pending::PulledDiagnostics, pending::ServerCommand, pending::Feature,
                              pending::SemanticTokens, pending::Hover, pending::SignatureHelp,
-                             pending::WorkspaceSymbols>;
+                             pending::WorkspaceSymbols, pending::Formatting>;
 
 // One open document as the capability merge needs it.
 struct DocRef {
@@ -196,6 +202,14 @@ struct FeatureAnswer {
   std::variant<core::json::Value, std::string> result;  // the value, or the error text
 };
 
+// An answer to a formatting request, waiting for the window's formatting
+// jobs, with the answering server's position unit.
+struct FormatAnswer {
+  pending::Formatting request;
+  core::lsp::PositionEncoding encoding = core::lsp::PositionEncoding::Utf16;
+  std::variant<core::json::Value, std::string> result;  // the value, or the error text
+};
+
 // A server's "workspace/applyEdit" request that passed the checks, waiting
 // for the workspace-edit planner, which answers it through the server's
 // client when done.
@@ -211,6 +225,7 @@ struct Languages {
   std::set<std::string> resolved_languages;
   std::uint64_t next_server_id = 0;  // last id handed out; kept when emptied
   std::vector<FeatureAnswer> feature_answers;
+  std::vector<FormatAnswer> format_answers;
   std::vector<EditRequest> edit_requests;
   // The newest hover and signature-help requests (server id, request id): a
   // newer request of the same kind cancels the older one while it waits.

@@ -173,6 +173,11 @@ void LanguageSession::on_response(LanguageWindow& w, Server& server, Pending pen
   if (auto* feature = std::get_if<pending::Feature>(&pending)) {
     state_.feature_answers.push_back(
         FeatureAnswer{server.id, std::move(*feature), std::move(result)});
+    return;
+  }
+  if (auto* formatting = std::get_if<pending::Formatting>(&pending)) {
+    state_.format_answers.push_back(
+        FormatAnswer{*formatting, server.caps.encoding, std::move(result)});
   }
 }
 

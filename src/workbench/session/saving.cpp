@@ -71,8 +71,21 @@ bool Workbench::write_waits_for_op(const std::string& path) const {
 }
 
 WriteStart Workbench::save(const std::string& path, bool overwrite) {
-  // Format on save belongs to the formatting feature; until it is in the
-  // window every save writes the text as it is.
+  if (!overwrite) {
+    // The running job writes the document when it ends.
+    if (save_after_format(path)) return WriteStart::Queued;
+    const documents::OpenDocument* document = documents().get(path);
+    if (document != nullptr && format_on_save()) {
+      language::LanguageWindow window = language_window();
+      languages_.read_trust(window);
+      // A save has no instant of its own; a language server's job is timed
+      // on the clock the window's ticks use.
+      if (languages_.trust() == language::LanguageTrust::Trusted &&
+          start_format(document->id, std::nullopt, true, false, Clock::now())) {
+        return WriteStart::Queued;
+      }
+    }
+  }
   return write_document(path, overwrite);
 }
 
@@ -301,6 +314,8 @@ std::optional<Delay> Workbench::autosave_pass(Instant now) {
 }
 
 void Workbench::autosave(const std::string& path) {
+  // The job writes the formatted text, or the next pass tries again.
+  if (is_formatting(path)) return;
   if (write_waits_for_op(path)) return;
   core::log::debug(kSaveTarget, "autosave", {core::log::field("path", path)});
   write_document(path, false);

@@ -359,6 +359,12 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CatalogRebuildNeeded:
       start_catalog();
       return;
+    case MessageKind::FormatFinished:
+      // The dispatch dropped the runs of a project closed since they began.
+      if (auto* finished = unbox<format::FormatFinished>(message)) {
+        finish_format(finished->document, finished->version, std::move(finished->result), now);
+      }
+      return;
     // Kinds whose handlers belong to subsystems that have not landed yet: the
     // payload is released and the drop is logged.
     case MessageKind::TaskEvent:
@@ -388,7 +394,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ShellMarkers:
     case MessageKind::ProfileResolved:
     case MessageKind::ProfileEditorResult:
-    case MessageKind::FormatFinished:
     case MessageKind::EditFilesRead:
     case MessageKind::EditHeadRead:
     case MessageKind::RunExited:
@@ -524,6 +529,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   std::optional<Delay> result;
   // 2. Language servers.
   result = earliest(result, sync_languages(now));
+  // Formatting jobs whose text changed or whose server is late.
+  result = earliest(result, format_sweep(now));
   // 3-4. Shared settings and key bindings.
   follow_shared_settings();
   follow_shared_keymap();

@@ -37,6 +37,7 @@
 #include "workbench/explorer/explorer_commands.h"
 #include "workbench/fileops/file_op_event.h"
 #include "workbench/find/find.h"
+#include "workbench/format/format_job.h"
 #include "workbench/forms/dialog.h"
 #include "workbench/forms/form.h"
 #include "workbench/forms/form_seams.h"
@@ -520,6 +521,25 @@ class Workbench {
   language::LanguageSession& languages() { return languages_; }
   const language::LanguageSession& languages() const { return languages_; }
 
+  // ---- formatting (format/workbench_formatting.cpp) ----
+  // "Reformat": the active document, or its one non-empty selection.
+  void reformat(Instant now);
+  // Starts a formatting job of the open document for the character range
+  // (the whole text without one); true when a job was started, and the
+  // caller then waits for it. `tell`: the reasons it does not start are
+  // shown (the command), or kept quiet (format on save).
+  bool start_format(std::uint64_t document,
+                    std::optional<std::pair<std::size_t, std::size_t>> range, bool save_after,
+                    bool tell, Instant now);
+  // Ends the document's job with its result, applied only when the job is
+  // the one for that text version and the text has not changed since; the
+  // document is written afterwards when the job was to save it.
+  void finish_format(std::uint64_t document, std::uint64_t version, format::FormatResult result,
+                     Instant now);
+  // Whether the open document with that project-relative path has a job.
+  bool is_formatting(const std::string& path) const;
+  const format::Jobs& format_jobs() const { return format_jobs_; }
+
   // ---- tabs and groups (workbench_tabs.cpp) ----
   // Closing asks first when a modified document would lose its last tab.
   void close_view(std::uint64_t view);
@@ -787,6 +807,21 @@ class Workbench {
   // through it.
   language::LanguageWindow language_window() const;
   bool run_language_command(CommandId id, Instant now);
+  // The tick's formatting duty: cancels runs whose document changed or
+  // closed and ends language-server jobs past their time; the time until
+  // the next such deadline.
+  std::optional<Delay> format_sweep(Instant now);
+  // Asks the first able language server to format; false when none took it.
+  bool format_with_server(const documents::OpenDocument& document,
+                          std::optional<std::pair<std::size_t, std::size_t>> range,
+                          std::optional<std::string> reason, bool save_after, bool tell,
+                          Instant now);
+  // Whether "formatOnSave" applies now: the project file's Boolean, else the
+  // setting.
+  bool format_on_save() const;
+  // A save of the document asked for while it is being formatted: the job
+  // writes it when it ends. False without a job.
+  bool save_after_format(const std::string& path);
   void end_file_op_for_close();
   void start_watcher(const std::string& workspace_id, const std::filesystem::path& root);
   void publish_agents(Instant now);
@@ -894,6 +929,7 @@ class Workbench {
   std::optional<std::string> goto_line_;
   std::optional<RenamePrompt> rename_;
   language::LanguageSession languages_;
+  format::Jobs format_jobs_;
   std::optional<picker::Picker> picker_;
   picker::FileCatalogue catalogue_;
   std::optional<Instant> picker_filled_at_;

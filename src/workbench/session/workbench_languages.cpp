@@ -1,6 +1,7 @@
 // The window's side of the language server client: the Workbench hands its
 // parts to the language session, which does the work.
 
+#include "workbench/format/format_answer.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/workbench.h"
 
@@ -61,6 +62,10 @@ void Workbench::sync_documents() {
 void Workbench::on_language_event(std::uint64_t server, core::lsp::ServerEvent event, Instant now) {
   language::LanguageWindow window = language_window();
   languages_.on_event(window, server, std::move(event), now);
+  for (language::FormatAnswer& answer : languages_.take_format_answers()) {
+    finish_format(answer.request.document, answer.request.version,
+                  format::answer_result(answer.result, answer.encoding), now);
+  }
   if (std::optional<std::vector<language::SymbolRow>> rows = languages_.take_symbol_rows()) {
     deliver_workspace_symbols(std::move(*rows), now);
   }
@@ -137,6 +142,9 @@ bool Workbench::run_language_command(CommandId id, Instant now) {
       return true;
     case CommandId::LanguageShowStatus:
       show_language_status();
+      return true;
+    case CommandId::EditorReformat:
+      reformat(now);
       return true;
     default:
       return false;

@@ -30,6 +30,13 @@
 //        --symbols         offers project symbols: a query is answered with one
 //                          symbol, "{query}_found" ("every_symbol" for an empty
 //                          query), in "src/lib.rs" of the root at 1:4
+//        --format=MODE     offers formatting and range formatting; MODE says how it
+//                          answers: upper (the default) upper-cases the ASCII
+//                          letters of the document or range in one edit, error
+//                          answers an error "cannot format", silent never
+//                          answers, unreadable answers edits without text,
+//                          outside names a line far past the end, overlap
+//                          sends two edits over the same characters
 // Hover answers Markdown naming the position asked about. The test's requests:
 //   test/received      every message received so far, this request included
 //   test/text          the text of document "uri" as rebuilt from the changes
@@ -310,6 +317,8 @@ class FakeServer {
                                 ":" + std::to_string(fake_int_at(position, "character"));
       answer(id,
              fake_object({{"contents", fake_object({{"kind", "markdown"}, {"value", value}})}}));
+    } else if (method == "textDocument/formatting" || method == "textDocument/rangeFormatting") {
+      format(id, params);
     } else if (method == "textDocument/signatureHelp") {
       answer(id, signatures());
     } else if (method == "textDocument/semanticTokens/full") {
@@ -384,6 +393,10 @@ class FakeServer {
                fake_object({{"legend", legend}, {"full", fake_object({{"delta", true}})}}));
     }
     if (flags_.has("--symbols")) caps.add("workspaceSymbolProvider", true);
+    if (flags_.has("--format")) {
+      caps.add("documentFormattingProvider", true);
+      caps.add("documentRangeFormattingProvider", true);
+    }
     if (flags_.has("--signatures"))
       caps.add("signatureHelpProvider", fake_object({{"triggerCharacters", json::Array{"("}}}));
     if (flags_.has("--file-ops")) {
@@ -425,6 +438,72 @@ class FakeServer {
     return fake_object({{"signatures", json::Array{first, second}},
                         {"activeSignature", 0},
                         {"activeParameter", 1}});
+  }
+
+  void format(const json::Value& id, const json::Value& params) {
+    const std::string mode = flags_.get("--format");
+    if (mode == "silent") return;
+    if (mode == "error") {
+      send(fake_object({{"jsonrpc", "2.0"},
+                        {"id", id},
+                        {"error", fake_object({{"code", -32603}, {"message", "cannot format"}})}}));
+      return;
+    }
+    const auto point = [](std::int64_t line, std::int64_t character) {
+      return fake_object({{"line", line}, {"character", character}});
+    };
+    const auto edit = [&](json::Value start, json::Value end, std::string text) {
+      return fake_object(
+          {{"range", fake_object({{"start", std::move(start)}, {"end", std::move(end)}})},
+           {"newText", std::move(text)}});
+    };
+    if (mode == "unreadable") {
+      answer(id, json::Array{fake_object(
+                     {{"range", fake_object({{"start", point(0, 0)}, {"end", point(0, 0)}})}})});
+      return;
+    }
+    if (mode == "outside") {
+      answer(id, json::Array{edit(point(1000, 0), point(1000, 5), "x")});
+      return;
+    }
+    if (mode == "overlap") {
+      answer(id,
+             json::Array{edit(point(0, 0), point(0, 2), "a"), edit(point(0, 1), point(0, 3), "b")});
+      return;
+    }
+    const auto found = documents_.find(fake_text_at(fake_at(params, "textDocument"), "uri"));
+    const std::string text = found != documents_.end() ? found->second : std::string();
+    json::Value start = point(0, 0);
+    json::Value end = end_of(text);
+    if (const json::Value* range = fake_member(params, "range")) {
+      start = fake_at(*range, "start");
+      end = fake_at(*range, "end");
+    }
+    const std::size_t from = offset(text, start);
+    const std::size_t to = std::max(from, offset(text, end));
+    std::string upper = text.substr(from, to - from);
+    for (char& c : upper) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+    answer(id, json::Array{edit(start, end, std::move(upper))});
+  }
+
+  // The position of the end of the text in the server's unit.
+  json::Value end_of(std::string_view text) const {
+    std::int64_t line = 0;
+    std::size_t start = 0;
+    for (std::size_t feed = text.find('\n'); feed != std::string_view::npos;
+         feed = text.find('\n', start)) {
+      ++line;
+      start = feed + 1;
+    }
+    std::uint64_t character = 0;
+    for (std::size_t at = start; at < text.size();) {
+      const unicode::DecodedScalar scalar = unicode::decode_utf8(text, at);
+      character += units(scalar);
+      at += scalar.length;
+    }
+    return fake_object({{"line", line}, {"character", static_cast<std::int64_t>(character)}});
   }
 
   void register_watcher() {

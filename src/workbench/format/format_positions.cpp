@@ -1,0 +1,96 @@
+#include "workbench/format/format_positions.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace vem::workbench::format {
+namespace {
+
+namespace lsp = core::lsp;
+
+std::uint64_t unit_width(char32_t c, lsp::PositionEncoding encoding) {
+  switch (encoding) {
+    case lsp::PositionEncoding::Utf8:
+      return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
+    case lsp::PositionEncoding::Utf16:
+      return c < 0x10000 ? 1 : 2;
+    case lsp::PositionEncoding::Utf32:
+      return 1;
+  }
+  return 1;
+}
+
+std::uint64_t clamp_u32(std::uint64_t value) {
+  return std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max());
+}
+
+}  // namespace
+
+core::format::FormatRange range_info(const editor::text::Rope& text, std::size_t start,
+                                     std::size_t end) {
+  start = std::min(start, text.len_chars());
+  end = std::min(end, text.len_chars());
+  const std::size_t first_line = text.char_to_line(start);
+  std::size_t last_line = text.char_to_line(end);
+  // A selection that ends where a line starts does not take that line in.
+  if (last_line > first_line && text.line_to_char(last_line) == end) --last_line;
+  return core::format::FormatRange{
+      .start_line = first_line + 1,
+      .end_line = last_line + 1,
+      .start_offset = text.char_to_utf16(start),
+      .end_offset = text.char_to_utf16(end),
+  };
+}
+
+core::json::Value server_position(const editor::text::Rope& text, std::size_t index,
+                                  lsp::PositionEncoding encoding) {
+  index = std::min(index, text.len_chars());
+  const std::size_t line = text.char_to_line(index);
+  const std::size_t start = text.line_to_char(line);
+  std::uint64_t column = index - start;
+  if (encoding == lsp::PositionEncoding::Utf8) {
+    column = text.char_to_byte(index) - text.char_to_byte(start);
+  } else if (encoding == lsp::PositionEncoding::Utf16) {
+    column = text.char_to_utf16(index) - text.char_to_utf16(start);
+  }
+  core::json::Object position;
+  position.add("line", core::json::Value(clamp_u32(line)));
+  position.add("character", core::json::Value(clamp_u32(column)));
+  return core::json::Value(std::move(position));
+}
+
+std::optional<std::size_t> checked_index(const editor::text::Rope& text, std::uint32_t line,
+                                         std::uint32_t column, lsp::PositionEncoding encoding) {
+  if (line >= text.len_lines()) {
+    if (line == text.len_lines() && column == 0) return text.len_chars();
+    return std::nullopt;
+  }
+  editor::text::CharCursor cursor = text.chars_at(text.line_to_char(line));
+  std::uint64_t total = 0;
+  for (;;) {
+    if (total == column) return cursor.pos();
+    const std::size_t here = cursor.pos();
+    const std::optional<char32_t> next = cursor.next();
+    if (!next || *next == U'\n' || *next == U'\r') return here;
+    total += unit_width(*next, encoding);
+    if (total > column) return std::nullopt;
+  }
+}
+
+std::optional<std::vector<editor::document::Repl>> checked_edits(
+    const editor::text::Rope& text, const std::vector<lsp::types::TextEdit>& edits,
+    lsp::PositionEncoding encoding) {
+  std::vector<editor::document::Repl> out;
+  out.reserve(edits.size());
+  for (const lsp::types::TextEdit& edit : edits) {
+    const std::optional<std::size_t> start =
+        checked_index(text, edit.range.start.line, edit.range.start.character, encoding);
+    const std::optional<std::size_t> end =
+        checked_index(text, edit.range.end.line, edit.range.end.character, encoding);
+    if (!start || !end || *end < *start) return std::nullopt;
+    out.push_back(editor::document::Repl{edit.new_text, *start, *end});
+  }
+  return out;
+}
+
+}  // namespace vem::workbench::format
