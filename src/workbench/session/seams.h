@@ -112,6 +112,8 @@ class GitStatus {
   virtual std::move_only_function<void()> refresh_task(const std::filesystem::path& root,
                                                        std::uint64_t epoch, Inbox inbox) = 0;
   virtual void apply(std::unique_ptr<SeamPayload> loaded) { (void)loaded; }
+  // The description of the window's git operation while one runs.
+  virtual std::optional<std::string> running_operation() const { return std::nullopt; }
 };
 
 // The Android feature's devices, as the platform requests name them.
