@@ -9,12 +9,13 @@ namespace {
 namespace log = core::log;
 namespace next = session::next;
 
-void cancel(session::Workbench& window, const session::Continuation& next) {
+void cancel(session::Workbench& window, const session::Continuation& next, session::Instant now) {
   if (std::holds_alternative<next::QuitWindow>(next) ||
       std::holds_alternative<next::QuitWithAgents>(next)) {
     window.shared().cancel_quit();
   }
   if (std::holds_alternative<next::TrustLanguageTools>(next)) window.decline_language_tools();
+  if (std::holds_alternative<next::ApplyEditPlan>(next)) window.cancel_pending_edit(now);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ void answer_dialog(session::Workbench& window, Answer answer, Saving* saving,
       window.continue_with(std::move(next), now);
       return;
     case Answer::Cancel:
-      cancel(window, next);
+      cancel(window, next, now);
       return;
     case Answer::ThisWindow:
       if (auto* here = std::get_if<next::OpenProjectHere>(&next)) {

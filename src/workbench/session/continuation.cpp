@@ -17,6 +17,7 @@ std::uint8_t case_number(const Continuation& next) {
     std::uint8_t operator()(const next::AuthorizeTests&) const { return 40; }
     std::uint8_t operator()(const next::CloseViews&) const { return 0; }
     std::uint8_t operator()(const next::TrustLanguageTools&) const { return 14; }
+    std::uint8_t operator()(const next::ApplyEditPlan&) const { return 15; }
     std::uint8_t operator()(const next::Deferred& d) const { return d.number; }
   };
   return std::visit(Visitor{}, next);

@@ -63,6 +63,9 @@ struct CloseViews {
 // Allow the project's language tools: the answer is remembered for the
 // project; any other answer leaves them off in this window.
 struct TrustLanguageTools {};
+// Apply the multi-file edit plan that waits in the window (the rename
+// preview's Apply).
+struct ApplyEditPlan {};
 // A case of another subsystem: its number and its payload, handed over when
 // that subsystem lands.
 struct Deferred {
@@ -76,7 +79,7 @@ using Continuation =
                  next::CloseProjectWithAgents, next::SwitchProjectWithAgents,
                  next::OpenFolderOrRepository, next::QuitWindow, next::QuitWithAgents,
                  next::TrashEntries, next::ClearRunHistory, next::AuthorizeTests, next::CloseViews,
-                 next::TrustLanguageTools, next::Deferred>;
+                 next::TrustLanguageTools, next::ApplyEditPlan, next::Deferred>;
 
 // The number a case has in the continuation table.
 std::uint8_t case_number(const Continuation& next);

@@ -43,6 +43,12 @@ struct FileLoaded final : SeamPayload {
   std::variant<std::unique_ptr<documents::Loaded>, LoadError> result;
 };
 
+// Reads a project file as opening it does, on the worker that runs the job:
+// decoded and built into a document, or why it cannot be opened.
+std::variant<std::unique_ptr<documents::Loaded>, LoadError> read_for_opening(
+    const core::workspace::Workspace& workspace, const std::string& path, std::uint64_t tab_size,
+    bool insert_spaces);
+
 // The answer of a background parse (ParseFinished), matched by document id.
 struct Parsed final : SeamPayload {
   std::uint64_t document = 0;

@@ -32,6 +32,18 @@ LoadError LoadError::from(const core::CoreError& error) {
   return LoadError{Kind::Failed, error.to_string(), 0};
 }
 
+std::variant<std::unique_ptr<documents::Loaded>, LoadError> read_for_opening(
+    const core::workspace::Workspace& workspace, const std::string& path, std::uint64_t tab_size,
+    bool insert_spaces) {
+  core::Result<core::workspace::FileText> read = workspace.read_text(path, std::nullopt);
+  if (!read) return LoadError::from(read.error());
+  auto built = std::make_unique<documents::Loaded>(documents::Loaded::build(
+      path, read->text, read->bom, read->version, tab_size, insert_spaces));
+  built->fallback = read->fallback;
+  built->encoding = read->encoding;
+  return built;
+}
+
 void Workbench::open_file(const std::string& path) {
   documents::Documents& docs = documents();
   // 1. The place the request came from, unless it shows this very file.
@@ -88,16 +100,7 @@ void Workbench::open_file(const std::string& path) {
     const Instant start = Clock::now();
     auto loaded = std::make_unique<FileLoaded>();
     loaded->path = path;
-    core::Result<core::workspace::FileText> read = workspace->read_text(path, std::nullopt);
-    if (read) {
-      auto built = std::make_unique<documents::Loaded>(documents::Loaded::build(
-          path, read->text, read->bom, read->version, tab_size, insert_spaces));
-      built->fallback = read->fallback;
-      built->encoding = read->encoding;
-      loaded->result = std::move(built);
-    } else {
-      loaded->result = LoadError::from(read.error());
-    }
+    loaded->result = read_for_opening(*workspace, path, tab_size, insert_spaces);
     core::log::debug(
         kOpenTarget, "loaded",
         {core::log::field("path", path), core::log::field("elapsed_ms", elapsed_ms_since(start))});

@@ -122,6 +122,8 @@ class GitStatus {
   virtual const git::GitState* state() const { return nullptr; }
   // The project closed: its repository's state goes.
   virtual void reset() {}
+  // The description of the window's git operation while one runs.
+  virtual std::optional<std::string> running_operation() const { return std::nullopt; }
 };
 
 // The window's own refresh (workbench/git/git_refresh.h).

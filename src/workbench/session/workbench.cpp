@@ -365,6 +365,16 @@ void Workbench::handle(Message message, Instant now) {
         finish_format(finished->document, finished->version, std::move(finished->result), now);
       }
       return;
+    case MessageKind::EditFilesRead:
+      if (auto* read = unbox<lang_edit::EditFilesRead>(message)) {
+        edit_files_read(read->plan, std::move(read->files), now);
+      }
+      return;
+    case MessageKind::EditHeadRead:
+      if (auto* head = unbox<lang_edit::EditHeadRead>(message)) {
+        edit_head_read(head->plan, std::move(head->head), now);
+      }
+      return;
     // Kinds whose handlers belong to subsystems that have not landed yet: the
     // payload is released and the drop is logged.
     case MessageKind::TaskEvent:
@@ -394,8 +404,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::ShellMarkers:
     case MessageKind::ProfileResolved:
     case MessageKind::ProfileEditorResult:
-    case MessageKind::EditFilesRead:
-    case MessageKind::EditHeadRead:
     case MessageKind::RunExited:
     case MessageKind::RunEnvReady:
     case MessageKind::RunTasksFound:
@@ -1033,6 +1041,9 @@ void Workbench::close_workspace_now(Instant now) {
   images_.clear();
   large_.clear();
   pending_.reset();
+  // Plans waiting for a worker: its answer carries the old generation.
+  edit_plans_.waiting.clear();
+  edit_plans_.pending.reset();
   explorer_.model.reset();
   explorer_.file_clipboard.reset();
   // 14. The tests permission is the project's.
@@ -1133,6 +1144,7 @@ void Workbench::continue_with(Continuation next, Instant now) {
     }
     void operator()(next::CloseViews& c) { w.close_views_now(c.views); }
     void operator()(next::TrustLanguageTools&) { w.trust_language_tools(true); }
+    void operator()(next::ApplyEditPlan&) { w.apply_pending_edit(now); }
     void operator()(next::Deferred& c) {
       log::debug(kLogTarget, "continuation has no handler in this build",
                  {log::field("case", static_cast<unsigned>(c.number))});

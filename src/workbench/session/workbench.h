@@ -42,6 +42,7 @@
 #include "workbench/forms/form.h"
 #include "workbench/forms/form_seams.h"
 #include "workbench/images/image_states.h"
+#include "workbench/lang_edit/edit_plan.h"
 #include "workbench/language/language_session.h"
 #include "workbench/large/large_views.h"
 #include "workbench/navigation/navigation.h"
@@ -540,6 +541,48 @@ class Workbench {
   bool is_formatting(const std::string& path) const;
   const format::Jobs& format_jobs() const { return format_jobs_; }
 
+  // ---- multi-file edits (workbench/lang_edit) ----
+  // Every multi-file edit of a rename, a code action, a server's own request
+  // or a review suggestion comes in here: it is checked and planned against
+  // the open documents, the files that are not open are read on "vem-io",
+  // and the plan is committed (after the rename preview or the suggestion's
+  // head check where those apply) or ends in edit_failed. Nothing is written
+  // to disk: open documents change in place, one undo step each, and closed
+  // files open in tabs with the change unsaved. `encoding` is the unit of
+  // the columns of the server that made the edit.
+  void begin_workspace_edit(core::lsp::types::WorkspaceEdit edit,
+                            core::lsp::PositionEncoding encoding, lang_edit::EditPurpose purpose,
+                            Instant now);
+  // The read job's answer for a plan: each closed file loaded or the error's
+  // text, in the order asked. Dropped when the plan is no longer waiting.
+  void edit_files_read(std::uint64_t plan, std::vector<lang_edit::ReadResult> results, Instant now);
+  // Checks a plan whose files are all at hand and sends it on: commit,
+  // rename preview, or the suggestion's head check.
+  void edit_plan_ready(lang_edit::EditPlan plan, Instant now);
+  // The files of the plan as they would be applied now, or why not.
+  std::expected<std::vector<lang_edit::Ready>, lang_edit::Reason> check_plan(
+      const lang_edit::EditPlan& plan) const;
+  // Checks the plan once more and applies it; tells the outcome.
+  void commit_plan(lang_edit::EditPlan plan, Instant now);
+  // The head task's answer for a suggestion's plan.
+  void edit_head_read(std::uint64_t plan, lang_edit::HeadResult head, Instant now);
+  // Tells why a plan ended: the purpose's sentence as a notification, and a
+  // server that asked for the edit hears it as the refusal's reason.
+  void edit_failed(const lang_edit::EditPurpose& purpose, std::string_view reason, Instant now);
+  // The rename preview's Apply and Cancel: the plan it showed is committed,
+  // or ends as "cancelled". Nothing without such a plan.
+  void apply_pending_edit(Instant now);
+  void cancel_pending_edit(Instant now);
+  const lang_edit::EditPlans& edit_plans() const { return edit_plans_; }
+  // Reads the project files on "vem-io" as opening them does; the answer is
+  // one EditFilesRead message for the plan, the files in the order given.
+  void read_edit_files(std::uint64_t plan, std::vector<std::string> paths);
+  // Sends "workspace/executeCommand" to a running server after bringing it
+  // up to date with the documents; the request carries the documents' text
+  // versions, so that an edit the server asks for meanwhile applies only to
+  // the text the command saw. Nothing for a server without a live client.
+  void run_server_command(std::uint64_t server, core::lsp::types::Command command);
+
   // ---- tabs and groups (workbench_tabs.cpp) ----
   // Closing asks first when a modified document would lose its last tab.
   void close_view(std::uint64_t view);
@@ -930,6 +973,7 @@ class Workbench {
   std::optional<RenamePrompt> rename_;
   language::LanguageSession languages_;
   format::Jobs format_jobs_;
+  lang_edit::EditPlans edit_plans_;
   std::optional<picker::Picker> picker_;
   picker::FileCatalogue catalogue_;
   std::optional<Instant> picker_filled_at_;

@@ -66,6 +66,13 @@ void Workbench::on_language_event(std::uint64_t server, core::lsp::ServerEvent e
     finish_format(answer.request.document, answer.request.version,
                   format::answer_result(answer.result, answer.encoding), now);
   }
+  // A server's own edit request that passed the session's checks.
+  for (language::EditRequest& request : languages_.take_edit_requests()) {
+    begin_workspace_edit(std::move(request.edit), request.encoding,
+                         lang_edit::EditPurpose{
+                             lang_edit::purpose::ApplyEdit{std::move(request.id), request.server}},
+                         now);
+  }
   if (std::optional<std::vector<language::SymbolRow>> rows = languages_.take_symbol_rows()) {
     deliver_workspace_symbols(std::move(*rows), now);
   }

@@ -37,6 +37,10 @@
 //                          answers, unreadable answers edits without text,
 //                          outside names a line far past the end, overlap
 //                          sends two edits over the same characters
+//        --edit-on-command asks the client, while it runs a workspace/executeCommand,
+//                          to apply the workspace edit given as the command's
+//                          first argument (request ids "apply1", "apply2", ...),
+//                          then answers the command with null
 // Hover answers Markdown naming the position asked about. The test's requests:
 //   test/received      every message received so far, this request included
 //   test/text          the text of document "uri" as rebuilt from the changes
@@ -332,6 +336,9 @@ class FakeServer {
         edits.push_back(
             fake_object({{"start", 1000}, {"deleteCount", 1}, {"data", json::Array()}}));
       answer(id, fake_object({{"resultId", "2"}, {"edits", std::move(edits)}}));
+    } else if (method == "workspace/executeCommand" && flags_.has("--edit-on-command")) {
+      ask_to_apply(params);
+      answer(id, json::Value());
     } else if (method == "test/received") {
       answer(id, json::Value(received_));
     } else if (method == "test/text") {
@@ -533,6 +540,18 @@ class FakeServer {
                        {"edit", fake_object({{"changes", json::Value(std::move(changes))}})}})}}));
   }
 
+  void ask_to_apply(const json::Value& command) {
+    const json::Array* arguments = fake_at(command, "arguments").if_array();
+    const json::Value edit =
+        arguments != nullptr && !arguments->empty() ? (*arguments)[0] : json::Value();
+    ++apply_requests_;
+    send(fake_object(
+        {{"jsonrpc", "2.0"},
+         {"id", "apply" + std::to_string(apply_requests_)},
+         {"method", "workspace/applyEdit"},
+         {"params", fake_object({{"label", fake_text_at(command, "command")}, {"edit", edit}})}}));
+  }
+
   void did_change(const json::Value& params) {
     const json::Value& document = fake_at(params, "textDocument");
     const std::string uri = fake_text_at(document, "uri");
@@ -696,6 +715,7 @@ class FakeServer {
   json::Array received_;
   std::map<std::string, std::string> documents_;
   bool stdout_closed_ = false;
+  std::uint64_t apply_requests_ = 0;
 };
 
 }  // namespace

@@ -206,14 +206,20 @@ TEST_F(LanguageAnswers, AnEditRequestIsRefusedWhenTheCommandsTextChangedAndTaken
   EXPECT_TRUE(refused_for(answer_to("e1"), "the text changed in the meantime"));
 
   // A command whose documents are unchanged, or closed since, lets the edit
-  // through to the workspace-edit planner.
+  // through to the workspace-edit planner, which applies it (it changes
+  // nothing) and answers the server.
   fake.pending[901] = pending::ServerCommand{{{doc->id, doc->doc.edit_count}, {99999, 1}}};
   window->on_language_event(fake.id, lsp::event::ApplyEdit{core::json::Value("e2"), {}}, now);
-  const std::vector<EditRequest> taken = window->languages().take_edit_requests();
-  ASSERT_EQ(taken.size(), 1u);
-  EXPECT_EQ(taken.front().server, fake.id);
-  EXPECT_EQ(*taken.front().id.if_string(), "e2");
-  EXPECT_EQ(taken.front().encoding, lsp::PositionEncoding::Utf16);
+  EXPECT_TRUE(window->languages().state().edit_requests.empty());
+  ASSERT_TRUE(tick_on_until([&] { return answer_to("e2").has_value(); }));
+  const std::optional<core::json::Value> answer = answer_to("e2");
+  const core::json::Object* result = answer->if_object();
+  ASSERT_NE(result, nullptr);
+  ASSERT_NE(result->find("applied"), nullptr);
+  EXPECT_EQ(*result->find("applied")->if_bool(), true);
+  // No reason: null.
+  const core::json::Value* reason = result->find("failureReason");
+  EXPECT_TRUE(reason == nullptr || *reason == core::json::Value());
 }
 
 TEST_F(LanguageAnswers, AnEditAServerAsksForOfItsOwnAccordIsRefusedOverTheWire) {
