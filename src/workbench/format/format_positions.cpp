@@ -8,18 +8,6 @@ namespace {
 
 namespace lsp = core::lsp;
 
-std::uint64_t unit_width(char32_t c, lsp::PositionEncoding encoding) {
-  switch (encoding) {
-    case lsp::PositionEncoding::Utf8:
-      return c < 0x80 ? 1 : c < 0x800 ? 2 : c < 0x10000 ? 3 : 4;
-    case lsp::PositionEncoding::Utf16:
-      return c < 0x10000 ? 1 : 2;
-    case lsp::PositionEncoding::Utf32:
-      return 1;
-  }
-  return 1;
-}
-
 std::uint64_t clamp_u32(std::uint64_t value) {
   return std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max());
 }
@@ -57,40 +45,6 @@ core::json::Value server_position(const editor::text::Rope& text, std::size_t in
   position.add("line", core::json::Value(clamp_u32(line)));
   position.add("character", core::json::Value(clamp_u32(column)));
   return core::json::Value(std::move(position));
-}
-
-std::optional<std::size_t> checked_index(const editor::text::Rope& text, std::uint32_t line,
-                                         std::uint32_t column, lsp::PositionEncoding encoding) {
-  if (line >= text.len_lines()) {
-    if (line == text.len_lines() && column == 0) return text.len_chars();
-    return std::nullopt;
-  }
-  editor::text::CharCursor cursor = text.chars_at(text.line_to_char(line));
-  std::uint64_t total = 0;
-  for (;;) {
-    if (total == column) return cursor.pos();
-    const std::size_t here = cursor.pos();
-    const std::optional<char32_t> next = cursor.next();
-    if (!next || *next == U'\n' || *next == U'\r') return here;
-    total += unit_width(*next, encoding);
-    if (total > column) return std::nullopt;
-  }
-}
-
-std::optional<std::vector<editor::document::Repl>> checked_edits(
-    const editor::text::Rope& text, const std::vector<lsp::types::TextEdit>& edits,
-    lsp::PositionEncoding encoding) {
-  std::vector<editor::document::Repl> out;
-  out.reserve(edits.size());
-  for (const lsp::types::TextEdit& edit : edits) {
-    const std::optional<std::size_t> start =
-        checked_index(text, edit.range.start.line, edit.range.start.character, encoding);
-    const std::optional<std::size_t> end =
-        checked_index(text, edit.range.end.line, edit.range.end.character, encoding);
-    if (!start || !end || *end < *start) return std::nullopt;
-    out.push_back(editor::document::Repl{edit.new_text, *start, *end});
-  }
-  return out;
 }
 
 }  // namespace vem::workbench::format

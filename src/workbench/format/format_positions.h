@@ -1,9 +1,9 @@
 #pragma once
 
-// The positions formatting passes between the document and its formatters: a
-// selection as a formatter program's range arguments, a character index as a
-// language server's position, and a server's text edits as character edits
-// of one document, checked before anything is applied.
+// The positions formatting passes to its formatters: a selection as a
+// formatter program's range arguments, and a character index as a language
+// server's position. A server's edits come back through the checked
+// conversion of language/checked_positions.h.
 
 #include <cstddef>
 #include <cstdint>
@@ -29,19 +29,5 @@ core::format::FormatRange range_info(const editor::text::Rope& text, std::size_t
 // to the text), the column in the server's unit.
 core::json::Value server_position(const editor::text::Rope& text, std::size_t index,
                                   core::lsp::PositionEncoding encoding);
-
-// The character index of a server position, or none when it does not name a
-// place in the text: a column inside a character, or a line past the end
-// other than the end itself (the line count, column 0). A column past the end
-// of its line stands for the line's end.
-std::optional<std::size_t> checked_index(const editor::text::Rope& text, std::uint32_t line,
-                                         std::uint32_t column,
-                                         core::lsp::PositionEncoding encoding);
-
-// The edits as character edits in the given order, or none when any of them
-// does not lie in the text. Order and overlaps are the document's to judge.
-std::optional<std::vector<editor::document::Repl>> checked_edits(
-    const editor::text::Rope& text, const std::vector<core::lsp::types::TextEdit>& edits,
-    core::lsp::PositionEncoding encoding);
 
 }  // namespace vem::workbench::format

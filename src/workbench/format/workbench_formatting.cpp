@@ -17,6 +17,7 @@
 #include "editor/text/line_endings.h"
 #include "workbench/format/format_positions.h"
 #include "workbench/format/format_run.h"
+#include "workbench/language/checked_positions.h"
 #include "workbench/session/async_runtime.h"
 #include "workbench/session/workbench.h"
 
@@ -241,7 +242,7 @@ void Workbench::finish_format(std::uint64_t id, std::uint64_t version, format::F
     } else {
       const auto& answer = std::get<format::result::Edits>(result);
       std::optional<std::vector<editor::document::Repl>> checked =
-          format::checked_edits(document->doc.text, answer.edits, answer.encoding);
+          language::checked_char_edits(document->doc.text, answer.edits, answer.encoding);
       if (checked) {
         edits = std::move(*checked);
       } else {

@@ -9,6 +9,7 @@
 #include "workbench/format/format_answer.h"
 #include "workbench/format/format_positions.h"
 #include "workbench/format/format_run.h"
+#include "workbench/language/checked_positions.h"
 
 namespace vem::workbench::format {
 namespace {
@@ -147,7 +148,7 @@ TEST(FormatPositionsTest, CheckedIndicesRefuseWhatIsNotInTheText) {
       {4, 0, PositionEncoding::Utf16, std::nullopt},
   };
   for (const Case& each : cases) {
-    EXPECT_EQ(checked_index(text, each.line, each.column, each.encoding), each.expected)
+    EXPECT_EQ(language::checked_char_of(text, each.line, each.column, each.encoding), each.expected)
         << each.line << ":" << each.column;
   }
 }
@@ -157,16 +158,17 @@ TEST(FormatPositionsTest, OneBadEditRefusesTheWholeList) {
   const auto edit = [](std::uint32_t l1, std::uint32_t c1, std::uint32_t l2, std::uint32_t c2) {
     return core::lsp::types::TextEdit{{{l1, c1}, {l2, c2}}, "X"};
   };
-  const std::optional<std::vector<editor::document::Repl>> good =
-      checked_edits(text, {edit(1, 0, 1, 1), edit(0, 1, 0, 2)}, core::lsp::PositionEncoding::Utf16);
+  const std::optional<std::vector<editor::document::Repl>> good = language::checked_char_edits(
+      text, {edit(1, 0, 1, 1), edit(0, 1, 0, 2)}, core::lsp::PositionEncoding::Utf16);
   ASSERT_TRUE(good.has_value());
   ASSERT_EQ(good->size(), 2U);
   // The given order is kept.
   EXPECT_EQ((*good)[0].start, 4U);
   EXPECT_EQ((*good)[1].end, 2U);
-  EXPECT_FALSE(checked_edits(text, {edit(0, 0, 0, 1), edit(9, 0, 9, 1)},
-                             core::lsp::PositionEncoding::Utf16));
-  EXPECT_FALSE(checked_edits(text, {edit(1, 2, 0, 1)}, core::lsp::PositionEncoding::Utf16));
+  EXPECT_FALSE(language::checked_char_edits(text, {edit(0, 0, 0, 1), edit(9, 0, 9, 1)},
+                                            core::lsp::PositionEncoding::Utf16));
+  EXPECT_FALSE(
+      language::checked_char_edits(text, {edit(1, 2, 0, 1)}, core::lsp::PositionEncoding::Utf16));
 }
 
 }  // namespace

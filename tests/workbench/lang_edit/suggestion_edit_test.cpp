@@ -8,6 +8,7 @@
 #include <string>
 #include <thread>
 
+#include <asio/awaitable.hpp>
 #include <gtest/gtest.h>
 
 #include "core/git/git_test_repo.h"
@@ -24,14 +25,17 @@ using core::lsp::types::WorkspaceEdit;
 
 // The window's git feature as far as the head check sees it: whether a
 // status refresh was asked for, and the git operation said to be running.
+asio::awaitable<void> answer_suggestion_refresh(std::uint64_t epoch, session::Inbox inbox) {
+  inbox.send(session::Message::seam(session::MessageKind::GitStatusLoaded, epoch));
+  co_return;
+}
+
 class SuggestionGit final : public session::GitStatus {
  public:
-  std::move_only_function<void()> refresh_task(const std::filesystem::path&, std::uint64_t epoch,
-                                               session::Inbox inbox) override {
+  core::Awaitable<void> refresh(std::filesystem::path, std::uint64_t epoch,
+                                session::Inbox inbox) override {
     refreshed = true;
-    return [epoch, inbox] {
-      inbox.send(session::Message::seam(session::MessageKind::GitStatusLoaded, epoch));
-    };
+    return answer_suggestion_refresh(epoch, std::move(inbox));
   }
   std::optional<std::string> running_operation() const override { return running; }
 
