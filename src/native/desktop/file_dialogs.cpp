@@ -151,7 +151,8 @@ std::optional<std::filesystem::path> run_on_connection(GDBusConnection* bus,
   const auto stopped = [stop] { return stop != nullptr && stop->stopped(); };
   while (!pending.done && !stopped())
     g_main_context_iteration(pending.context, TRUE);
-  if (!pending.done) {
+  // The portal may show the dialog even when the stop cut the call short.
+  if (stopped()) {
     close_request(bus, path);
     pending.chosen.reset();
   }

@@ -8,6 +8,7 @@
 #include <future>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <gio/gio.h>
 #include <gtest/gtest.h>
@@ -27,7 +28,6 @@ constexpr const char* kSilentPortalXml =
     " </interface>"
     " <interface name='org.freedesktop.portal.Request'><method name='Close'/></interface>"
     "</node>";
-constexpr const char* kSilentRequestPath = "/org/freedesktop/portal/desktop/request/silent/1";
 
 // The desktop portal on `address`, served by a thread of its own: it takes
 // every file dialog request and never answers one.
@@ -65,8 +65,23 @@ class SilentPortal {
     return condition();
   }
 
-  static void on_call(GDBusConnection* bus, const gchar*, const gchar*, const gchar* interface,
-                      const gchar* method, GVariant*, GDBusMethodInvocation* invocation,
+  // The request's path as portals make it: the caller's unique name and the
+  // token it chose.
+  static std::string request_path(const gchar* sender, GVariant* parameters) {
+    GVariant* options = g_variant_get_child_value(parameters, 2);
+    const gchar* token = "none";
+    g_variant_lookup(options, "handle_token", "&s", &token);
+    std::string caller = sender != nullptr ? sender : "";
+    if (!caller.empty() && caller.front() == ':') caller.erase(0, 1);
+    for (char& c : caller)
+      if (c == '.') c = '_';
+    std::string path = "/org/freedesktop/portal/desktop/request/" + caller + "/" + token;
+    g_variant_unref(options);
+    return path;
+  }
+
+  static void on_call(GDBusConnection* bus, const gchar* sender, const gchar*, const gchar*,
+                      const gchar* method, GVariant* parameters, GDBusMethodInvocation* invocation,
                       gpointer data) {
     auto* portal = static_cast<SilentPortal*>(data);
     if (std::string(method) == "Close") {
@@ -74,14 +89,11 @@ class SilentPortal {
       g_dbus_method_invocation_return_value(invocation, nullptr);
       return;
     }
-    (void)interface;
-    if (portal->request_object_ == 0) {
-      portal->request_object_ =
-          g_dbus_connection_register_object(bus, kSilentRequestPath, portal->node_->interfaces[1],
-                                            &kVtable, portal, nullptr, nullptr);
-    }
+    const std::string path = request_path(sender, parameters);
+    portal->request_objects_.push_back(g_dbus_connection_register_object(
+        bus, path.c_str(), portal->node_->interfaces[1], &kVtable, portal, nullptr, nullptr));
     ++portal->requests_;
-    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", kSilentRequestPath));
+    g_dbus_method_invocation_return_value(invocation, g_variant_new("(o)", path.c_str()));
   }
   static constexpr GDBusInterfaceVTable kVtable{on_call, nullptr, nullptr, {}};
 
@@ -104,7 +116,8 @@ class SilentPortal {
       if (owned != nullptr) g_variant_unref(owned);
       ready_ = owned != nullptr;
       g_main_loop_run(loop_);
-      if (request_object_ != 0) g_dbus_connection_unregister_object(bus, request_object_);
+      for (const guint request : request_objects_)
+        g_dbus_connection_unregister_object(bus, request);
       g_dbus_connection_unregister_object(bus, chooser);
       g_dbus_connection_close_sync(bus, nullptr, nullptr);
       g_object_unref(bus);
@@ -117,7 +130,7 @@ class SilentPortal {
   GMainContext* context_;
   GMainLoop* loop_;
   GDBusNodeInfo* node_ = nullptr;
-  guint request_object_ = 0;
+  std::vector<guint> request_objects_;
   std::atomic<bool> ready_{false};
   std::atomic<int> requests_{0};
   std::atomic<int> closes_{0};
