@@ -311,5 +311,20 @@ TEST_F(SharedFixture, EndingTheStateEndsItsThreads) {
   ::close(runner);
 }
 
+// An update may hold the last handle of the state, which then goes on the
+// update thread itself: the state still ends, and so does that thread.
+TEST_F(SharedFixture, TheLastHandleMayGoWithAnUpdate) {
+  WeakShared weak = shared.downgrade();
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  shared.run_task_update([held = shared, open] { open.wait(); });
+  ASSERT_TRUE(test::thread_appears("vem-tasks"));
+  shared = Shared::create(cfg::ConfigStore(tree.path() / "other"));
+  EXPECT_TRUE(weak.upgrade().has_value());
+  gate.set_value();
+  EXPECT_TRUE(test::thread_gone("vem-tasks"));
+  EXPECT_FALSE(weak.upgrade().has_value());
+}
+
 }  // namespace
 }  // namespace vem::workbench::app
