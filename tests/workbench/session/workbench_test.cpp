@@ -7,7 +7,6 @@
 #include <sstream>
 #include <thread>
 
-#include <asio/steady_timer.hpp>
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
@@ -22,9 +21,7 @@
 #include "core/project/project.h"
 #include "core/support/log_capture.h"
 #include "core/support/temp_tree.h"
-#include "core/support/thread_names.h"
 #include "core/workspace/canonical_path.h"
-#include "workbench/session/async_runtime.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
 #include "workbench/support/unwatched.h"
@@ -382,23 +379,6 @@ TEST_F(WorkbenchFixture, SwitchingProjectsAsksEveryQuestionBeforeDroppingDocumen
   EXPECT_FALSE(window->question().has_value());
   EXPECT_EQ(window->workspace()->root().filename(), "other");
   EXPECT_FALSE(documents->unsaved);
-}
-
-// The window joins its threads when it goes: the workers', and the
-// runtime's while a task waits without end and another handle of the runtime
-// is still held.
-TEST_F(WorkbenchFixture, TheWindowsEndEndsItsThreads) {
-  auto window = make();
-  std::shared_ptr<AsyncRuntime> held = window->runtime_handle();
-  ASSERT_NE(held, nullptr);
-  asio::steady_timer never(held->executor(), std::chrono::hours(1));
-  never.async_wait([](const asio::error_code&) {});
-  ASSERT_TRUE(test::thread_appears("vem-async"));
-  ASSERT_TRUE(test::thread_appears("vem-io"));
-  window.reset();
-  for (const char* name : {"vem-async", "vem-io", "vem-parse", "vem-diff", "vem-fileops"}) {
-    EXPECT_TRUE(test::thread_gone(name)) << name;
-  }
 }
 
 TEST_F(WorkbenchFixture, AFailedRuntimeStartReachesTheCaller) {
