@@ -264,5 +264,22 @@ TEST(RunGuard, RelaysItsInputInProtocolMode) {
   EXPECT_EQ(guard.err(), "");
 }
 
+// In protocol mode the relay may be stuck on a program input that a process
+// left behind holds open and never reads: the guard still ends with its
+// program, and ends the way the program ended.
+TEST(RunGuard, ARelayThatCannotWriteDoesNotHoldTheGuard) {
+  Guard guard({"--run-guard", "--relay-stdin", "--", "sh", "-c",
+               "sleep 600 <&0 >/dev/null 2>&1 & echo $!; sleep 1; exit 3"});
+  // More than the program's input pipe takes, less than that and the
+  // lifeline's pipe together, so that this write returns.
+  guard.write(std::string(96 * 1024, 'x'));
+  const int status = guard.wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 3);
+  const pid_t sleeper = std::stoi(guard.out());
+  ::kill(sleeper, SIGKILL);
+  EXPECT_TRUE(gone(sleeper));
+}
+
 }  // namespace
 }  // namespace vem::native

@@ -4,11 +4,11 @@
 #include <utility>
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/os/fd_io.h"
+#include "core/os/file_lock.h"
 
 namespace vem::core::config {
 Result<std::string> read_whole_file(const std::filesystem::path& path) {
@@ -54,16 +54,16 @@ Status write_flushed(const std::filesystem::path& path, std::string_view bytes, 
     fd = ::open(path.c_str(), flags, permissions);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return fail(CoreError::from_errno(errno));
-  os::UniqueFd file(fd);
   // Held until the file is complete: the sweep of abandoned temporary files
   // leaves a locked one alone (see core/workspace/stale_temp_files.h).
-  ::flock(file.get(), LOCK_EX | LOCK_NB);
+  os::FileLock file{os::UniqueFd(fd)};
+  (void)file.try_exclusive();
 
-  if (Status status = os::write_all(file.get(), bytes); !status) return status;
+  if (Status status = os::write_all(file.fd(), bytes); !status) return status;
   // Without the flush a power loss after the rename can leave an empty file under
   // the real name, which the next start would set aside with every setting in it.
-  if (Status status = os::flush_to_disk(file.get()); !status) return status;
-  return os::close_reporting(std::move(file));
+  if (Status status = os::flush_to_disk(file.fd()); !status) return status;
+  return file.close();
 }
 
 }  // namespace vem::core::config

@@ -108,9 +108,7 @@ Result<Created> create(const workspace::Workspace& workspace, std::string_view p
 
 Result<std::string> rename(const workspace::Workspace& workspace, std::string_view path,
                            std::string_view new_name) {
-  if (auto refusal = check_name_for(new_name)) {
-    return fail(CoreError::InvalidArgument{*refusal});
-  }
+  if (Status checked = check_name_for(new_name); !checked) return fail(checked.error());
   auto old = real_entry(workspace, path);
   if (!old) return fail(old.error());
   std::string new_path = join(parent_of(path), new_name);

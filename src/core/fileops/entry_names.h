@@ -4,7 +4,6 @@
 // File, New Folder and Rename forms and behind every copy and move. Pure
 // functions of their text, safe on any thread.
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,8 +14,9 @@ namespace vem::core::fileops {
 
 inline constexpr std::size_t kMaxNameBytes = 255;
 
-// Nothing when the name is acceptable, else the refusal, a full sentence.
-std::optional<std::string> check_name_for(std::string_view name);
+// Success when the name is acceptable, else the refusal:
+// CoreError::InvalidArgument whose reason is a full sentence.
+Status check_name_for(std::string_view name);
 
 // A typed path such as a/b/c split into its names ("/" and "\" both
 // separate), each checked; the last is the new entry, the others folders made

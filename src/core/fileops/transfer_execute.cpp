@@ -202,7 +202,7 @@ Result<std::pair<fs::path, fs::path>> check_step(const workspace::Workspace& wor
     return fail(CoreError::InvalidArgument{"a folder cannot be put into itself"});
   }
   const std::string name = name_of(step.to);
-  if (auto refusal = check_name_for(name)) return fail(CoreError::InvalidArgument{*refusal});
+  if (Status checked = check_name_for(name); !checked) return fail(checked.error());
   fs::path destination = *folder / name;
   struct stat status {};
   if (::lstat(destination.c_str(), &status) == 0 && !same_entry(*source, destination)) {

@@ -29,7 +29,8 @@ std::atomic<const State*> g_state{nullptr};
 // Installed states stay alive for the life of the process: a thread may still
 // be reading the previous one while a test installs the next.
 std::mutex g_states_mutex;
-// Never destroyed either: detached threads may still log while the process exits.
+// Never destroyed either: the threads that the process joins at its exit may
+// still log while it exits.
 std::vector<std::unique_ptr<State>>& installed_states() {
   static auto* states = new std::vector<std::unique_ptr<State>>();
   return *states;

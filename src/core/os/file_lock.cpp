@@ -4,6 +4,8 @@
 
 #include <sys/file.h>
 
+#include "core/os/fd_io.h"
+
 namespace vem::core::os {
 namespace {
 
@@ -32,6 +34,12 @@ void FileLock::release() {
   if (held_ && file_.valid()) ::flock(file_.get(), LOCK_UN);
   held_ = false;
   file_.reset();
+}
+
+Status FileLock::close() {
+  held_ = false;
+  if (!file_.valid()) return {};
+  return close_reporting(std::move(file_));
 }
 
 }  // namespace vem::core::os

@@ -2,7 +2,9 @@
 
 // An exclusive lock on an open file (flock), the one way the program locks
 // a file. It owns the descriptor: when it goes, the lock is released first
-// and the descriptor closed after.
+// and the descriptor closed after. A file that is written while it is locked
+// is written through the descriptor the lock lends (`fd`), and closed
+// through `close` when the write must know that the close went well.
 
 #include <utility>
 
@@ -38,9 +40,15 @@ class FileLock {
 
   bool held() const { return held_; }
   const UniqueFd& file() const { return file_; }
+  // The descriptor, lent for reading and writing the locked file; it stays
+  // owned by the lock.
+  int fd() const { return file_.get(); }
 
   // Unlocks when held, then closes the descriptor.
   void release();
+  // Closes the descriptor now, which ends the lock with it, and reports the
+  // failure of the close that `release` drops.
+  Status close();
 
  private:
   UniqueFd file_;

@@ -38,11 +38,4 @@ Result<std::thread> start_thread(std::string name, std::move_only_function<void(
   }
 }
 
-Status start_detached(std::string name, std::function<void()> work) {
-  auto started = start_thread(std::move(name), std::move(work));
-  if (!started) return fail(started.error());
-  started->detach();
-  return {};
-}
-
 }  // namespace vem::core::process

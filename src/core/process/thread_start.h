@@ -47,10 +47,6 @@ class JoiningThread {
   std::thread thread_;
 };
 
-// Starts a thread that nobody joins, for the window layer's helpers that
-// outlive their callers. The same as `start_thread` otherwise.
-Status start_detached(std::string name, std::function<void()> work);
-
 // Names the calling thread.
 void set_thread_name(const std::string& name);
 

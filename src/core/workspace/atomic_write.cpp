@@ -4,11 +4,11 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "core/os/fd_io.h"
+#include "core/os/file_lock.h"
 #include "core/workspace/canonical_path.h"
 #include "core/workspace/random_uuid.h"
 
@@ -18,17 +18,17 @@ namespace {
 namespace fs = std::filesystem;
 
 // Steps after the temporary file exists; the caller removes it when they fail.
-Status fill_and_replace(os::UniqueFd fd, const fs::path& temporary, const fs::path& path,
+Status fill_and_replace(os::FileLock& file, const fs::path& temporary, const fs::path& path,
                         std::string_view bytes) {
-  if (Status status = os::write_all(fd.get(), bytes); !status) return status;
-  if (Status status = os::flush_to_disk(fd.get()); !status) return status;
+  if (Status status = os::write_all(file.fd(), bytes); !status) return status;
+  if (Status status = os::flush_to_disk(file.fd()); !status) return status;
   struct stat target {};
   if (::stat(path.c_str(), &target) == 0) {
-    if (::fchmod(fd.get(), target.st_mode & 07777) != 0) {
+    if (::fchmod(file.fd(), target.st_mode & 07777) != 0) {
       return fail(CoreError::from_errno(errno));
     }
   }
-  if (Status status = os::close_reporting(std::move(fd)); !status) return status;
+  if (Status status = file.close(); !status) return status;
   if (::rename(temporary.c_str(), path.c_str()) != 0) return fail(CoreError::from_errno(errno));
   return {};
 }
@@ -49,8 +49,9 @@ Status atomic_write(const fs::path& path, std::string_view bytes) {
   // Held until the file is complete: the sweep of abandoned temporary files
   // leaves a locked one alone. A file system without locks still works; the
   // sweep's age rule then keeps a file being written.
-  ::flock(fd.get(), LOCK_EX | LOCK_NB);
-  Status status = fill_and_replace(std::move(fd), temporary, path, bytes);
+  os::FileLock file(std::move(fd));
+  (void)file.try_exclusive();
+  Status status = fill_and_replace(file, temporary, path, bytes);
   if (!status) ::unlink(temporary.c_str());
   return status;
 }

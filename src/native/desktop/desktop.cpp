@@ -5,8 +5,13 @@
 
 namespace vem::native::desktop {
 
+Desktop::~Desktop() {
+  dialogs_->stop();
+  helpers_.join_all();
+}
+
 void Desktop::pick_folder(PathAnswer answer) {
-  desktop::pick_folder(std::move(answer));
+  desktop::pick_folder(std::move(answer), core::process::starter_of(helpers_), dialogs_);
 }
 
 void Desktop::read_clipboard(Answer<std::optional<std::string>> answer) {
@@ -19,11 +24,12 @@ core::Status Desktop::open_url(const std::string& url) {
 
 void Desktop::load_font_family(std::vector<std::string> names,
                                Answer<std::optional<FontFamilyData>> answer) {
-  desktop::load_font_family(std::move(names), std::move(answer));
+  desktop::load_font_family(std::move(names), std::move(answer),
+                            core::process::starter_of(helpers_));
 }
 
 void Desktop::load_fallback_font(Answer<std::optional<FontFace>> answer) {
-  desktop::load_fallback_font(std::move(answer));
+  desktop::load_fallback_font(std::move(answer), core::process::starter_of(helpers_));
 }
 
 void Desktop::trash(std::filesystem::path path, Answer<TrashOutcome> answer) {
@@ -43,17 +49,19 @@ void Desktop::read_primary_selection(Answer<std::optional<std::string>> answer) 
 }
 
 void Desktop::pick_file(std::string title, PathAnswer answer) {
-  desktop::pick_file(std::move(title), std::move(answer));
+  desktop::pick_file(std::move(title), std::move(answer), core::process::starter_of(helpers_),
+                     dialogs_);
 }
 
 void Desktop::pick_file_of_type(std::string title, std::string filter_name,
                                 std::vector<std::string> extensions, PathAnswer answer) {
   desktop::pick_file_of_type(std::move(title), std::move(filter_name), std::move(extensions),
-                             std::move(answer));
+                             std::move(answer), core::process::starter_of(helpers_), dialogs_);
 }
 
 void Desktop::save_file(std::string title, std::string file_name, PathAnswer answer) {
-  desktop::save_file(std::move(title), std::move(file_name), std::move(answer));
+  desktop::save_file(std::move(title), std::move(file_name), std::move(answer),
+                     core::process::starter_of(helpers_), dialogs_);
 }
 
 }  // namespace vem::native::desktop

@@ -98,9 +98,19 @@ GVariant* options_of(const DialogRequest& request, const std::string& token) {
   return g_variant_builder_end(&options);
 }
 
+// Asks the portal to close the dialog of the request at `path`, whose answer
+// is no longer wanted.
+void close_request(GDBusConnection* bus, const std::string& path) {
+  constexpr int kCloseWaitMs = 1000;
+  GVariant* closed = g_dbus_connection_call_sync(
+      bus, kPortalName, path.c_str(), "org.freedesktop.portal.Request", "Close", nullptr, nullptr,
+      G_DBUS_CALL_FLAGS_NONE, kCloseWaitMs, nullptr, nullptr);
+  if (closed) g_variant_unref(closed);
+}
+
 std::optional<std::filesystem::path> run_on_connection(GDBusConnection* bus,
                                                        const DialogRequest& request,
-                                                       Pending& pending) {
+                                                       Pending& pending, DialogStop* stop) {
   const std::string token = request_token();
   std::string path = request_path(bus, token);
   // Subscribed before the call, so an answer that comes at once is not missed.
@@ -118,7 +128,8 @@ std::optional<std::filesystem::path> run_on_connection(GDBusConnection* bus,
   GVariant* reply = g_dbus_connection_call_sync(
       bus, kPortalName, kPortalPath, "org.freedesktop.portal.FileChooser", method,
       g_variant_new("(ss@a{sv})", "", request.title.c_str(), options_of(request, token)),
-      G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr, &error);
+      G_VARIANT_TYPE("(o)"), G_DBUS_CALL_FLAGS_NONE, -1, stop ? stop->cancellable() : nullptr,
+      &error);
   if (!reply) {
     core::log::debug("vemi", "file dialog not shown",
                      {core::log::field("error", error ? error->message : "unknown error")});
@@ -137,8 +148,14 @@ std::optional<std::filesystem::path> run_on_connection(GDBusConnection* bus,
     }
     g_variant_unref(reply);
   }
-  while (!pending.done)
+  const auto stopped = [stop] { return stop != nullptr && stop->stopped(); };
+  while (!pending.done && !stopped())
     g_main_context_iteration(pending.context, TRUE);
+  // The portal may show the dialog even when the stop cut the call short.
+  if (stopped()) {
+    close_request(bus, path);
+    pending.chosen.reset();
+  }
 
   g_signal_handler_disconnect(bus, closed);
   g_dbus_connection_signal_unsubscribe(bus, gone);
@@ -148,25 +165,31 @@ std::optional<std::filesystem::path> run_on_connection(GDBusConnection* bus,
 
 }  // namespace
 
-std::optional<std::filesystem::path> run_portal_dialog(const DialogRequest& request) {
+std::optional<std::filesystem::path> run_portal_dialog(const DialogRequest& request,
+                                                       DialogStop* stop) {
   Pending pending;
   pending.context = g_main_context_new();
+  if (stop != nullptr && !stop->enter(pending.context)) {
+    g_main_context_unref(pending.context);
+    return std::nullopt;
+  }
+  GCancellable* cancellable = stop != nullptr ? stop->cancellable() : nullptr;
   // The connection and its signals belong to this thread's own loop.
   g_main_context_push_thread_default(pending.context);
   std::optional<std::filesystem::path> chosen;
   GError* error = nullptr;
-  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+  gchar* address = g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, cancellable, &error);
   GDBusConnection* bus = nullptr;
   if (address) {
     bus = g_dbus_connection_new_for_address_sync(
         address,
         static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                           G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
+        nullptr, cancellable, &error);
     g_free(address);
   }
   if (bus) {
-    chosen = run_on_connection(bus, request, pending);
+    chosen = run_on_connection(bus, request, pending, stop);
     g_dbus_connection_close_sync(bus, nullptr, nullptr);
     g_object_unref(bus);
   } else {
@@ -178,66 +201,104 @@ std::optional<std::filesystem::path> run_portal_dialog(const DialogRequest& requ
   while (g_main_context_iteration(pending.context, FALSE)) {
   }
   g_main_context_pop_thread_default(pending.context);
+  if (stop != nullptr) stop->leave(pending.context);
   g_main_context_unref(pending.context);
   return chosen;
 }
 
-void pick_folder(PathAnswer answer, ThreadStarter start) {
+namespace {
+
+void start_dialog(std::string thread, const char* what, DialogRequest request, PathAnswer answer,
+                  const ThreadStarter& start, std::shared_ptr<DialogStop> stop) {
+  struct Job {
+    DialogRequest request;
+    PathAnswer answer;
+    std::shared_ptr<DialogStop> stop;
+  };
+  run_on_helper_thread(
+      std::move(thread), Job{std::move(request), std::move(answer), std::move(stop)},
+      [](Job& job) { job.answer(run_portal_dialog(job.request, job.stop.get())); },
+      [what](Job& job, const core::CoreError& error) {
+        core::log::error("vemi", fmt::format("cannot start the {} dialog thread", what),
+                         {core::log::field("error", error)});
+        job.answer(std::nullopt);
+      },
+      start);
+}
+
+}  // namespace
+
+DialogStop::DialogStop() : cancellable_(g_cancellable_new()) {}
+
+DialogStop::~DialogStop() {
+  g_object_unref(cancellable_);
+}
+
+void DialogStop::stop() {
+  {
+    const std::lock_guard guard(mutex_);
+    stopped_ = true;
+    for (GMainContext* context : contexts_)
+      g_main_context_wakeup(context);
+  }
+  g_cancellable_cancel(cancellable_);
+}
+
+bool DialogStop::enter(GMainContext* context) {
+  const std::lock_guard guard(mutex_);
+  if (stopped_) return false;
+  contexts_.push_back(context);
+  return true;
+}
+
+void DialogStop::leave(GMainContext* context) {
+  const std::lock_guard guard(mutex_);
+  std::erase(contexts_, context);
+}
+
+bool DialogStop::stopped() const {
+  const std::lock_guard guard(mutex_);
+  return stopped_;
+}
+
+void pick_folder(PathAnswer answer, ThreadStarter start, std::shared_ptr<DialogStop> stop) {
   DialogRequest request;
   request.kind = DialogRequest::Kind::OpenFolder;
   request.title = "Open Project";
-  struct Job {
-    DialogRequest request;
-    PathAnswer answer;
-  };
-  run_on_helper_thread(
-      "folder-dialog", Job{std::move(request), std::move(answer)},
-      [](Job& job) { job.answer(run_portal_dialog(job.request)); },
-      [](Job& job, const core::CoreError& error) {
-        core::log::error("vemi", "cannot start the folder dialog thread",
-                         {core::log::field("error", error)});
-        job.answer(std::nullopt);
-      },
-      start);
+  start_dialog("folder-dialog", "folder", std::move(request), std::move(answer), start,
+               std::move(stop));
 }
 
-void file_dialog(DialogRequest request, PathAnswer answer, ThreadStarter start) {
-  struct Job {
-    DialogRequest request;
-    PathAnswer answer;
-  };
-  run_on_helper_thread(
-      "file-dialog", Job{std::move(request), std::move(answer)},
-      [](Job& job) { job.answer(run_portal_dialog(job.request)); },
-      [](Job& job, const core::CoreError& error) {
-        core::log::error("vemi", "cannot start the file dialog thread",
-                         {core::log::field("error", error)});
-        job.answer(std::nullopt);
-      },
-      start);
+void file_dialog(DialogRequest request, PathAnswer answer, ThreadStarter start,
+                 std::shared_ptr<DialogStop> stop) {
+  start_dialog("file-dialog", "file", std::move(request), std::move(answer), start,
+               std::move(stop));
 }
 
-void pick_file(std::string title, PathAnswer answer) {
+void pick_file(std::string title, PathAnswer answer, ThreadStarter start,
+               std::shared_ptr<DialogStop> stop) {
   DialogRequest request;
   request.title = std::move(title);
-  file_dialog(std::move(request), std::move(answer));
+  file_dialog(std::move(request), std::move(answer), std::move(start), std::move(stop));
 }
 
 void pick_file_of_type(std::string title, std::string filter_name,
-                       std::vector<std::string> extensions, PathAnswer answer) {
+                       std::vector<std::string> extensions, PathAnswer answer, ThreadStarter start,
+                       std::shared_ptr<DialogStop> stop) {
   DialogRequest request;
   request.title = std::move(title);
   request.filter_name = std::move(filter_name);
   request.extensions = std::move(extensions);
-  file_dialog(std::move(request), std::move(answer));
+  file_dialog(std::move(request), std::move(answer), std::move(start), std::move(stop));
 }
 
-void save_file(std::string title, std::string file_name, PathAnswer answer) {
+void save_file(std::string title, std::string file_name, PathAnswer answer, ThreadStarter start,
+               std::shared_ptr<DialogStop> stop) {
   DialogRequest request;
   request.kind = DialogRequest::Kind::Save;
   request.title = std::move(title);
   request.file_name = std::move(file_name);
-  file_dialog(std::move(request), std::move(answer));
+  file_dialog(std::move(request), std::move(answer), std::move(start), std::move(stop));
 }
 
 }  // namespace vem::native::desktop

@@ -6,11 +6,11 @@
 
 #include <fmt/format.h>
 
-#include "core/process/child.h"
-#include "core/process/thread_start.h"
+#include "core/process/spawn.h"
 #include "core/process/tool_command.h"
 #include "core/unicode/properties.h"
 #include "core/unicode/utf8.h"
+#include "native/desktop/launched_programs.h"
 
 namespace vem::native::desktop {
 namespace {
@@ -33,10 +33,9 @@ core::Status start_xdg_open(std::string argument) {
   if (!spawned) {
     return core::fail(core::CoreError::Message{std::strerror(spawned.error().os_error())});
   }
-  const pid_t pid = spawned->pid;
   // Without a waiting thread the child stays a zombie until the process
   // ends; nothing is shown for that.
-  (void)core::process::start_detached("", [pid] { (void)core::process::reap(pid); });
+  (void)LaunchedPrograms::of_process().watch(spawned->pid);
   return {};
 }
 

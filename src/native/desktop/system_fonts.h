@@ -70,8 +70,8 @@ std::optional<FontFace> large_fallback();
 }  // namespace fonts
 
 void load_font_family(std::vector<std::string> names, Answer<std::optional<FontFamilyData>> answer,
-                      ThreadStarter start = core::process::start_detached);
+                      ThreadStarter start = core::process::process_starter());
 void load_fallback_font(Answer<std::optional<FontFace>> answer,
-                        ThreadStarter start = core::process::start_detached);
+                        ThreadStarter start = core::process::process_starter());
 
 }  // namespace vem::native::desktop

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <condition_variable>
 #include <exception>
+#include <thread>
 
 #include <fmt/format.h>
 
 #include "core/agent_tasks/runner_wait.h"
 #include "core/config/settings_rules.h"
 #include "core/log/log.h"
+#include "core/process/thread_set.h"
 #include "core/process/thread_start.h"
 #include "core/workspace/canonical_path.h"
 #include "workbench/app/ordered_writer.h"
@@ -42,7 +44,11 @@ struct Shared::Core {
     bool closed = false;
   };
   std::shared_ptr<TaskQueue> task_queue;  // guarded by tasks_queue_mutex
+  std::thread task_thread;
   std::mutex tasks_queue_mutex;
+  // The waits for other processes' runners; first to go, so that a wait's
+  // call back never meets a state that is partly gone.
+  core::agent_tasks::RunnerWaits runner_ends;
 
   ~Core() {
     if (!task_queue) return;
@@ -51,6 +57,14 @@ struct Shared::Core {
       task_queue->closed = true;
     }
     task_queue->ready.notify_all();
+    // The update thread finishes the updates already queued. When one of them
+    // let go of the last handle of the state, this runs on that thread, which
+    // ends right after it and cannot wait for itself: the process joins it.
+    if (task_thread.get_id() == std::this_thread::get_id()) {
+      core::process::process_threads().adopt(std::move(task_thread));
+    } else if (task_thread.joinable()) {
+      task_thread.join();
+    }
   }
 };
 
@@ -668,20 +682,20 @@ void Shared::watch_runner_locks(const std::vector<std::filesystem::path>& locks)
     }
   }
   for (const std::filesystem::path& path : fresh) {
-    WeakShared weak = downgrade();
-    // A refused path stays in runner_waits and is never tried again.
-    (void)core::agent_tasks::wait_for_runner_end(file, path, [weak, path] {
-      std::optional<Shared> shared = weak.upgrade();
-      if (!shared) return;
+    // A refused path stays in runner_waits and is never tried again. The
+    // state outlives the wait, which it stops and joins when it goes.
+    (void)core_->runner_ends.wait_for_end(file, path, [core = core_.get(), path] {
       std::vector<WakerHandle> windows;
+      std::shared_ptr<TaskSignal> signal;
       {
-        std::lock_guard lock(shared->core_->inner_mutex);
-        shared->core_->inner.runner_waits.erase(path);
-        ++shared->core_->inner.tasks_revision;
-        windows = window_wakers(shared->core_->inner);
+        std::lock_guard lock(core->inner_mutex);
+        core->inner.runner_waits.erase(path);
+        ++core->inner.tasks_revision;
+        windows = window_wakers(core->inner);
+        signal = core->inner.signal;
       }
       wake_each(windows);
-      shared->signal_tasks();
+      if (signal) signal->bump();
     });
   }
 }
@@ -714,10 +728,11 @@ void Shared::run_task_update(std::move_only_function<void()> work) const {
     std::lock_guard lock(core_->tasks_queue_mutex);
     if (!core_->task_queue) {
       auto fresh = std::make_shared<Core::TaskQueue>();
-      core::Status started =
-          core::process::start_detached("vem-tasks", [fresh] { serve_task_updates(fresh); });
+      core::Result<std::thread> started =
+          core::process::start_thread("vem-tasks", [fresh] { serve_task_updates(fresh); });
       if (started) {
         core_->task_queue = std::move(fresh);
+        core_->task_thread = std::move(*started);
       } else {
         log::warn(kTarget, "cannot start the agent task thread; updating inline",
                   {log::field("error", started.error())});

@@ -128,8 +128,8 @@ void submit_new_entry(Workbench& window, FileForms& files, const NewEntry& form,
 
 void submit_rename_entry(Workbench& window, FileForms& files, const RenameEntry& form,
                          const FormTicket& ticket, Instant now) {
-  if (std::optional<std::string> refused = core::fileops::check_name_for(form.name)) {
-    refuse(window, ticket, std::move(*refused));
+  if (core::Status checked = core::fileops::check_name_for(form.name); !checked) {
+    refuse(window, ticket, form_error(checked.error()));
     return;
   }
   const std::string old_name = core::fileops::name_of(form.path);

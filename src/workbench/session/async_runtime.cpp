@@ -4,6 +4,7 @@
 
 #include "core/log/log.h"
 #include "workbench/session/log_target.h"
+#include "workbench/session/owned_runtime.h"
 
 namespace vem::workbench::session {
 
@@ -38,6 +39,10 @@ core::Result<std::shared_ptr<AsyncRuntime>> AsyncRuntime::start(const ThreadStar
     }
   }
   return std::shared_ptr<AsyncRuntime>(new AsyncRuntime(std::move(state)));
+}
+
+OwnedRuntime::~OwnedRuntime() {
+  if (runtime) runtime->stop();
 }
 
 AsyncRuntime::~AsyncRuntime() {

@@ -29,12 +29,16 @@ class AsyncRuntime {
       const ThreadStarter& starter = default_thread_starter());
 
   // Stops the context; the threads end on their own, each keeping the context
-  // alive until it has left it, so the last handle may go on any thread.
+  // alive until it has left it, so the last handle may go on any thread. The
+  // owner of the starter's threads (the window) joins them.
   ~AsyncRuntime();
   AsyncRuntime(const AsyncRuntime&) = delete;
   AsyncRuntime& operator=(const AsyncRuntime&) = delete;
 
   asio::io_context::executor_type executor() { return state_->context.get_executor(); }
+  // Stops the context now, while other handles may still hold the runtime:
+  // its threads leave it, and tasks not yet finished are abandoned.
+  void stop() { state_->context.stop(); }
 
   struct State {
     asio::io_context context;

@@ -1,8 +1,9 @@
 #pragma once
 
 // A long-lived background thread of a window that runs boxed jobs one after
-// the other, in the order given. The thread is detached: releasing the worker
-// lets it finish the jobs already queued and end, without waiting for it. A
+// the other, in the order given. Releasing the worker lets the thread finish
+// the jobs already queued and end, without waiting for it; the owner of the
+// starter's threads (the window) joins it. A
 // worker whose thread could not be started runs each job inline, on the
 // caller's thread; a job is never dropped unrun. A job that throws is logged
 // and the worker goes on with the next one.

@@ -1,18 +1,19 @@
 #pragma once
 
-// How this layer starts its named threads: the process's own start by
-// default; tests hand in one that fails to see the fallbacks.
+// How this layer starts its named threads: into the thread set of their
+// owner (the window's own, or the process's for parts built without a
+// window), which joins them when it goes; tests hand in one that fails to
+// see the fallbacks.
 
-#include <functional>
-#include <string>
-
-#include "core/error/core_error.h"
+#include "core/process/thread_set.h"
 
 namespace vem::workbench::session {
 
-using ThreadStarter = std::function<core::Status(std::string name, std::function<void()> work)>;
+using ThreadStarter = core::process::StartInto;
 
-// Starts a detached thread with the given name (process::start_detached).
-ThreadStarter default_thread_starter();
+// Starts threads owned by the process, joined at its exit.
+inline ThreadStarter default_thread_starter() {
+  return core::process::process_starter();
+}
 
 }  // namespace vem::workbench::session

@@ -104,7 +104,7 @@ Workbench::Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOption
       config_(shared_.config()),
       inbox_(std::move(channel.first)),
       receiver_(std::move(channel.second)),
-      starter_(std::move(options.starter)),
+      starter_(options.starter ? std::move(options.starter) : core::process::starter_of(threads_)),
       io_(IoWorker::start("vem-io", starter_)),
       parse_(IoWorker::start("vem-parse", starter_)),
       diff_(IoWorker::start("vem-diff", starter_)),
@@ -123,9 +123,17 @@ Workbench::Workbench(app::Shared shared, app::WakerHandle waker, WorkbenchOption
   // Key bindings as they are on disk now.
   shared_.reload_user_keymap();
   std::tie(user_keymap_, keymap_revision_) = shared_.user_keymap();
+  search_.set_thread_starter(starter_);
 }
 
-Workbench::~Workbench() = default;
+Workbench::~Workbench() {
+  // Builds and a file operation that can take long are told to stop; the
+  // runtime stops and the workers' queues close as their members go, and
+  // `threads_` joins every thread of the window after them.
+  catalogue_.reset();
+  large_.clear();
+  if (file_ops_.running) file_ops_.running->cancel.cancel();
+}
 
 // ---- messages -----------------------------------------------------------------------
 
@@ -471,14 +479,14 @@ void Workbench::handle_files_changed(ChangeBatch batch, Instant now) {
 // ---- runtime ------------------------------------------------------------------------
 
 std::shared_ptr<AsyncRuntime> Workbench::runtime_handle() {
-  if (runtime_) return runtime_;
+  if (runtime_.runtime) return runtime_.runtime;
   core::Result<std::shared_ptr<AsyncRuntime>> built = AsyncRuntime::start(starter_);
   if (!built) {
     log::error(kLogTarget, "cannot start the async runtime", {log::field("error", built.error())});
     return nullptr;
   }
-  runtime_ = std::move(*built);
-  return runtime_;
+  runtime_.runtime = std::move(*built);
+  return runtime_.runtime;
 }
 
 core::Status Workbench::spawn_async(std::move_only_function<void()> task) {

@@ -58,6 +58,7 @@
 #include "workbench/session/fonts.h"
 #include "workbench/session/inbox.h"
 #include "workbench/session/io_worker.h"
+#include "workbench/session/owned_runtime.h"
 #include "workbench/session/platform.h"
 #include "workbench/session/seams.h"
 #include "workbench/session/window_explorer.h"
@@ -65,8 +66,6 @@
 #include "workbench/watch/project_watching.h"
 
 namespace vem::workbench::session {
-
-class AsyncRuntime;
 
 using Clock = std::chrono::steady_clock;
 using Instant = Clock::time_point;
@@ -121,7 +120,8 @@ struct WindowParts {
 };
 
 struct WorkbenchOptions {
-  ThreadStarter starter = default_thread_starter();
+  // None: the window's own threads, joined when the window goes.
+  ThreadStarter starter;
   WindowParts parts;
   // The GitHub command-line program the clone form's lists run.
   std::filesystem::path gh_program = "gh";
@@ -153,7 +153,7 @@ class Workbench {
   // Starts a task on the runtime. A runtime that cannot be built is an error
   // the caller sees, so it can undo whatever it marked as busy.
   core::Status spawn_async(std::move_only_function<void()> task);
-  bool has_runtime() const { return runtime_ != nullptr; }
+  bool has_runtime() const { return runtime_.runtime != nullptr; }
   // Changes the agent task list without waiting on the UI thread: `work` runs
   // on the process's task thread (Shared::run_task_update) and its boxed
   // result comes back as a TaskEvent message.
@@ -909,12 +909,15 @@ class Workbench {
   Inbox inbox_;
   InboxReceiver receiver_;
   std::uint64_t epoch_ = 0;
+  // Goes after every member that starts threads or stops their work, and
+  // joins the window's threads.
+  core::process::ThreadSet threads_;
   ThreadStarter starter_;
   IoWorker io_;
   IoWorker parse_;
   IoWorker diff_;
   IoWorker fileops_;
-  std::shared_ptr<AsyncRuntime> runtime_;
+  OwnedRuntime runtime_;
 
   WindowParts parts_;
   core::workspace::WorkspaceManager workspaces_;

@@ -41,7 +41,13 @@ TEST(EntryNames, RefusalsComeInTheirOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(check_name_for(c.name), c.refusal);
+    const Status checked = check_name_for(c.name);
+    if (!c.refusal) {
+      EXPECT_TRUE(checked.has_value());
+      continue;
+    }
+    ASSERT_FALSE(checked.has_value());
+    EXPECT_EQ(checked.error(), CoreError(CoreError::InvalidArgument{*c.refusal}));
   }
 }
 

@@ -16,6 +16,7 @@
 #include "core/run/exec/spawn_with.h"
 #include "core/run/recording_sink.h"
 #include "core/support/temp_tree.h"
+#include "core/support/thread_names.h"
 
 namespace vem::core::run::exec {
 namespace {
@@ -239,6 +240,40 @@ TEST(CapturedProcess, DroppedHandleLeavesTheRunGoing) {
   ASSERT_TRUE(exit.has_value());
   EXPECT_EQ(exit->code, 0);
   EXPECT_EQ(sink->out(), "done\n");
+}
+
+// The owner of the runs' pumps ends every thread of its runs when it goes:
+// a run still going is stopped, and a run whose output a process outside
+// its group holds open no longer waits for that process.
+TEST(CapturedProcess, PumpsOwnerEndsTheThreadsOfItsRuns) {
+  auto left = std::make_shared<RecordingSink>();
+  auto going = std::make_shared<RecordingSink>();
+  std::string left_pid;
+  std::string going_pid;
+  {
+    RunPumps pumps;
+    auto leaving = spawn_with(shell("setsid sleep 600 & echo $!"), left, false, pumps);
+    ASSERT_TRUE(leaving.has_value());
+    left_pid = std::to_string(leaving->process.pgid());
+    ASSERT_TRUE(left->wait_exit().has_value());
+    // The exit is reported, but the readers wait for the pipe's end.
+    EXPECT_TRUE(has_thread("run-read-" + left_pid));
+    auto running = spawn_with(shell("echo ready; exec sleep 600"), going, false, pumps);
+    ASSERT_TRUE(running.has_value());
+    going_pid = std::to_string(running->process.pgid());
+    ASSERT_TRUE(going->wait_stdout("ready\n"));
+  }
+  for (const std::string& pid : {left_pid, going_pid}) {
+    for (const char* prefix : {"run-read-", "run-wait-", "run-pump-"}) {
+      EXPECT_TRUE(test::thread_gone(prefix + pid)) << prefix << pid;
+    }
+  }
+  const std::optional<ExitInfo> stopped = going->wait_exit();
+  ASSERT_TRUE(stopped.has_value());
+  EXPECT_EQ(*stopped, (ExitInfo{std::nullopt, SIGTERM, true, false}));
+  const pid_t sleeper = std::stoi(left->out());
+  EXPECT_FALSE(test::process_gone(sleeper));
+  ::kill(sleeper, SIGKILL);
 }
 
 TEST(CapturedProcess, ProtocolModeKeepsStandardOutputForTheCaller) {

@@ -8,11 +8,13 @@
 #include <fcntl.h>
 #include <fmt/format.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include "core/support/temp_tree.h"
+#include "core/support/thread_names.h"
 #include "workbench/support/fake_waker.h"
 
 namespace vem::workbench::app {
@@ -285,6 +287,43 @@ TEST_F(SharedFixture, StateFileIsWrittenAfterTheLockIsReleased) {
   writer.join();
   EXPECT_TRUE(answered);
   EXPECT_EQ(reader.get(), 1u);
+}
+
+// The state's own threads end with it: a wait for a runner that lives on is
+// stopped, and the task-update thread, idle between updates, is joined.
+TEST_F(SharedFixture, EndingTheStateEndsItsThreads) {
+  tree.mkdir("config/agent-runners");
+  const std::filesystem::path lock = tree.write("config/agent-runners/7.lock", "");
+  const int runner = ::open(lock.c_str(), O_RDWR);
+  ASSERT_GE(runner, 0);
+  ASSERT_EQ(::flock(runner, LOCK_EX), 0);
+  shared.watch_runner_locks({lock});
+  ASSERT_TRUE(test::thread_appears("vemi-runner-end"));
+  std::promise<void> updated;
+  shared.run_task_update([&] { updated.set_value(); });
+  updated.get_future().wait();
+  ASSERT_TRUE(test::thread_appears("vem-tasks"));
+
+  shared = Shared::create(cfg::ConfigStore(tree.path() / "other"));
+  EXPECT_TRUE(test::thread_gone("vemi-runner-end"));
+  EXPECT_TRUE(test::thread_gone("vem-tasks"));
+  EXPECT_TRUE(std::filesystem::exists(lock));
+  ::close(runner);
+}
+
+// An update may hold the last handle of the state, which then goes on the
+// update thread itself: the state still ends, and so does that thread.
+TEST_F(SharedFixture, TheLastHandleMayGoWithAnUpdate) {
+  WeakShared weak = shared.downgrade();
+  std::promise<void> gate;
+  std::shared_future<void> open = gate.get_future().share();
+  shared.run_task_update([held = shared, open] { open.wait(); });
+  ASSERT_TRUE(test::thread_appears("vem-tasks"));
+  shared = Shared::create(cfg::ConfigStore(tree.path() / "other"));
+  EXPECT_TRUE(weak.upgrade().has_value());
+  gate.set_value();
+  EXPECT_TRUE(test::thread_gone("vem-tasks"));
+  EXPECT_FALSE(weak.upgrade().has_value());
 }
 
 }  // namespace

@@ -37,6 +37,10 @@ struct Inner {
   // The write end of the guard's input; never written, closed after the reap.
   std::mutex lifeline_mutex;
   os::UniqueFd lifeline;
+
+  // An eventfd the readers watch beside their pipes: once it is readable they
+  // end, even while a process the run left behind holds a pipe open.
+  os::UniqueFd stop_reading;
 };
 
 // Sends the signal to the group; false (and a debug record) when it fails.

@@ -6,6 +6,7 @@
 #include <thread>
 #include <vector>
 
+#include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -48,9 +49,14 @@ void wait_for_group(Inner& inner, Clock::time_point child_ended) {
 
 }  // namespace
 
-void reader_loop(os::UniqueFd pipe, Stream stream, const MsgChannel::Sender& sender) {
+void reader_loop(os::UniqueFd pipe, Stream stream, int stop, const MsgChannel::Sender& sender) {
   std::vector<char> buffer(kReadChunk);
   for (;;) {
+    // A negative `stop` (no eventfd could be made) is left out by poll.
+    pollfd watched[2] = {{pipe.get(), POLLIN, 0}, {stop, POLLIN, 0}};
+    const int ready = ::poll(watched, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 || (watched[1].revents & POLLIN) != 0) break;
     const ssize_t n = ::read(pipe.get(), buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;

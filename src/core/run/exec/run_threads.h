@@ -32,7 +32,9 @@ struct ExitMsg {
 using Msg = std::variant<OutputMsg, StreamEndMsg, ExitMsg>;
 using MsgChannel = process::BoundedChannel<Msg>;
 
-void reader_loop(os::UniqueFd pipe, Stream stream, const MsgChannel::Sender& sender);
+// Reads the pipe to its end, or until `stop` (the run's stop_reading) is
+// readable.
+void reader_loop(os::UniqueFd pipe, Stream stream, int stop, const MsgChannel::Sender& sender);
 void wait_loop(const std::shared_ptr<Inner>& inner, const MsgChannel::Sender& sender);
 void pump_loop(MsgChannel::Receiver& receiver, int readers, std::shared_ptr<OutputSink> sink);
 

@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/eventfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -113,7 +114,7 @@ CoreError start_error(const std::string& program, int os_error) {
 }
 
 Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> sink,
-                           bool relay_stdin) {
+                           bool relay_stdin, RunPumps& pumps) {
   if (!names_folder(spec.cwd)) {
     return fail(CoreError::InvalidArgument{
         fmt::format("working directory {} does not exist", spec.cwd.string())});
@@ -164,6 +165,7 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   }
 
   auto inner = std::make_shared<Inner>(pid, std::move(lifeline));
+  inner->stop_reading.reset(::eventfd(0, EFD_CLOEXEC));
   auto [sender, receiver] = MsgChannel::make(kRunChannelCapacity);
   const std::string number = std::to_string(pid);
 
@@ -182,9 +184,10 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
     threads.push_back(std::move(*thread));
   };
   auto start_reader = [&](os::UniqueFd pipe, Stream stream) {
-    start("run-read-" + number, [pipe = std::move(pipe), stream, sender]() mutable {
-      reader_loop(std::move(pipe), stream, sender);
-    });
+    start("run-read-" + number,
+          [pipe = std::move(pipe), stream, stop = inner->stop_reading.get(), sender]() mutable {
+            reader_loop(std::move(pipe), stream, stop, sender);
+          });
     if (started_all) ++readers;
   };
   if (!relay_stdin) start_reader(std::move(started->stdout_pipe), Stream::Stdout);
@@ -203,8 +206,10 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
   // Shared with the pump, so that a pump that cannot start leaves them here
   // to be joined.
   auto others = std::make_shared<std::vector<std::thread>>(std::move(threads));
-  auto pump = process::start_thread(
-      "run-pump-" + number,
+  // The pump joins the run's other threads; `pumps`, not the handle, owns the
+  // pump, so that the run goes on when its handle is dropped.
+  const Status pump = pumps.start(
+      inner, "run-pump-" + number,
       [receiver = std::move(receiver), readers, sink = std::move(sink), inner, others]() mutable {
         pump_loop(receiver, readers, std::move(sink));
         join_run_threads(*others, *inner);
@@ -223,9 +228,6 @@ Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> 
     join_run_threads(*others, *inner);
     return fail(pump.error());
   }
-  // The pump joins the run's other threads; nobody waits for the pump, so
-  // that the run goes on when its handle is dropped.
-  pump->detach();
 
   log::info(kLogTarget, "run started",
             {log::field("pid", pid), log::field("program", resolved->string()),

@@ -16,6 +16,7 @@
 #include "core/run/exec/captured_process.h"
 #include "core/run/exec/output_sink.h"
 #include "core/run/exec/process_to_start.h"
+#include "core/run/exec/run_pumps.h"
 
 namespace vem::core::run::exec {
 
@@ -25,9 +26,10 @@ struct Spawned {
 };
 
 // Starts the run and returns at once; output and the end arrive through the
-// sink. On an error the sink is released without a single call.
+// sink. On an error the sink is released without a single call. The run's
+// pump is handed to `pumps`.
 Result<Spawned> spawn_with(const ProcessSpec& spec, std::shared_ptr<OutputSink> sink,
-                           bool relay_stdin);
+                           bool relay_stdin, RunPumps& pumps = RunPumps::of_process());
 
 // A debug adapter that speaks over its standard input and output: only its
 // standard error reaches the sink.

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -11,7 +12,9 @@
 
 #include <fcntl.h>
 #include <fmt/format.h>
+#include <poll.h>
 #include <pthread.h>
+#include <sys/eventfd.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -64,10 +67,28 @@ void say(std::string_view line) {
 
 void take_signal(int) {}
 
-bool write_all(int fd, const char* data, std::size_t size) {
+// Waits until `fd` has the events asked or `stop` is readable; false for
+// the stop.
+bool wait_unless_stopped(int fd, short events, int stop) {
+  for (;;) {
+    pollfd watched[2] = {{fd, events, 0}, {stop, POLLIN, 0}};
+    const int ready = ::poll(watched, 2, -1);
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready < 0 || (watched[1].revents & POLLIN) != 0) return false;
+    return true;
+  }
+}
+
+// Writes to the program's input, which does not block: a program that reads
+// nothing must not keep the guard from ending.
+bool write_all(int fd, const char* data, std::size_t size, int stop) {
   while (size > 0) {
     const ssize_t n = ::write(fd, data, size);
     if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && errno == EAGAIN) {
+      if (!wait_unless_stopped(fd, POLLOUT, stop)) return false;
+      continue;
+    }
     if (n <= 0) return false;
     data += n;
     size -= static_cast<std::size_t>(n);
@@ -75,10 +96,10 @@ bool write_all(int fd, const char* data, std::size_t size) {
   return true;
 }
 
-// Reads the guard's input to its end; in protocol mode each chunk goes on to
-// the program. A program that closed its input only stops the forwarding:
-// the end of the lifeline must still be seen.
-void lifeline_loop(os::UniqueFd program_input, const EventChannel::Sender& events) {
+// Reads the guard's input to its end, or until `stop` is readable; in
+// protocol mode each chunk goes on to the program. A program that closed its
+// input only stops the forwarding: the end of the lifeline must still be seen.
+void lifeline_loop(os::UniqueFd program_input, int stop, const EventChannel::Sender& events) {
   // A write to a program that closed its input must fail with EPIPE here
   // instead of ending the guard.
   sigset_t pipe_signal;
@@ -88,11 +109,12 @@ void lifeline_loop(os::UniqueFd program_input, const EventChannel::Sender& event
 
   std::vector<char> buffer(kLifelineChunk);
   for (;;) {
+    if (!wait_unless_stopped(STDIN_FILENO, POLLIN, stop)) return;
     const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) break;
     if (program_input &&
-        !write_all(program_input.get(), buffer.data(), static_cast<std::size_t>(n))) {
+        !write_all(program_input.get(), buffer.data(), static_cast<std::size_t>(n), stop)) {
       program_input.reset();
     }
   }
@@ -159,6 +181,27 @@ int orphaned(EventChannel::Receiver& events) {
   return 137;
 }
 
+// The guard's two threads, joined before it ends. The wait thread ends with
+// the program, which the guard outlives on every path; the lifeline thread
+// is told to stop through `stop` first.
+struct GuardThreads {
+  os::UniqueFd stop{::eventfd(0, EFD_CLOEXEC)};
+  process::JoiningThread lifeline;
+  process::JoiningThread waiting;
+
+  GuardThreads() = default;
+  GuardThreads(const GuardThreads&) = delete;
+  GuardThreads& operator=(const GuardThreads&) = delete;
+  ~GuardThreads() { end(); }
+
+  void end() {
+    const std::uint64_t one = 1;
+    if (stop) (void)!::write(stop.get(), &one, sizeof one);
+    waiting.join();
+    lifeline.join();
+  }
+};
+
 int guard(bool relay, const std::vector<std::string>& program_and_args) {
   // The guard signals its whole group; the IDE starts it as the group's
   // leader, and a guard started any other way must not reach its caller's
@@ -201,21 +244,34 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
     if (null >= 0) ::close(null);
   }
 
+  // The program's input is written without blocking (see write_all).
+  if (started->stdin_pipe) {
+    const int flags = ::fcntl(started->stdin_pipe.get(), F_GETFL);
+    if (flags >= 0) ::fcntl(started->stdin_pipe.get(), F_SETFL, flags | O_NONBLOCK);
+  }
+  GuardThreads threads;
   auto [sender, receiver] = EventChannel::make(kEventRoom);
+  bool watching = false;
   auto program_input = std::make_shared<os::UniqueFd>(std::move(started->stdin_pipe));
-  const Status lifeline = process::start_detached("run-guard-lifeline", [program_input, sender] {
-    lifeline_loop(std::move(*program_input), sender);
-  });
+  if (threads.stop) {
+    auto lifeline = process::start_thread("run-guard-lifeline",
+                                          [program_input, stop = threads.stop.get(), sender] {
+                                            lifeline_loop(std::move(*program_input), stop, sender);
+                                          });
+    if (lifeline) threads.lifeline = process::JoiningThread(std::move(*lifeline));
+    watching = lifeline.has_value();
+  }
   // Only the lifeline thread keeps the program's input open.
   program_input.reset();
-  if (!lifeline) say("vemi: run guard: cannot watch for vemi's end");
+  if (!watching) say("vemi: run guard: cannot watch for vemi's end");
 
-  const Status waiting =
-      process::start_detached("run-guard-wait", [pid, sender] { wait_program(pid, sender); });
+  auto waiting =
+      process::start_thread("run-guard-wait", [pid, sender] { wait_program(pid, sender); });
   if (!waiting) {
     ::killpg(::getpgrp(), SIGKILL);
     return 125;
   }
+  threads.waiting = process::JoiningThread(std::move(*waiting));
   {
     // The channel closes once both threads are gone.
     [[maybe_unused]] const EventChannel::Sender dropped = std::move(sender);
@@ -224,8 +280,10 @@ int guard(bool relay, const std::vector<std::string>& program_and_args) {
   Event event;
   if (receiver.receive(event) == EventChannel::Receiver::Status::Item) {
     if (const auto* exited = std::get_if<ProgramExited>(&event)) {
-      if (WIFEXITED(exited->status)) return WEXITSTATUS(exited->status);
-      if (WIFSIGNALED(exited->status)) return reraise(WTERMSIG(exited->status));
+      const int status = exited->status;
+      threads.end();
+      if (WIFEXITED(status)) return WEXITSTATUS(status);
+      if (WIFSIGNALED(status)) return reraise(WTERMSIG(status));
       return 125;
     }
     if (const auto* failed = std::get_if<WaitFailed>(&event)) {
