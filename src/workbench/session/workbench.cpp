@@ -367,6 +367,10 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::CatalogRebuildNeeded:
       start_catalog();
       return;
+    case MessageKind::BaselineRead:
+    case MessageKind::MarksComputed:
+      git_marks_message(message);
+      return;
     case MessageKind::FormatFinished:
       // The dispatch dropped the runs of a project closed since they began.
       if (auto* finished = unbox<format::FormatFinished>(message)) {
@@ -394,8 +398,6 @@ void Workbench::handle(Message message, Instant now) {
     case MessageKind::GitHubStatusProbed:
     case MessageKind::GitHubUpdate:
     case MessageKind::GitTaskEvent:
-    case MessageKind::BaselineRead:
-    case MessageKind::MarksComputed:
     case MessageKind::HistoryLoaded:
     case MessageKind::RunTargetsFound:
     case MessageKind::BranchesLoaded:
@@ -575,6 +577,8 @@ std::optional<Delay> Workbench::process(Instant now) {
   // Background parses and autosave.
   start_parses();
   result = earliest(result, autosave_pass(now));
+  // The open documents' git change marks.
+  result = earliest(result, tick_git_marks(now));
   // Find in Files: a due live search.
   result = earliest(result, search_.tick(now));
   // 29. Notifications.

@@ -834,6 +834,10 @@ class Workbench {
   void handle_reloaded_as(ReloadedAs reloaded, Instant now);
   void handle_compare_ready(CompareReady ready, Instant now);
   std::optional<Delay> autosave_pass(Instant now);
+  // The git change marks: the committed texts read and the marks computed
+  // when due; the time until the next pause in typing ends.
+  std::optional<Delay> tick_git_marks(Instant now);
+  void git_marks_message(Message& message);
   // Whether a write of the document would be deferred by the running file
   // operation.
   bool write_waits_for_op(const std::string& path) const;
