@@ -19,7 +19,7 @@ class StructureDiff {
       : first_row_(first_row), end_row_(end_row) {}
 
   void run(TSNode old_root, TSNode new_root) {
-    if (!same_extent(old_root, new_root)) {
+    if (!same_shape(old_root, new_root)) {
       mark(old_root, new_root);
       return;
     }
@@ -47,13 +47,11 @@ class StructureDiff {
   }
 
  private:
-  // Children may differ in number: the walk pairs them up by position, so a
-  // node put in or taken out among them counts as changed over its own lines
-  // only, not over all the lines of its parent.
-  static bool same_extent(TSNode a, TSNode b) {
+  static bool same_shape(TSNode a, TSNode b) {
     return ts_node_symbol(a) == ts_node_symbol(b) &&
            ts_node_start_byte(a) == ts_node_start_byte(b) &&
-           ts_node_end_byte(a) == ts_node_end_byte(b);
+           ts_node_end_byte(a) == ts_node_end_byte(b) &&
+           ts_node_child_count(a) == ts_node_child_count(b);
   }
 
   void mark_rows(std::uint64_t first, std::uint64_t last) {
@@ -73,8 +71,7 @@ class StructureDiff {
               std::max(ts_node_end_point(a).row, ts_node_end_point(b).row));
   }
 
-  // Both cursors are at nodes of the same kind and extent that are not the
-  // same node.
+  // Both cursors are at nodes of the same shape that are not the same node.
   // Compares their children within the window; leaves both cursors where
   // they were.
   void compare_children(TSTreeCursor* old_cursor, TSTreeCursor* new_cursor, unsigned depth) {
@@ -90,7 +87,10 @@ class StructureDiff {
     if (!old_down || !new_down) {
       if (old_down) ts_tree_cursor_goto_parent(old_cursor);
       if (new_down) ts_tree_cursor_goto_parent(new_cursor);
-      // Children in the window on one side only are a change.
+      // Two leaves of the same kind and extent hold the same text outside
+      // the edits (small ones are copied into each new parent, so they do
+      // not keep their identity); children in the window on one side only
+      // are a change.
       if (old_down != new_down) mark(old_parent, new_parent);
       return;
     }
@@ -107,14 +107,10 @@ class StructureDiff {
       if (!a_in && !b_in) break;
       bool step_old = true;
       bool step_new = true;
-      if (a_in && b_in && same_extent(a, b) &&
+      if (a_in && b_in && same_shape(a, b) &&
           ts_tree_cursor_current_field_id(old_cursor) ==
               ts_tree_cursor_current_field_id(new_cursor)) {
-        // Two leaves of the same kind and extent hold the same text outside
-        // the edits (small ones are copied into each new parent, so they do
-        // not keep their identity).
-        if (a.id != b.id && (ts_node_child_count(a) > 0 || ts_node_child_count(b) > 0))
-          compare_children(old_cursor, new_cursor, depth + 1);
+        if (a.id != b.id) compare_children(old_cursor, new_cursor, depth + 1);
       } else {
         if (a_in) mark(a, a);
         if (b_in) mark(b, b);

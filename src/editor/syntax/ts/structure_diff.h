@@ -20,12 +20,11 @@ struct ChangedLines {
 
 // The lines in [first_line, end_line) where `next` differs in structure from
 // `old`, which has been moved through the edits that led to next. Nodes that
-// the reparse reused unchanged are skipped whole; the children of two nodes
-// of the same kind and extent are paired up by position, and a child whose
-// kind, extent or field changed, or that has no partner, counts as changed
-// over all its lines, while leaves of the same kind and extent count as the
-// same (their text changed only where the edits were, which the caller
-// knows). Sorted, without overlaps.
+// the reparse reused unchanged are skipped whole; a node whose kind, extent,
+// field or number of children changed counts as changed over all its lines,
+// while leaves of the same kind and extent count as the same (their text
+// changed only where the edits were, which the caller knows). Sorted, without
+// overlaps.
 std::vector<ChangedLines> changed_lines_within(const Tree& old, const Tree& next,
                                                std::uint64_t first_line, std::uint64_t end_line);
 
