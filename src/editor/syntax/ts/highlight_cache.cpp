@@ -9,6 +9,10 @@ namespace vem::editor::syntax::ts {
 
 namespace {
 
+// Past this many bytes on screen (very long lines), each line is looked up
+// on its own instead.
+constexpr std::size_t kMostLineStartBytesScanned = std::size_t{1} << 16;
+
 // The char index where each line of [first_line, end_line] starts (the
 // text's length in chars for a line at its end), found in one pass over the
 // screen's text: looking each line up in the rope would scan its chunk again
@@ -18,6 +22,11 @@ std::vector<std::uint64_t> cached_line_starts(const TextSource& text, std::uint6
   std::vector<std::uint64_t> starts;
   starts.reserve(end_line - first_line + 1);
   std::size_t byte = text.line_to_byte(first_line);
+  if (text.line_to_byte(end_line) - byte > kMostLineStartBytesScanned) {
+    for (std::uint64_t line = first_line; line <= end_line; ++line)
+      starts.push_back(text.byte_to_char(text.line_to_byte(line)));
+    return starts;
+  }
   std::uint64_t chars = text.byte_to_char(byte);
   starts.push_back(chars);
   while (starts.size() < end_line - first_line + 1) {
