@@ -19,6 +19,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,7 @@
 #include "editor/syntax/ts/syntax.h"
 #include "editor/text/rope.h"
 #include "vemi_test_paths.h"
+#include "workbench/documents/open_document.h"
 
 namespace vem::editor::syntax::ts {
 namespace {
@@ -183,7 +185,11 @@ void watch_screen(Syntax& syntax, const HighlightCache& screen) {
 // Presses the key and takes it back, timing only the press: the reparse the
 // edit asks for and the highlights of the screen around the cursor.
 void keystroke(benchmark::State& state, const Case& c, Key key) {
+  // Set up as the editor opens the file: the file's own indentation for
+  // Enter, the language's quotes for auto-pairing.
   document::Document doc = document::Document::from_disk(c.text);
+  if (const std::optional<document::Indent> indent = doc.detect_indent()) doc.indent = *indent;
+  doc.quotes = workbench::documents::quotes_of(c.language);
   const std::string text = doc.text.to_string();
   const std::size_t at_byte = key_position(text, key);
   doc.set_cursor(doc.text.byte_to_char(at_byte), false);

@@ -134,6 +134,29 @@ TEST(HighlightCache, RandomEditsKeepTheColoursOfAFullQuery) {
   }
 }
 
+// A screen that holds more text than is worth scanning in one pass (a
+// minified file) finds its line starts line by line, with the same spans.
+TEST(HighlightCache, ScreensOfVeryLongLinesGiveTheSpansOfAFreshQuery) {
+  std::string long_line = "var items = [";
+  while (long_line.size() < 100000)
+    long_line += "1, 'twö', /* thrée */ four(5), ";
+  long_line += "];";
+  document::Document doc = document::Document::from_disk("// before\n" + long_line +
+                                                         "\nconst after = \"end\";\n" + long_line);
+  ParseState state(Syntax::create(Language::JavaScript, RopeSource(doc.text)));
+  ASSERT_TRUE(state.syntax());
+  state.highlights(RopeSource(doc.text), 0, 4);
+  for (const std::size_t column : {std::size_t{20}, std::size_t{50000}}) {
+    SCOPED_TRACE(column);
+    doc.set_cursor(doc.pos_at(1, column), false);
+    doc.insert("'");
+    const RopeSource text(doc.text);
+    state.apply_edits(doc.text_edits, text);
+    doc.text_edits.clear();
+    ASSERT_EQ(state.highlights(text, 0, 4), state.syntax()->highlights(text, 0, 4));
+  }
+}
+
 TEST(HighlightCache, PlainTextHasNoSpans) {
   ParseState state(std::nullopt);
   EXPECT_TRUE(state.highlights(RopeSource(text::Rope("plain\n")), 0, 10).empty());

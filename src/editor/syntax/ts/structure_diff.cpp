@@ -110,7 +110,9 @@ class StructureDiff {
       if (a_in && b_in && same_shape(a, b) &&
           ts_tree_cursor_current_field_id(old_cursor) ==
               ts_tree_cursor_current_field_id(new_cursor)) {
-        if (a.id != b.id) compare_children(old_cursor, new_cursor, depth + 1);
+        // Leaves (of the same number of children, none) need no walk.
+        if (a.id != b.id && ts_node_child_count(a) > 0)
+          compare_children(old_cursor, new_cursor, depth + 1);
       } else {
         if (a_in) mark(a, a);
         if (b_in) mark(b, b);

@@ -39,14 +39,14 @@ class CharCounter {
   std::uint64_t chars_;
 };
 
-struct CursorDeleter {
-  void operator()(TSQueryCursor* cursor) const { ts_query_cursor_delete(cursor); }
-};
-
 }  // namespace
 
 void Syntax::ParserDeleter::operator()(TSParser* parser) const {
   ts_parser_delete(parser);
+}
+
+void Syntax::QueryCursorDeleter::operator()(TSQueryCursor* cursor) const {
+  ts_query_cursor_delete(cursor);
 }
 
 Syntax::Syntax(std::shared_ptr<const Grammar> grammar, Parser parser, Language language)
@@ -129,16 +129,17 @@ std::vector<Span> Syntax::highlights(const TextSource& text, std::uint64_t first
   const std::size_t to = end == line_count ? text.byte_length() : text.line_to_byte(end);
   if (from >= to) return {};
 
-  const std::unique_ptr<TSQueryCursor, CursorDeleter> cursor(ts_query_cursor_new());
-  ts_query_cursor_set_byte_range(cursor.get(), static_cast<std::uint32_t>(from),
+  if (!query_cursor_) query_cursor_.reset(ts_query_cursor_new());
+  TSQueryCursor* const cursor = query_cursor_.get();
+  ts_query_cursor_set_byte_range(cursor, static_cast<std::uint32_t>(from),
                                  static_cast<std::uint32_t>(std::min<std::size_t>(to, UINT32_MAX)));
-  ts_query_cursor_exec(cursor.get(), grammar_->query(), ts_tree_root_node(tree_->get()));
+  ts_query_cursor_exec(cursor, grammar_->query(), ts_tree_root_node(tree_->get()));
 
   const RopeText rope_text(text);
   const std::vector<Paint>& paints = grammar_->paints();
   std::vector<CaptureEntry> entries;
   TSQueryMatch match;
-  while (ts_query_cursor_next_match(cursor.get(), &match)) {
+  while (ts_query_cursor_next_match(cursor, &match)) {
     if (!grammar_->predicates().hold(match, rope_text)) continue;
     for (std::uint16_t i = 0; i < match.capture_count; ++i) {
       const TSQueryCapture& capture = match.captures[i];

@@ -22,6 +22,7 @@
 #include "editor/syntax/ts/tree.h"
 
 struct TSParser;
+struct TSQueryCursor;
 
 namespace vem::editor::syntax::ts {
 
@@ -85,6 +86,9 @@ class Syntax {
     void operator()(TSParser* parser) const;
   };
   using Parser = std::unique_ptr<TSParser, ParserDeleter>;
+  struct QueryCursorDeleter {
+    void operator()(TSQueryCursor* cursor) const;
+  };
 
   Syntax(std::shared_ptr<const Grammar> grammar, Parser parser, Language language);
 
@@ -98,6 +102,9 @@ class Syntax {
   Language language_;
   std::vector<ChangedLines> changed_;
   std::optional<std::pair<std::uint64_t, std::uint64_t>> watched_;
+  // Kept from one highlights() call to the next, which only runs it again
+  // over other lines: making one allocates its state every time.
+  mutable std::unique_ptr<TSQueryCursor, QueryCursorDeleter> query_cursor_;
 };
 
 }  // namespace vem::editor::syntax::ts
