@@ -68,8 +68,8 @@ core::json::Value formatting_params(const documents::OpenDocument& document, con
   params.add("options", core::json::Value(std::move(options)));
   if (range) {
     core::json::Object where;
-    where.add("start", format::server_position(doc.text, range->first, encoding));
-    where.add("end", format::server_position(doc.text, range->second, encoding));
+    where.add("start", language::server_position(doc.text, range->first, encoding));
+    where.add("end", language::server_position(doc.text, range->second, encoding));
     params.add("range", core::json::Value(std::move(where)));
   }
   return core::json::Value(std::move(params));

@@ -5,6 +5,7 @@
 // about. A newer request of a kind cancels the older one while it waits.
 
 #include "core/lsp/types/hover.h"
+#include "workbench/language/checked_positions.h"
 #include "workbench/language/language_session.h"
 
 namespace vem::workbench::language {
@@ -13,24 +14,6 @@ namespace lsp = core::lsp;
 namespace docs = documents;
 
 namespace {
-
-// The protocol position of a character index, in the server's unit.
-core::json::Value caret_position(const editor::text::Rope& text, std::size_t pos,
-                                 lsp::PositionEncoding encoding) {
-  pos = std::min(pos, text.len_chars());
-  const std::size_t line = text.char_to_line(pos);
-  const std::size_t start = text.line_to_char(line);
-  std::uint64_t column = pos - start;
-  if (encoding == lsp::PositionEncoding::Utf8) {
-    column = text.char_to_byte(pos) - text.char_to_byte(start);
-  } else if (encoding == lsp::PositionEncoding::Utf16) {
-    column = text.char_to_utf16(pos) - text.char_to_utf16(start);
-  }
-  core::json::Object position;
-  position.add("line", core::json::Value(static_cast<std::uint64_t>(line)));
-  position.add("character", core::json::Value(column));
-  return core::json::Value(std::move(position));
-}
 
 core::json::Value caret_params(const std::string& uri, core::json::Value position) {
   core::json::Object text_document;
@@ -110,7 +93,7 @@ void LanguageSession::ask_hover(LanguageWindow& w, docs::OpenDocument& document,
   const OpenDoc& doc = server->docs.at(document.id);
   const std::optional<std::uint64_t> id = server->request(
       "textDocument/hover",
-      caret_params(doc.uri, caret_position(document.doc.text, pos, server->caps.encoding)),
+      caret_params(doc.uri, server_position(document.doc.text, pos, server->caps.encoding)),
       pending::Hover{document.id, document.doc.edit_count, pos});
   if (id) state_.hover_request = std::make_pair(server->id, *id);
 }
@@ -132,7 +115,7 @@ void LanguageSession::ask_signature(LanguageWindow& w, docs::OpenDocument& docum
   const OpenDoc& doc = server->docs.at(document.id);
   const std::optional<std::uint64_t> id = server->request(
       "textDocument/signatureHelp",
-      caret_params(doc.uri, caret_position(document.doc.text, *caret, server->caps.encoding)),
+      caret_params(doc.uri, server_position(document.doc.text, *caret, server->caps.encoding)),
       pending::SignatureHelp{document.id, document.doc.edit_count, *caret});
   if (id) state_.signature_request = std::make_pair(server->id, *id);
 }

@@ -1,5 +1,8 @@
 #include "workbench/language/checked_positions.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace vem::workbench::language {
 
 namespace {
@@ -53,6 +56,26 @@ std::optional<std::vector<editor::document::Repl>> checked_char_edits(
     converted.push_back(editor::document::Repl{edit.new_text, *start, *end});
   }
   return converted;
+}
+
+core::json::Value server_position(const editor::text::Rope& text, std::size_t index,
+                                  core::lsp::PositionEncoding encoding) {
+  index = std::min(index, text.len_chars());
+  const std::size_t line = text.char_to_line(index);
+  const std::size_t start = text.line_to_char(line);
+  std::uint64_t column = index - start;
+  if (encoding == core::lsp::PositionEncoding::Utf8) {
+    column = text.char_to_byte(index) - text.char_to_byte(start);
+  } else if (encoding == core::lsp::PositionEncoding::Utf16) {
+    column = text.char_to_utf16(index) - text.char_to_utf16(start);
+  }
+  const auto clamped = [](std::uint64_t value) {
+    return std::min<std::uint64_t>(value, std::numeric_limits<std::uint32_t>::max());
+  };
+  core::json::Object position;
+  position.add("line", core::json::Value(clamped(line)));
+  position.add("character", core::json::Value(clamped(column)));
+  return core::json::Value(std::move(position));
 }
 
 }  // namespace vem::workbench::language

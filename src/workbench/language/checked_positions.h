@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/json/value.h"
 #include "core/lsp/position_encoding.h"
 #include "core/lsp/types/workspace_edit.h"
 #include "editor/document/document.h"
@@ -23,6 +24,11 @@ namespace vem::workbench::language {
 std::optional<std::size_t> checked_char_of(const editor::text::Rope& text, std::uint32_t line,
                                            std::uint32_t column,
                                            core::lsp::PositionEncoding encoding);
+
+// The protocol position {"line", "character"} of a character index (clamped
+// to the text), the column counted in the server's unit.
+core::json::Value server_position(const editor::text::Rope& text, std::size_t index,
+                                  core::lsp::PositionEncoding encoding);
 
 // Every edit converted, in the given order, or nothing when one of them has a
 // position that fails or ends before it starts.

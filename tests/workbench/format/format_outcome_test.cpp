@@ -108,7 +108,7 @@ TEST(FormatPositionsTest, ServerPositionsCountTheServersUnit) {
       "a\xF0\x9F\x98\x80"
       "b\nx");
   const auto at = [&](std::size_t index, core::lsp::PositionEncoding encoding) {
-    const core::json::Value position = server_position(text, index, encoding);
+    const core::json::Value position = language::server_position(text, index, encoding);
     return std::pair{position.if_object()->find("line")->if_int64().value(),
                      position.if_object()->find("character")->if_int64().value()};
   };
