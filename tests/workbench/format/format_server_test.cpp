@@ -85,12 +85,18 @@ TEST_F(FormatServerTest, AnswersThatCannotBeAppliedAreToldAndChangeNothing) {
     window.reset();
     std::filesystem::remove(server_log);
     start_with_server({"--format=" + each.mode}, formatter("language-server"));
-    ASSERT_NE(open_served("a.rs", "fn main() {}\n"), nullptr) << each.mode;
+    // A file of its own per window: the next window restores the tabs the
+    // last one left, and a restored file must not meet this one's writing.
+    const std::string name = each.mode + ".rs";
+    ASSERT_NE(open_served(name, "fn main() {}\n"), nullptr) << each.mode;
     window->reformat(now);
-    ASSERT_TRUE(finished("a.rs")) << each.mode;
-    EXPECT_EQ(toasts(), std::vector<std::string>{each.notice}) << each.mode;
+    ASSERT_TRUE(finished(name)) << each.mode;
+    std::string notice = each.notice;
+    notice.replace(0, 4, name);
+    EXPECT_EQ(toasts(), std::vector<std::string>{notice}) << each.mode;
+    ASSERT_FALSE(window->notifications().toasts().empty());
     EXPECT_EQ(window->notifications().toasts().back().level, notify::kWarning);
-    EXPECT_EQ(text("a.rs"), "fn main() {}\n") << each.mode;
+    EXPECT_EQ(text(name), "fn main() {}\n") << each.mode;
   }
 }
 
