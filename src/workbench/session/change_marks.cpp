@@ -39,6 +39,26 @@ bool Workbench::revert_change(const std::string& path, std::size_t index,
   return true;
 }
 
+std::optional<std::pair<std::string, std::size_t>> Workbench::change_at_cursor() const {
+  const documents::OpenDocument* document = documents().active_document();
+  if (document == nullptr || !document->git_marks.current(document->doc.edit_count)) {
+    return std::nullopt;
+  }
+  const std::size_t line = document->doc.line_col(document->doc.selection.primary().head).first;
+  const std::optional<std::size_t> index =
+      editor::changes::change_at(document->git_marks.changes, line);
+  if (!index) return std::nullopt;
+  return std::make_pair(document->path, *index);
+}
+
+bool Workbench::revert_change_at_cursor() {
+  const std::optional<std::pair<std::string, std::size_t>> at = change_at_cursor();
+  if (!at) return false;
+  const std::optional<ChangeTexts> texts = change_texts(at->first, at->second);
+  if (!texts) return false;
+  return revert_change(at->first, at->second, texts->current);
+}
+
 void Workbench::go_to_change(bool forward) {
   documents::OpenDocument* document = documents().active_mut();
   if (document == nullptr) return;

@@ -406,6 +406,12 @@ class Workbench {
   // while the marks belong to the document's text and the change's lines
   // still read `expected`; whether the document changed.
   bool revert_change(const std::string& path, std::size_t index, std::string_view expected);
+  // The change under the active document's caret, while its marks belong to
+  // its text: the document's path and the change's index.
+  std::optional<std::pair<std::string, std::size_t>> change_at_cursor() const;
+  // "Revert Change": the change under the caret back to its committed lines;
+  // whether the document changed.
+  bool revert_change_at_cursor();
   // Records the current place and moves the active document's caret to the
   // start of the next change after the caret's line (or the previous one),
   // wrapping around; nothing without changes.

@@ -93,6 +93,7 @@ CommandFacts Workbench::command_facts() const {
     shown.editable = !document->read_only;
     shown.unchanged = !document->dirty();
     shown.has_folded_regions = !document->folds.regions().empty();
+    shown.has_change_marks = !document->git_marks.changes.empty();
     facts.document = shown;
   }
   const navigation::NavHistory& history = navigation_.history();
@@ -100,6 +101,7 @@ CommandFacts Workbench::command_facts() const {
   facts.can_go_forward = !history.forward_entries().empty();
   facts.has_last_edit = history.last_edit().has_value();
   facts.has_bookmarks = has_bookmarks();
+  facts.change_at_cursor = change_at_cursor().has_value();
   facts.has_recent_files = !recent_files_.empty();
   facts.has_command_history = shared_.has_command_history();
   facts.explorer_selection = explorer_.model && !explorer_.model->selected.empty();
@@ -346,6 +348,13 @@ bool Workbench::run_editor_command(CommandId id, Platform& platform, Instant now
       return true;
     case C::EditorWorkspaceSymbols:
       workspace_symbols(now);
+      return true;
+    case C::GitNextChange:
+    case C::GitPrevChange:
+      go_to_change(id == C::GitNextChange);
+      return true;
+    case C::GitRevertChange:
+      (void)revert_change_at_cursor();
       return true;
     default:
       return false;

@@ -9,6 +9,7 @@
 
 #include "editor/changes/changes.h"
 #include "workbench/session/document_io_fixture.h"
+#include "workbench/support/fake_platform.h"
 
 namespace vem::workbench::session {
 namespace {
@@ -53,6 +54,27 @@ TEST_F(ChangeMarksTest, RevertingAChangeIsOneUndoableEdit) {
   EXPECT_EQ(doc("a.txt")->doc.text.to_string(), "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\n");
   ASSERT_TRUE(doc("a.txt")->doc.undo());
   EXPECT_EQ(doc("a.txt")->doc.text.to_string(), working);
+}
+
+TEST_F(ChangeMarksTest, TheCommandsStepBetweenChangesAndRevertTheOneUnderTheCaret) {
+  test::FakePlatform platform;
+  // The caret starts on the first line, which is not changed.
+  EXPECT_EQ(window->command_state(CommandId::GitRevertChange),
+            std::optional<std::string>("The cursor is not on a changed line."));
+  ASSERT_TRUE(window->execute(CommandId::GitNextChange, platform, now));
+  EXPECT_EQ(caret_line(), 1u);
+  ASSERT_TRUE(window->execute(CommandId::GitRevertChange, platform, now));
+  EXPECT_EQ(doc("a.txt")->doc.text.to_string(), "one\ntwo\nthree\nfour\nfive\nsix\nseven\neight\n");
+  // The marks no longer belong to the text until they are computed again.
+  EXPECT_TRUE(window->command_state(CommandId::GitRevertChange).has_value());
+  mark("a.txt");
+  ASSERT_TRUE(window->execute(CommandId::GitPrevChange, platform, now));
+  EXPECT_EQ(caret_line(), 6u);
+
+  // Without marks, stepping is refused with its reason.
+  doc("a.txt")->git_marks.changes.clear();
+  EXPECT_EQ(window->command_state(CommandId::GitNextChange),
+            std::optional<std::string>("The file has no changes since the last commit."));
 }
 
 TEST_F(ChangeMarksTest, AStaleChangeIsNotReverted) {
