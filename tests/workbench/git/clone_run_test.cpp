@@ -15,6 +15,7 @@
 #include "workbench/forms/apply_form_action.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/tick_until.h"
 #include "workbench/support/unwatched.h"
 
 namespace vem::workbench::git {
@@ -45,13 +46,7 @@ struct CloneRunTest : ::testing::Test {
   forms::CloneForm* form() { return window->form().get<forms::CloneForm>(); }
   template <typename F>
   bool tick_until(F condition) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > bound) return false;
-      (void)window->process(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test::tick_until(*window, now, condition, std::chrono::seconds(30));
   }
 };
 

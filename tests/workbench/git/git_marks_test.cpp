@@ -12,6 +12,7 @@
 #include "workbench/git/git_refresh.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/tick_until.h"
 #include "workbench/support/unwatched.h"
 
 namespace vem::workbench::git {
@@ -38,13 +39,7 @@ struct GitMarksTest : ::testing::Test {
   documents::OpenDocument* doc() { return window->documents().get_mut("a.txt"); }
   template <typename F>
   bool tick_until(F condition) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > bound) return false;
-      (void)window->process(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test::tick_until(*window, now, condition);
   }
   bool marks_current() {
     documents::OpenDocument* document = doc();

@@ -15,6 +15,7 @@
 #include "workbench/git/git_refresh.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/tick_until.h"
 #include "workbench/support/unwatched.h"
 
 namespace vem::workbench::git {
@@ -146,12 +147,7 @@ TEST(GitRefreshWindow, AProjectInARepositoryShowsItsChangesAndTrackedIgnoredFile
   auto window = session::Workbench::in_app(shared, test::make_waker(), std::move(options));
   const session::Instant now = session::Clock::now();
   ASSERT_TRUE(window->open_workspace(repo.root() / "app", now));
-  const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-  while (!window->git_state()->repository) {
-    ASSERT_LT(std::chrono::steady_clock::now(), bound);
-    (void)window->process(now);
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  ASSERT_TRUE(test::tick_until(*window, now, [&] { return window->git_state()->repository; }));
   const GitState& state = *window->git_state();
   EXPECT_EQ(state.available, true);
   ASSERT_TRUE(state.version.has_value());

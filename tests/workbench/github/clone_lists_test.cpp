@@ -14,6 +14,7 @@
 #include "workbench/forms/apply_form_action.h"
 #include "workbench/support/fake_platform.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/tick_until.h"
 #include "workbench/support/unwatched.h"
 
 namespace vem::workbench::github {
@@ -69,13 +70,7 @@ struct CloneListsTest : ::testing::Test {
   forms::GitHubPicker& picker() { return window->form().get<forms::CloneForm>()->picker; }
   // Ticks until no list is loading; false after twenty seconds.
   bool settle() {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (picker().loading) {
-      if (std::chrono::steady_clock::now() > bound) return false;
-      (void)window->process(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test::tick_until(*window, now, [&] { return !picker().loading; });
   }
   std::vector<std::string> repo_names() {
     std::vector<std::string> names;

@@ -14,6 +14,7 @@
 
 #include "core/lsp/uri.h"
 #include "workbench/lang_edit/head_check.h"
+#include "workbench/lang_edit/line_edit.h"
 
 namespace vem::workbench::lang_edit {
 namespace {
@@ -22,10 +23,6 @@ using core::lsp::PositionEncoding;
 using core::lsp::types::DocumentEdits;
 using core::lsp::types::TextEdit;
 using core::lsp::types::WorkspaceEdit;
-
-TextEdit checks_edit(std::uint32_t line, std::uint32_t from, std::uint32_t to, std::string text) {
-  return TextEdit{{{line, from}, {line, to}}, std::move(text)};
-}
 
 std::vector<std::tuple<std::size_t, std::size_t, std::string>> checks_triples(
     const std::vector<editor::document::Repl>& edits) {
@@ -40,12 +37,12 @@ TEST(LangEditFit, ColumnsInUtf16LandOnTheCharactersAfterNonAsciiText) {
   const auto document =
       editor::document::Document::from_disk("h\xC3\xA9llo \xF0\x9F\x98\x80 w\xC3\xB6rld\n");
   auto fitted =
-      fit(document, "src/a.rs", {checks_edit(0, 9, 14, "earth")}, PositionEncoding::Utf16);
+      fit(document, "src/a.rs", {test::line_edit(0, 9, 14, "earth")}, PositionEncoding::Utf16);
   ASSERT_TRUE(fitted.has_value()) << fitted.error();
   EXPECT_EQ(checks_triples(*fitted),
             (std::vector<std::tuple<std::size_t, std::size_t, std::string>>{{8, 13, "earth"}}));
   // Column 7 falls between the emoji's two units.
-  auto inside = fit(document, "src/a.rs", {checks_edit(0, 7, 7, "x")}, PositionEncoding::Utf16);
+  auto inside = fit(document, "src/a.rs", {test::line_edit(0, 7, 7, "x")}, PositionEncoding::Utf16);
   ASSERT_FALSE(inside.has_value());
   EXPECT_EQ(inside.error(), "its changes to src/a.rs name places that are not in the text");
 }
@@ -54,18 +51,19 @@ TEST(LangEditFit, EditsAreSortedAndOnlyOverlapsAreRefused) {
   const auto document = editor::document::Document::from_disk("0123456789\n");
   // Given out of order; touching edits and two insertions at one place pass.
   auto fitted = fit(document, "a.rs",
-                    {checks_edit(0, 5, 7, "b"), checks_edit(0, 2, 5, "a"),
-                     checks_edit(0, 1, 1, "x"), checks_edit(0, 1, 1, "y")},
+                    {test::line_edit(0, 5, 7, "b"), test::line_edit(0, 2, 5, "a"),
+                     test::line_edit(0, 1, 1, "x"), test::line_edit(0, 1, 1, "y")},
                     PositionEncoding::Utf16);
   ASSERT_TRUE(fitted.has_value()) << fitted.error();
   EXPECT_EQ(checks_triples(*fitted),
             (std::vector<std::tuple<std::size_t, std::size_t, std::string>>{
                 {1, 1, "x"}, {1, 1, "y"}, {2, 5, "a"}, {5, 7, "b"}}));
-  auto overlapping = fit(document, "a.rs", {checks_edit(0, 2, 5, "a"), checks_edit(0, 4, 6, "b")},
-                         PositionEncoding::Utf16);
+  auto overlapping =
+      fit(document, "a.rs", {test::line_edit(0, 2, 5, "a"), test::line_edit(0, 4, 6, "b")},
+          PositionEncoding::Utf16);
   ASSERT_FALSE(overlapping.has_value());
   EXPECT_EQ(overlapping.error(), "its changes to a.rs overlap");
-  auto outside = fit(document, "a.rs", {checks_edit(7, 0, 1, "a")}, PositionEncoding::Utf16);
+  auto outside = fit(document, "a.rs", {test::line_edit(7, 0, 1, "a")}, PositionEncoding::Utf16);
   ASSERT_FALSE(outside.has_value());
   EXPECT_EQ(outside.error(), "its changes to a.rs name places that are not in the text");
 }
@@ -115,7 +113,7 @@ TEST_F(LangEditPlanning, FlagsOfTheDecoderRefuseTheEditInOrder) {
   };
   for (const Case& c : cases) {
     WorkspaceEdit edit;
-    edit.changes.push_back(DocumentEdits{uri("a.rs"), {checks_edit(0, 0, 0, "x")}});
+    edit.changes.push_back(DocumentEdits{uri("a.rs"), {test::line_edit(0, 0, 0, "x")}});
     edit.file_operations = c.file_operations;
     edit.malformed = c.malformed;
     edit.repeated = c.repeated;
@@ -126,20 +124,20 @@ TEST_F(LangEditPlanning, FlagsOfTheDecoderRefuseTheEditInOrder) {
 
 TEST_F(LangEditPlanning, TheLimitsCountEditsAndClosedFilesButNotEmptyEntries) {
   WorkspaceEdit at_limit;
-  at_limit.changes.push_back(
-      DocumentEdits{uri("a.rs"), std::vector<TextEdit>(kMaxTextEdits, checks_edit(0, 0, 0, "x"))});
+  at_limit.changes.push_back(DocumentEdits{
+      uri("a.rs"), std::vector<TextEdit>(kMaxTextEdits, test::line_edit(0, 0, 0, "x"))});
   EditPlan planned;
   EXPECT_EQ(plan(at_limit, planned), std::nullopt);
   ASSERT_EQ(planned.closed_edits.size(), 1u);
   EXPECT_EQ(planned.closed_edits.front().path, "a.rs");
-  at_limit.changes.push_back(DocumentEdits{uri("b.rs"), {checks_edit(0, 0, 0, "x")}});
+  at_limit.changes.push_back(DocumentEdits{uri("b.rs"), {test::line_edit(0, 0, 0, "x")}});
   EditPlan refused;
   EXPECT_EQ(plan(at_limit, refused), "it has more than 100000 changes");
 
   WorkspaceEdit many;
   for (int i = 0; i < 101; ++i)
     many.changes.push_back(
-        DocumentEdits{uri(fmt::format("f{}.rs", i)), {checks_edit(0, 0, 0, "x")}});
+        DocumentEdits{uri(fmt::format("f{}.rs", i)), {test::line_edit(0, 0, 0, "x")}});
   EditPlan too_many;
   EXPECT_EQ(plan(many, too_many), "it changes 101 files that are not open (at most 100)");
   // An entry without edits is no file of the plan, and no duplicate either.
@@ -153,15 +151,15 @@ TEST_F(LangEditPlanning, TheLimitsCountEditsAndClosedFilesButNotEmptyEntries) {
 
 TEST_F(LangEditPlanning, FilesOutsideTheProjectAndNamedTwiceAreRefused) {
   WorkspaceEdit twice;
-  twice.changes.push_back(DocumentEdits{uri("src/a.rs"), {checks_edit(0, 0, 0, "x")}});
+  twice.changes.push_back(DocumentEdits{uri("src/a.rs"), {test::line_edit(0, 0, 0, "x")}});
   twice.changes.push_back(
-      DocumentEdits{"file:///work/project/src/%61.rs", {checks_edit(0, 0, 0, "y")}});
+      DocumentEdits{"file:///work/project/src/%61.rs", {test::line_edit(0, 0, 0, "y")}});
   EditPlan into;
   EXPECT_EQ(plan(twice, into), "it names src/a.rs more than once");
 
   const std::string far = "file:///elsewhere/" + std::string(300, 'x') + ".rs";
   WorkspaceEdit outside;
-  outside.changes.push_back(DocumentEdits{far, {checks_edit(0, 0, 0, "x")}});
+  outside.changes.push_back(DocumentEdits{far, {test::line_edit(0, 0, 0, "x")}});
   EditPlan other;
   EXPECT_EQ(plan(outside, other),
             "it changes a file outside the project (" + far.substr(0, kMaxUriChars) + ")");

@@ -15,6 +15,7 @@
 #include "core/lsp/uri.h"
 #include "workbench/session/workbench.h"
 #include "workbench/support/fake_waker.h"
+#include "workbench/support/tick_until.h"
 
 namespace vem::workbench::lang_edit {
 namespace {
@@ -74,13 +75,7 @@ struct SuggestionEdits : ::testing::Test {
 
   template <typename F>
   bool suggestion_tick_until(F condition) {
-    const auto bound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!condition()) {
-      if (std::chrono::steady_clock::now() > bound) return false;
-      (void)window->process(now);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return test::tick_until(*window, now, condition, std::chrono::seconds(10));
   }
 
   // The suggestion replaces line 3 ("c") with "C", as the pull request shows

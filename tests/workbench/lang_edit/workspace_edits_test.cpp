@@ -12,6 +12,7 @@
 
 #include "core/lsp/uri.h"
 #include "workbench/forms/answer_dialog.h"
+#include "workbench/lang_edit/line_edit.h"
 #include "workbench/session/document_io_fixture.h"
 
 namespace vem::workbench::lang_edit {
@@ -21,10 +22,6 @@ using core::lsp::PositionEncoding;
 using core::lsp::types::DocumentEdits;
 using core::lsp::types::TextEdit;
 using core::lsp::types::WorkspaceEdit;
-
-TextEdit edits_at(std::uint32_t line, std::uint32_t from, std::uint32_t to, std::string text) {
-  return TextEdit{{{line, from}, {line, to}}, std::move(text)};
-}
 
 struct WorkspaceEdits : session::testing::DocumentIoTest {
   std::string uri(const std::string& name) const {
@@ -65,8 +62,9 @@ TEST_F(WorkspaceEdits, OpenDocumentsChangeInPlaceAndClosedFilesOpenUnsavedOneUnd
   type("a.rs", "// edited\n");
   const std::string typed = text("a.rs");
 
-  begin(edit({{"a.rs", {edits_at(2, 8, 9, "y")}}, {"b.rs", {edits_at(0, 9, 10, "y")}}}),
-        action("Rename x"));
+  begin(
+      edit({{"a.rs", {test::line_edit(2, 8, 9, "y")}}, {"b.rs", {test::line_edit(0, 9, 10, "y")}}}),
+      action("Rename x"));
   EXPECT_EQ(doc("b.rs"), nullptr);  // read on the worker, answered on the next tick
   pump();
 
@@ -92,14 +90,14 @@ TEST_F(WorkspaceEdits, RefusedEditsNameTheirReasonAndChangeNothing) {
   write("a.rs", "0123456789\n");
   ASSERT_NE(open("a.rs"), nullptr);
   write("b.rs", "b\n");
-  WorkspaceEdit file_ops = edit({{"a.rs", {edits_at(0, 0, 0, "x")}}});
+  WorkspaceEdit file_ops = edit({{"a.rs", {test::line_edit(0, 0, 0, "x")}}});
   file_ops.file_operations = true;
-  WorkspaceEdit outside = edit({{"a.rs", {edits_at(0, 0, 0, "x")}}});
-  outside.changes.push_back(DocumentEdits{"file:///etc/passwd", {edits_at(0, 0, 0, "x")}});
+  WorkspaceEdit outside = edit({{"a.rs", {test::line_edit(0, 0, 0, "x")}}});
+  outside.changes.push_back(DocumentEdits{"file:///etc/passwd", {test::line_edit(0, 0, 0, "x")}});
   const std::pair<WorkspaceEdit, std::string> cases[] = {
-      {edit({{"a.rs", {edits_at(0, 2, 5, "a"), edits_at(0, 4, 6, "b")}}}),
+      {edit({{"a.rs", {test::line_edit(0, 2, 5, "a"), test::line_edit(0, 4, 6, "b")}}}),
        "Fix was not applied: its changes to a.rs overlap"},
-      {edit({{"b.rs", {edits_at(0, 0, 0, "x")}}, {"a.rs", {edits_at(3, 0, 1, "x")}}}),
+      {edit({{"b.rs", {test::line_edit(0, 0, 0, "x")}}, {"a.rs", {test::line_edit(3, 0, 1, "x")}}}),
        "Fix was not applied: its changes to a.rs name places that are not in the text"},
       {std::move(outside),
        "Fix was not applied: it changes a file outside the project "
@@ -121,9 +119,9 @@ TEST_F(WorkspaceEdits, RefusedEditsNameTheirReasonAndChangeNothing) {
 TEST_F(WorkspaceEdits, AClosedFileThatCannotBeReadEndsThePlanAndOpensNothing) {
   write("a.rs", "a\n");
   write("b.rs", "b\n");
-  begin(edit({{"a.rs", {edits_at(0, 0, 0, "x")}},
-              {"missing.rs", {edits_at(0, 0, 0, "x")}},
-              {"b.rs", {edits_at(0, 0, 0, "x")}}}),
+  begin(edit({{"a.rs", {test::line_edit(0, 0, 0, "x")}},
+              {"missing.rs", {test::line_edit(0, 0, 0, "x")}},
+              {"b.rs", {test::line_edit(0, 0, 0, "x")}}}),
         action());
   pump();
   EXPECT_TRUE(toasts().back().starts_with("Fix was not applied: missing.rs could not be read ("))
@@ -136,7 +134,9 @@ TEST_F(WorkspaceEdits, ADocumentTypedIntoWhileItsPlanWaitsIsNotChanged) {
   write("a.rs", "a\n");
   write("b.rs", "b\n");
   ASSERT_NE(open("a.rs"), nullptr);
-  begin(edit({{"a.rs", {edits_at(0, 0, 0, "x")}}, {"b.rs", {edits_at(0, 0, 0, "x")}}}), action());
+  begin(
+      edit({{"a.rs", {test::line_edit(0, 0, 0, "x")}}, {"b.rs", {test::line_edit(0, 0, 0, "x")}}}),
+      action());
   type("a.rs", "typed ");  // before the closed file's read is handled
   pump();
   EXPECT_EQ(toasts().back(), "Fix was not applied: a.rs changed meanwhile");
@@ -147,7 +147,7 @@ TEST_F(WorkspaceEdits, ADocumentTypedIntoWhileItsPlanWaitsIsNotChanged) {
 TEST_F(WorkspaceEdits, ARenameOfOneFileAppliesAtOnceAndNoEditsIsNothingToRename) {
   write("a.rs", "let x = x;\n");
   ASSERT_NE(open("a.rs"), nullptr);
-  begin(edit({{"a.rs", {edits_at(0, 4, 5, "y"), edits_at(0, 8, 9, "y")}}}), rename());
+  begin(edit({{"a.rs", {test::line_edit(0, 4, 5, "y"), test::line_edit(0, 8, 9, "y")}}}), rename());
   EXPECT_FALSE(window->question().has_value());
   EXPECT_EQ(text("a.rs"), "let y = y;\n");
   EXPECT_EQ(toasts().back(), "Renamed in 1 file.");
@@ -160,8 +160,8 @@ TEST_F(WorkspaceEdits, ARenameOfTwoFilesIsShownFirstAndAppliedOnApply) {
   write("b.rs", "use x;\n");
   ASSERT_NE(open("a.rs"), nullptr);
   type("a.rs", "\n");
-  begin(edit({{"a.rs", {edits_at(1, 4, 5, "y"), edits_at(1, 8, 9, "y")}},
-              {"b.rs", {edits_at(0, 4, 5, "y")}}}),
+  begin(edit({{"a.rs", {test::line_edit(1, 4, 5, "y"), test::line_edit(1, 8, 9, "y")}},
+              {"b.rs", {test::line_edit(0, 4, 5, "y")}}}),
         rename());
   pump();
   ASSERT_TRUE(window->question().has_value());
@@ -185,7 +185,7 @@ TEST_F(WorkspaceEdits, ThePreviewedRenameIsCheckedAgainWhenApplied) {
   write("b.rs", "x\n");
   ASSERT_NE(open("a.rs"), nullptr);
   const WorkspaceEdit both =
-      edit({{"a.rs", {edits_at(0, 0, 1, "y")}}, {"b.rs", {edits_at(0, 0, 1, "y")}}});
+      edit({{"a.rs", {test::line_edit(0, 0, 1, "y")}}, {"b.rs", {test::line_edit(0, 0, 1, "y")}}});
 
   // Cancelled: told as information, nothing changed.
   begin(both, rename());
@@ -214,12 +214,12 @@ TEST_F(WorkspaceEdits, ThePreviewedRenameIsCheckedAgainWhenApplied) {
 
   // A busy server's rename is shown even for one file; with another
   // question open it is not stacked on it.
-  begin(edit({{"a.rs", {edits_at(0, 0, 1, "y")}}}), rename("fake was busy (indexing)"));
+  begin(edit({{"a.rs", {test::line_edit(0, 0, 1, "y")}}}), rename("fake was busy (indexing)"));
   ASSERT_TRUE(window->question().has_value());
   EXPECT_NE(window->question()->first.message.find(
                 "\n\nPlaces may be missing: fake was busy (indexing) when it answered"),
             std::string::npos);
-  begin(edit({{"a.rs", {edits_at(0, 0, 1, "w")}}}), rename("fake was busy (indexing)"));
+  begin(edit({{"a.rs", {test::line_edit(0, 0, 1, "w")}}}), rename("fake was busy (indexing)"));
   EXPECT_EQ(toasts().back(), "Nothing was renamed: another dialog is open");
   answer(forms::Answer::Confirm);
   EXPECT_EQ(text("a.rs"), "yx\n");
