@@ -21,73 +21,66 @@ using session::MessageKind;
 
 constexpr std::string_view kNoRuntime = "cannot start the async runtime";
 
-void send_answer(const session::Inbox& inbox, MessageKind kind,
-                 std::unique_ptr<session::SeamPayload> answer) {
+template <typename Answer>
+void send_answer(const session::Inbox& inbox, MessageKind kind, std::unique_ptr<Answer> answer) {
   inbox.send(session::Message::seam(kind, 0, std::move(answer)));
 }
 
-asio::awaitable<void> accounts_task(session::Inbox inbox, forms::FormTicket form,
+// The picker shows a failure as its text.
+template <typename T>
+std::expected<T, std::string> shown(core::Result<T> result) {
+  if (result) return std::move(*result);
+  return std::unexpected(result.error().to_string());
+}
+
+asio::awaitable<void> accounts_task(session::Inbox inbox,
+                                    std::unique_ptr<CloneAccountsAnswer> answer,
                                     std::filesystem::path gh) {
-  auto answer = std::make_unique<CloneAccountsAnswer>();
-  answer->form = form;
-  auto accounts = co_await clone::clone_accounts(std::move(gh));
-  if (accounts) {
-    answer->accounts = std::move(*accounts);
-  } else {
-    answer->accounts = std::unexpected(accounts.error().to_string());
-  }
+  answer->accounts = shown(co_await clone::clone_accounts(std::move(gh)));
   send_answer(inbox, MessageKind::CloneAccountsLoaded, std::move(answer));
 }
 
-asio::awaitable<void> owners_task(session::Inbox inbox, forms::FormTicket form, std::string account,
+asio::awaitable<void> owners_task(session::Inbox inbox, std::unique_ptr<CloneOwnersAnswer> answer,
                                   std::optional<std::string> active,
                                   std::shared_ptr<core::github::AccountTokens> tokens,
                                   std::filesystem::path gh) {
-  auto answer = std::make_unique<CloneOwnersAnswer>();
-  answer->form = form;
-  answer->account = account;
-  auto env = co_await clone::clone_auth(std::move(account), std::move(active), std::move(tokens));
+  auto env = co_await clone::clone_auth(answer->account, std::move(active), std::move(tokens));
   if (!env) {
     answer->owners = std::unexpected(env.error().to_string());
-  } else if (auto owners = co_await clone::list_owners(std::move(*env), std::move(gh))) {
-    answer->owners = std::move(*owners);
   } else {
-    answer->owners = std::unexpected(owners.error().to_string());
+    answer->owners = shown(co_await clone::list_owners(std::move(*env), std::move(gh)));
   }
   send_answer(inbox, MessageKind::CloneOwnersLoaded, std::move(answer));
 }
 
-asio::awaitable<void> repos_task(session::Inbox inbox, forms::FormTicket form, std::string account,
-                                 std::string owner, std::optional<std::string> active,
+asio::awaitable<void> repos_task(session::Inbox inbox, std::unique_ptr<CloneReposAnswer> answer,
+                                 std::optional<std::string> active,
                                  std::shared_ptr<core::github::AccountTokens> tokens,
                                  std::filesystem::path gh) {
-  auto answer = std::make_unique<CloneReposAnswer>();
-  answer->form = form;
-  answer->account = account;
-  answer->owner = owner;
-  auto env = co_await clone::clone_auth(std::move(account), std::move(active), std::move(tokens));
+  auto env = co_await clone::clone_auth(answer->account, std::move(active), std::move(tokens));
   if (!env) {
     answer->repos = std::unexpected(env.error().to_string());
-  } else if (auto repos =
-                 co_await clone::list_repos(std::move(owner), std::move(*env), std::move(gh))) {
-    answer->repos = std::move(*repos);
   } else {
-    answer->repos = std::unexpected(repos.error().to_string());
+    std::string owner = answer->owner;
+    answer->repos =
+        shown(co_await clone::list_repos(std::move(owner), std::move(*env), std::move(gh)));
   }
   send_answer(inbox, MessageKind::CloneReposLoaded, std::move(answer));
 }
 
-// Runs the task on the window's runtime; without one, the answer the
-// `failed` maker gives goes to the inbox at once, so the picker stops
-// loading and says why.
-template <typename Task, typename Failed>
-void run_load(session::Workbench& window, MessageKind kind, Task task, Failed failed) {
+// The window's runtime; without one the answer goes back at once with the
+// reason `fail` writes into it, so the picker stops loading and says why.
+template <typename Answer, typename Fail>
+std::shared_ptr<session::AsyncRuntime> runtime_or_answer(session::Workbench& window,
+                                                         MessageKind kind,
+                                                         std::unique_ptr<Answer>& answer,
+                                                         Fail fail) {
   std::shared_ptr<session::AsyncRuntime> runtime = window.runtime_handle();
   if (!runtime) {
-    send_answer(window.inbox(), kind, failed(std::string(kNoRuntime)));
-    return;
+    fail(*answer, std::string(kNoRuntime));
+    send_answer(window.inbox(), kind, std::move(answer));
   }
-  asio::co_spawn(runtime->executor(), std::move(task), asio::detached);
+  return runtime;
 }
 
 std::optional<std::string> active_account(session::Workbench& window,
@@ -118,39 +111,46 @@ CloneLists::CloneLists(session::Workbench& window, std::filesystem::path gh)
       tokens_(std::make_shared<core::github::GhAccountTokens>(gh_)) {}
 
 void CloneLists::load_accounts(forms::FormTicket form) {
-  run_load(window_, MessageKind::CloneAccountsLoaded, accounts_task(window_.inbox(), form, gh_),
-           [form](std::string error) {
-             auto answer = std::make_unique<CloneAccountsAnswer>();
-             answer->form = form;
-             answer->accounts = std::unexpected(std::move(error));
-             return answer;
-           });
+  auto answer = std::make_unique<CloneAccountsAnswer>();
+  answer->form = form;
+  auto runtime = runtime_or_answer(window_, MessageKind::CloneAccountsLoaded, answer,
+                                   [](CloneAccountsAnswer& failed, std::string why) {
+                                     failed.accounts = std::unexpected(std::move(why));
+                                   });
+  if (!runtime) return;
+  asio::co_spawn(runtime->executor(), accounts_task(window_.inbox(), std::move(answer), gh_),
+                 asio::detached);
 }
 
 void CloneLists::load_owners(std::string account, forms::FormTicket form) {
-  run_load(window_, MessageKind::CloneOwnersLoaded,
-           owners_task(window_.inbox(), form, account, active_account(window_, form), tokens_, gh_),
-           [form, account](std::string error) {
-             auto answer = std::make_unique<CloneOwnersAnswer>();
-             answer->form = form;
-             answer->account = account;
-             answer->owners = std::unexpected(std::move(error));
-             return answer;
-           });
+  auto answer = std::make_unique<CloneOwnersAnswer>();
+  answer->form = form;
+  answer->account = std::move(account);
+  auto runtime = runtime_or_answer(window_, MessageKind::CloneOwnersLoaded, answer,
+                                   [](CloneOwnersAnswer& failed, std::string why) {
+                                     failed.owners = std::unexpected(std::move(why));
+                                   });
+  if (!runtime) return;
+  asio::co_spawn(
+      runtime->executor(),
+      owners_task(window_.inbox(), std::move(answer), active_account(window_, form), tokens_, gh_),
+      asio::detached);
 }
 
 void CloneLists::load_repos(std::string account, std::string owner, forms::FormTicket form) {
-  run_load(window_, MessageKind::CloneReposLoaded,
-           repos_task(window_.inbox(), form, account, owner, active_account(window_, form), tokens_,
-                      gh_),
-           [form, account, owner](std::string error) {
-             auto answer = std::make_unique<CloneReposAnswer>();
-             answer->form = form;
-             answer->account = account;
-             answer->owner = owner;
-             answer->repos = std::unexpected(std::move(error));
-             return answer;
-           });
+  auto answer = std::make_unique<CloneReposAnswer>();
+  answer->form = form;
+  answer->account = std::move(account);
+  answer->owner = std::move(owner);
+  auto runtime = runtime_or_answer(window_, MessageKind::CloneReposLoaded, answer,
+                                   [](CloneReposAnswer& failed, std::string why) {
+                                     failed.repos = std::unexpected(std::move(why));
+                                   });
+  if (!runtime) return;
+  asio::co_spawn(
+      runtime->executor(),
+      repos_task(window_.inbox(), std::move(answer), active_account(window_, form), tokens_, gh_),
+      asio::detached);
 }
 
 void take_clone_accounts(session::Workbench& window, CloneAccountsAnswer answer) {
