@@ -46,9 +46,7 @@ void clone_account_row(wf::CloneForm& form, const Colours& colours,
   ImGui::SetNextItemWidth(kCloneComboWidth);
   const std::string closed =
       picker.account.empty() ? std::string("\u2026") : account_text(picker, picker.account);
-  push_row_frame_padding();
-  const bool open_list = ImGui::BeginCombo("##clone-account", closed.c_str());
-  ImGui::PopStyleVar();
+  const bool open_list = begin_row_combo("##clone-account", closed.c_str());
   if (open_list) {
     for (const std::string& account : picker.accounts) {
       const std::string text = account_text(picker, account);
@@ -71,9 +69,7 @@ void clone_owner_row(wf::CloneForm& form, const Colours& colours,
   ImGui::BeginDisabled(form.busy || picker.owners.empty());
   ImGui::SetNextItemWidth(kCloneComboWidth);
   const std::string closed = picker.owner.value_or("\u2026");
-  push_row_frame_padding();
-  const bool open_list = ImGui::BeginCombo("##clone-owner", closed.c_str());
-  ImGui::PopStyleVar();
+  const bool open_list = begin_row_combo("##clone-owner", closed.c_str());
   if (open_list) {
     for (const std::string& owner : picker.owners) {
       const bool chosen = picker.owner == owner;

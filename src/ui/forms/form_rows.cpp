@@ -106,9 +106,13 @@ bool multiline_field(const char* id, const char* hint, std::string& text, ImVec2
   return changed;
 }
 
-void push_row_frame_padding() {
+bool begin_row_combo(const char* id, const char* closed) {
   ImGui::PushStyleVar(ImGuiStyleVar_FramePadding,
                       ImVec2(6.0f, (kRowHeight - ImGui::GetFontSize()) / 2.0f));
+  ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(6.0f, 4.0f));
+  const bool open = ImGui::BeginCombo(id, closed);
+  ImGui::PopStyleVar(2);
+  return open;
 }
 
 void combo_row(const Colours& colours, std::string_view label) {

@@ -43,9 +43,9 @@ bool check_row(const Colours& colours, const char* text, bool& value, bool disab
 // true when the text changed.
 bool multiline_field(const char* id, const char* hint, std::string& text, ImVec2 size,
                      bool disabled);
-// Pushes the frame padding that makes a combo box or field as high as a row;
-// pop it with ImGui::PopStyleVar.
-void push_row_frame_padding();
+// A combo box as high as a row, whose open list keeps its entries inside its
+// frame (the form's body lays out with no window padding); as ImGui::BeginCombo.
+bool begin_row_combo(const char* id, const char* closed);
 // A labelled row; the control to the right of the label goes at the cursor
 // it leaves.
 void combo_row(const Colours& colours, std::string_view label);

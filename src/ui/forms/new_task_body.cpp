@@ -62,9 +62,7 @@ void task_profile_row(wf::NewTask& form, const ProfileChoices& choices, const Co
   const ImVec2 row = task_labelled_row(colours, "Environment");
   ImGui::SetNextItemWidth(220.0f);
   const std::string closed = profile_text(form, choices);
-  push_row_frame_padding();
-  const bool open = ImGui::BeginCombo("##task-profile", closed.c_str());
-  ImGui::PopStyleVar();
+  const bool open = begin_row_combo("##task-profile", closed.c_str());
   if (!open && ImGui::IsItemHovered()) {
     ImGui::SetTooltip(
         "The environment profile the agent's Claude Code runs with: one that sets "
